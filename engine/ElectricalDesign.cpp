@@ -277,10 +277,10 @@ void ValidateRequest(const SElectricalRequest& r, bool needsCurrentDensity)
     if (r.kind == EDesignKind::Forward)
     {
         RequireThat(r.duty < 1.0);
-        // The core resets in a time equal to the on-time (reset winding of
-        // the primary's turns, or the two clamp diodes).
-        const bool resetsInOnTime = r.topology == physics::ForwardTopology::DoubleSwitch || r.resetWinding;
-        RequireThat(!resetsInOnTime || r.duty <= 0.5);
+        // The double switch resets through its two clamp diodes in a time
+        // equal to the on-time; a reset winding resets in D·Nr/Np, which
+        // the reset current checks once the turns are known.
+        RequireThat(r.topology != physics::ForwardTopology::DoubleSwitch || r.duty <= 0.5);
     }
     if (r.kind == EDesignKind::Flyback)
     {

@@ -48,6 +48,24 @@ void AddIdleReset(SElectricalDesign& d, const SElectricalRequest& r, const std::
     d.windings.push_back(std::move(reset));
 }
 
+// The reset winding of a single-switch forward: as many turns as the
+// primary while the duty cycle allows it; above one half, the most turns
+// that still return the flux within the off-time, D·Nr/Np ≤ 1 − D
+// (Erickson & Maksimović, Fundamentals of Power Electronics, 2nd ed.,
+// §6.3.2: D ≤ 1/(1 + Nr/Np)). Duty cycles that leave less than one turn
+// are refused by the reset current.
+int ResetTurns(int primaryTurns, double duty)
+{
+    if (!(duty > 0.5) || !(duty < 1.0))
+    {
+        return primaryTurns;
+    }
+    // The small allowance keeps an exact quotient (D = 2/3, Np = 10 → 5) from
+    // rounding a turn away.
+    const double most = static_cast<double>(primaryTurns) * (1.0 - duty) / duty;
+    return std::max(1, static_cast<int>(std::floor(most + 1e-9)));
+}
+
 } // namespace
 
 SElectricalDesign DesignPower(const SElectricalRequest& r, const SCoreModel& core, CDesignOutcome&)
@@ -162,7 +180,9 @@ SElectricalDesign DesignForward(const SElectricalRequest& r, const SCoreModel& c
     if (r.resetWinding)
     {
         const std::size_t index = names.size() - 1;
-        const int nr = CheckedTurns(r.GivenTurns(index) > 0 ? r.GivenTurns(index) : np);
+        const int nr = CheckedTurns(r.GivenTurns(index) > 0 ? r.GivenTurns(index)
+                                    : doubleSwitch          ? np
+                                                            : ResetTurns(np, duty));
         SWindingElectrical reset = MakeWinding(names[index], EWindingRole::Reset, nr, vin * Ratio(nr, np));
         if (doubleSwitch)
         {

@@ -2,6 +2,7 @@
 
 #include "engine/physics/Validate.h"
 
+#include <algorithm>
 #include <numbers>
 
 namespace toroxa::physics
@@ -112,13 +113,13 @@ Result<CWaveform> ForwardResetCurrent(double magnetisingPeak, double duty, doubl
     // clamps at Vin, which the primary sees as Vin·Np/Nr, so the flux gained
     // in D returns in D·Nr/Np.
     const double resetShare = duty * resetToPrimaryTurns;
-    if (duty + resetShare > 1.0)
+    if (duty + resetShare > 1.0 + 1e-9)
     {
         return PhysicsFault::InvalidInput;
     }
     const double peak = magnetisingPeak / resetToPrimaryTurns;
-    return CWaveform::PiecewiseLinear(
-        {{0.0, 0.0}, {duty, 0.0}, {duty, peak}, {duty + resetShare, 0.0}, {1.0, 0.0}});
+    const double resetEnd = std::min(duty + resetShare, 1.0);
+    return CWaveform::PiecewiseLinear({{0.0, 0.0}, {duty, 0.0}, {duty, peak}, {resetEnd, 0.0}, {1.0, 0.0}});
 }
 
 Result<double> FlybackPrimaryInductance(double outputPowerW, double minInputVoltage, double maxDuty,

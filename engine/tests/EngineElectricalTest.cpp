@@ -115,6 +115,52 @@ TEST(Electrical, ForwardSingleSwitchWithResetWinding)
     EXPECT_NEAR(Records(r)[1].getDCCurremt(), 12 * std::sqrt(0.4), 1e-9);
 }
 
+TEST(Electrical, ForwardResetWithinTheOffTime)
+{
+    // The flux gained in D returns in D·Nr/Np, which must fit the off-time
+    // (Erickson & Maksimović, 2nd ed., §6.3.2: D ≤ 1/(1 + Nr/Np)). Above one half the
+    // single-switch forward's reset winding gets fewer turns than the primary; the
+    // double switch resets through the primary in D and stops at one half.
+    struct SCase
+    {
+        TOPOLOGY topology;
+        bool reset;
+        double duty;
+        unsigned int status;
+    };
+    for (const SCase c :
+         {SCase{SINGLE_SWITCH_FORWARD, true, 0.5, 0U}, SCase{SINGLE_SWITCH_FORWARD, true, 0.6, 0U},
+          SCase{SINGLE_SWITCH_FORWARD, true, 2.0 / 3.0, 0U}, SCase{SINGLE_SWITCH_FORWARD, true, 0.97, 50U},
+          SCase{SINGLE_SWITCH_FORWARD, false, 0.8, 0U}, SCase{DOUBLE_SWITCH_FORWARD, false, 0.5, 0U},
+          SCase{DOUBLE_SWITCH_FORWARD, false, 0.55, 50U}})
+    {
+        SCOPED_TRACE(::testing::Message() << "topology " << c.topology << ", D " << c.duty);
+        const auto specs = ForwardSpecs(100, 48, 5, 100e3, c.duty, c.topology, c.reset);
+        CTransformerEngine engine(FORWARD_TRANSFORMER, &FixtureCatalogue());
+        CTransformerManufactureReport r;
+        const unsigned int code = Thrown(
+            [&]
+            {
+                engine.calculateElectricalWindingForTransformer(
+                    specs, CatalogueCore(kFerroxcube, kETD, k3C90, "ETD 34/17/11"), r);
+            });
+        EXPECT_EQ(code, c.status);
+        EXPECT_EQ(r.getDesignStatus(), c.status);
+        if (c.status != 0U || !c.reset)
+        {
+            continue;
+        }
+        ASSERT_EQ(Records(r).size(), 3U);
+        const unsigned int np = Records(r)[0].getTurns();
+        const unsigned int nr = Records(r)[2].getTurns();
+        const double most = np * (1 - c.duty) / c.duty;
+        EXPECT_EQ(nr, c.duty <= 0.5 ? np : static_cast<unsigned int>(std::floor(most + 1e-9)));
+        // The reset current is a triangle of Im·Np/Nr lasting D·Nr/Np.
+        const double peak = Records(r)[2].getACCurrent();
+        EXPECT_NEAR(Records(r)[2].getDCCurremt(), peak * std::sqrt(c.duty * nr / np / 3), 1e-9);
+    }
+}
+
 TEST(Electrical, ForwardDoubleSwitchReturnsTheMagnetisingCurrentThroughThePrimary)
 {
     auto specs = ForwardSpecs(200, 300, 12, 100e3, 0.45, DOUBLE_SWITCH_FORWARD, false);

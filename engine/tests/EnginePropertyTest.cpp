@@ -176,7 +176,9 @@ SDraw Draw(CRandom& rnd)
         else if (kind <= 3)
         {
             const bool reset = kind == 2 && rnd.Uniform(0, 1) < 0.5;
-            auto s = ForwardSpecs(power, vin, volts[0], f, rnd.Uniform(0.2, 0.5),
+            // The single switch runs above one half too (clamp, or a reset winding
+            // with fewer turns than the primary); the double switch stops there.
+            auto s = ForwardSpecs(power, vin, volts[0], f, rnd.Uniform(0.2, kind == 2 ? 0.75 : 0.5),
                                   kind == 2 ? SINGLE_SWITCH_FORWARD : DOUBLE_SWITCH_FORWARD, reset);
             s.setOperatingFluxDensity(rnd.Uniform(0.05, 0.25));
             d.transformer = std::make_unique<CForwardTransformerDesignSpecs>(s);

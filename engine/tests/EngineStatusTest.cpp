@@ -133,11 +133,15 @@ TEST(ProposeCore, RequirementsOfAnotherKindAreRefused)
     EXPECT_EQ(Thrown([&] { unknown.proposeCore(power, TransformerCoreInputs(kTdk, kEE, kN87), core); }), 45U);
 }
 
-TEST(ProposeCore, ForwardResetNeedsDutyAtMostHalf)
+TEST(ProposeCore, ForwardResetMustFitTheOffTime)
 {
+    // The double switch resets in the on-time; a reset winding above one half gets
+    // fewer turns than the primary, down to one turn: at D = 0.995 that needs 199
+    // primary turns, which no part of the family carries at this flux density.
     CTransformerEngine engine(FORWARD_TRANSFORMER, &FixtureCatalogue());
     CCore core;
-    for (const auto& [topology, reset, duty, expected] : {std::tuple{SINGLE_SWITCH_FORWARD, true, 0.6, 50U},
+    for (const auto& [topology, reset, duty, expected] : {std::tuple{SINGLE_SWITCH_FORWARD, true, 0.6, 0U},
+                                                          std::tuple{SINGLE_SWITCH_FORWARD, true, 0.995, 31U},
                                                           std::tuple{DOUBLE_SWITCH_FORWARD, false, 0.55, 50U},
                                                           std::tuple{SINGLE_SWITCH_FORWARD, false, 0.6, 0U}})
     {

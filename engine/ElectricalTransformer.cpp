@@ -29,22 +29,52 @@ double Ratio(int turns, int primaryTurns)
     return static_cast<double>(turns) / static_cast<double>(primaryTurns);
 }
 
+// What every other winding is referred to.
+struct SPrimarySide
+{
+    int turns = 0;
+    double voltage = 0.0;
+    double inductance = 0.0;
+};
+
+// A winding of the given turns on the primary's core: the primary's voltage
+// and inductance referred to its turns.
+SWindingElectrical Referred(const SPrimarySide& p, const std::string& name, EWindingRole role, int turns)
+{
+    SWindingElectrical w = MakeWinding(name, role, turns, p.voltage * Ratio(turns, p.turns));
+    w.inductance = p.inductance * Ratio(turns, p.turns) * Ratio(turns, p.turns);
+    return w;
+}
+
+SWindingElectrical Secondary(const SPrimarySide& p, const std::string& name, int turns,
+                             const SSecondarySpec& s)
+{
+    SWindingElectrical w = Referred(p, name, EWindingRole::Secondary, turns);
+    w.loadVoltage = s.voltage;
+    w.loadCurrent = s.current;
+    return w;
+}
+
+// The reset winding, the last record: its given turns, else the design's.
+SWindingElectrical ResetWinding(const SPrimarySide& p, const SElectricalRequest& r,
+                                const std::vector<std::string>& names, int designTurns)
+{
+    const std::size_t index = names.size() - 1;
+    const int given = r.GivenTurns(index);
+    return Referred(p, names[index], EWindingRole::Reset, given > 0 ? given : designTurns);
+}
+
 // A reset record on a kind that has no reset function: a winding of the
 // primary's turns that carries no current.
 void AddIdleReset(SElectricalDesign& d, const SElectricalRequest& r, const std::vector<std::string>& names,
-                  double primaryVoltage, double primaryInductance)
+                  const SPrimarySide& p)
 {
     if (!r.resetWinding)
     {
         return;
     }
-    const int np = d.windings.front().turns;
-    const std::size_t index = names.size() - 1;
-    const int nr = r.GivenTurns(index) > 0 ? r.GivenTurns(index) : np;
-    SWindingElectrical reset =
-        MakeWinding(names[index], EWindingRole::Reset, nr, primaryVoltage * Ratio(nr, np));
+    SWindingElectrical reset = ResetWinding(p, r, names, p.turns);
     SetCurrent(reset, physics::CWaveform());
-    reset.inductance = primaryInductance * Ratio(nr, np) * Ratio(nr, np);
     d.windings.push_back(std::move(reset));
 }
 
@@ -93,6 +123,7 @@ SElectricalDesign DesignPower(const SElectricalRequest& r, const SCoreModel& cor
     SetCurrent(primary, Require(physics::PowerWindingCurrent(r.waveform, ip, duty)));
     primary.inductance = lm;
     d.windings.push_back(std::move(primary));
+    const SPrimarySide side{np, vp, lm};
 
     for (std::size_t i = 0; i < r.secondaries.size(); ++i)
     {
@@ -102,17 +133,14 @@ SElectricalDesign DesignPower(const SElectricalRequest& r, const SCoreModel& cor
         {
             ns = Require(physics::SecondaryTurns(np, vp, s.voltage, r.regulation));
         }
-        SWindingElectrical w = MakeWinding(names[i + 1], EWindingRole::Secondary, ns, vp * Ratio(ns, np));
-        w.loadVoltage = s.voltage;
-        w.loadCurrent = s.current;
+        SWindingElectrical w = Secondary(side, names[i + 1], ns, s);
         // The secondary's current is given as RMS; a pulse carries it for
         // the share D, so its amplitude is Irms/√D.
         const double amplitude = pulse ? s.current / std::sqrt(duty) : s.current;
         SetCurrent(w, Require(physics::PowerWindingCurrent(r.waveform, amplitude, duty)));
-        w.inductance = lm * Ratio(ns, np) * Ratio(ns, np);
         d.windings.push_back(std::move(w));
     }
-    AddIdleReset(d, r, names, vp, lm);
+    AddIdleReset(d, r, names, side);
 
     d.operatingB = bpk;
     d.maxB = bpk;
@@ -155,6 +183,7 @@ SElectricalDesign DesignForward(const SElectricalRequest& r, const SCoreModel& c
     SetCurrent(primary, Require(physics::ForwardPrimaryCurrent(r.topology, reflected, im, duty)));
     primary.inductance = lm;
     d.windings.push_back(std::move(primary));
+    const SPrimarySide side{np, vin, lm};
 
     for (std::size_t i = 0; i < r.secondaries.size(); ++i)
     {
@@ -165,11 +194,8 @@ SElectricalDesign DesignForward(const SElectricalRequest& r, const SCoreModel& c
             // The secondary's pulse amplitude Vo/D in the primary's form.
             ns = Require(physics::SecondaryTurns(np, vin, s.voltage / duty, r.regulation));
         }
-        SWindingElectrical w = MakeWinding(names[i + 1], EWindingRole::Secondary, ns, vin * Ratio(ns, np));
-        w.loadVoltage = s.voltage;
-        w.loadCurrent = s.current;
+        SWindingElectrical w = Secondary(side, names[i + 1], ns, s);
         SetCurrent(w, Require(physics::ForwardSecondaryCurrent(s.current, duty)));
-        w.inductance = lm * Ratio(ns, np) * Ratio(ns, np);
         d.windings.push_back(std::move(w));
     }
 
@@ -179,21 +205,16 @@ SElectricalDesign DesignForward(const SElectricalRequest& r, const SCoreModel& c
     double fall = doubleSwitch ? duty : 1.0 - duty;
     if (r.resetWinding)
     {
-        const std::size_t index = names.size() - 1;
-        const int nr = CheckedTurns(r.GivenTurns(index) > 0 ? r.GivenTurns(index)
-                                    : doubleSwitch          ? np
-                                                            : ResetTurns(np, duty));
-        SWindingElectrical reset = MakeWinding(names[index], EWindingRole::Reset, nr, vin * Ratio(nr, np));
+        SWindingElectrical reset = ResetWinding(side, r, names, doubleSwitch ? np : ResetTurns(np, duty));
         if (doubleSwitch)
         {
             SetCurrent(reset, physics::CWaveform()); // the diodes reset the core
         }
         else
         {
-            SetCurrent(reset, Require(physics::ForwardResetCurrent(im, duty, Ratio(nr, np))));
-            fall = duty * Ratio(nr, np);
+            SetCurrent(reset, Require(physics::ForwardResetCurrent(im, duty, Ratio(reset.turns, np))));
+            fall = duty * Ratio(reset.turns, np);
         }
-        reset.inductance = lm * Ratio(nr, np) * Ratio(nr, np);
         d.windings.push_back(std::move(reset));
     }
 
@@ -234,6 +255,7 @@ SElectricalDesign DesignFlyback(const SElectricalRequest& r, const SCoreModel& c
     SetCurrent(primary, Require(physics::FlybackPrimaryCurrent(ipk, duty)));
     primary.inductance = l;
     d.windings.push_back(std::move(primary));
+    const SPrimarySide side{np, vin, l};
 
     const double designDischarge = 1.0 - duty - physics::kFlybackDwellFraction;
     double longestDischarge = 0.0;
@@ -261,14 +283,11 @@ SElectricalDesign DesignFlyback(const SElectricalRequest& r, const SCoreModel& c
             physics::FlybackDischargeFraction(vin, duty, s.voltage * (1.0 + r.regulation), Ratio(ns, np)));
         discharge = std::min(discharge, 1.0 - duty);
         longestDischarge = std::max(longestDischarge, discharge);
-        SWindingElectrical w = MakeWinding(names[i + 1], EWindingRole::Secondary, ns, vin * Ratio(ns, np));
-        w.loadVoltage = s.voltage;
-        w.loadCurrent = s.current;
+        SWindingElectrical w = Secondary(side, names[i + 1], ns, s);
         SetCurrent(w, Require(physics::FlybackSecondaryCurrent(s.current, duty, discharge)));
-        w.inductance = l * Ratio(ns, np) * Ratio(ns, np);
         d.windings.push_back(std::move(w));
     }
-    AddIdleReset(d, r, names, vin, l);
+    AddIdleReset(d, r, names, side);
 
     d.operatingB = bpk;
     d.maxB = bpk;

@@ -43,14 +43,19 @@ CMaterial FindMaterial(const CCoreInputsBase& inputs, const CCore& current, cons
     return empty;
 }
 
+// The core's window area: the toroid's hole, or window height × width.
+double CoreWindowArea(const CCoreGeometry& g, bool toroid)
+{
+    return toroid ? std::numbers::pi / 4.0 * g.GetWindowWidth() * g.GetWindowWidth()
+                  : g.GetWindowHeight() * g.GetWindowWidth();
+}
+
 double StackAreaProduct(const CCoreGeometry& g, unsigned int parallel, bool toroid)
 {
     double ap = g.GetAreaProduct();
     if (!Positive(ap))
     {
-        ap = toroid ? std::numbers::pi / 4.0 * g.GetWindowWidth() * g.GetWindowWidth() *
-                          g.GetMinCrossSectionArea()
-                    : g.GetWindowHeight() * g.GetWindowWidth() * g.GetMinCrossSectionArea();
+        ap = CoreWindowArea(g, toroid) * g.GetMinCrossSectionArea();
     }
     return ap * static_cast<double>(parallel);
 }
@@ -124,7 +129,9 @@ bool Sufficient(const SElectricalRequest& request, const CCore& core, unsigned i
     try
     {
         CDesignOutcome scratch(nullptr);
-        const SCoreModel model = MagneticModel(core, parallel, &catalogue, scratch);
+        // The candidate carries the material resolved once for the proposal;
+        // its loss data take no part here, so the model looks nothing up.
+        const SCoreModel model = MagneticModel(core, parallel, nullptr, scratch);
         const SElectricalDesign design = DesignElectrical(request, model, scratch);
         if (scratch.ErrorCode() != 0)
         {
@@ -135,10 +142,7 @@ bool Sufficient(const SElectricalRequest& request, const CCore& core, unsigned i
         {
             copper += w.turns * w.rmsCurrent / request.currentDensity;
         }
-        const CCoreGeometry& g = core.geometry;
-        const double window = model.toroid ? std::numbers::pi / 4.0 * g.GetWindowWidth() * g.GetWindowWidth()
-                                           : g.GetWindowHeight() * g.GetWindowWidth();
-        return copper <= request.utilisation * window &&
+        return copper <= request.utilisation * CoreWindowArea(core.geometry, model.toroid) &&
                LaidOut(request, design, model, core, bobbinWall, catalogue, wires);
     }
     catch (const CEngineFailure&)

@@ -112,6 +112,11 @@ SCoreModel CoreOf(const SDesignSetup& setup, const ICatalogueLookup* catalogue, 
 
 } // namespace
 
+double FractionOrOne(double value)
+{
+    return std::isfinite(value) && value > 0.0 && value <= 1.0 ? value : 1.0;
+}
+
 CInsulation ResolveInsulation(const std::string& name, const CInsulation* given,
                               const ICatalogueLookup* catalogue, CDesignOutcome& outcome)
 {

@@ -49,6 +49,22 @@ struct SDesignSetup
     STANDARD defaultStandard = AWG;
 };
 
+/// A winding input that is a fraction (0 < x ≤ 1), else 1.
+double FractionOrOne(double value);
+
+/// The winding inputs both engines read alike: the insulation material, the
+/// wire resistivity, the strand factor and foil width (fractions), and the
+/// wire kind and standard the engine chooses with.
+template <class WindingInputs> void TakeWindingInputs(SDesignSetup& setup, const WindingInputs& inputs)
+{
+    setup.insulationName = inputs.getInsulationMaterialName();
+    setup.resistivity = inputs.getResisitivityofWire();
+    setup.options.strandFactor = FractionOrOne(inputs.getStrandFactor());
+    setup.options.foilWidthFraction = FractionOrOne(inputs.getWidth());
+    setup.defaultKind = inputs.getWireType();
+    setup.defaultStandard = inputs.getWireStandard();
+}
+
 /// The insulation material: the given record when it has thicknesses and a
 /// breakdown strength, else the catalogue's of that name (25 when none).
 CInsulation ResolveInsulation(const std::string& name, const CInsulation* given,

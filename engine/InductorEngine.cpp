@@ -12,11 +12,6 @@ namespace
 
 using namespace engine;
 
-double FractionOr(double value, double fallback)
-{
-    return std::isfinite(value) && value > 0.0 && value <= 1.0 ? value : fallback;
-}
-
 SDesignSetup Setup(const CInductorDesignSpecs& specs, const CCore& core, const CInductorWindingInputs* inputs)
 {
     SDesignSetup setup;
@@ -25,14 +20,9 @@ SDesignSetup Setup(const CInductorDesignSpecs& specs, const CCore& core, const C
     setup.bobbinWallMm = specs.getBobbinThickness();
     if (inputs != nullptr)
     {
-        setup.insulationName = inputs->getInsulationMaterialName();
-        setup.resistivity = inputs->getResisitivityofWire();
-        setup.options.strandFactor = FractionOr(inputs->getStrandFactor(), 1.0);
-        setup.options.foilWidthFraction = FractionOr(inputs->getWidth(), 1.0);
+        TakeWindingInputs(setup, *inputs);
         const double isolation = inputs->getVoltageIsolation();
         setup.options.isolationMm = std::isfinite(isolation) && isolation > 0.0 ? isolation : 0.0;
-        setup.defaultKind = inputs->getWireType();
-        setup.defaultStandard = inputs->getWireStandard();
     }
     return setup;
 }

@@ -12,11 +12,6 @@ namespace
 
 using namespace engine;
 
-double FractionOr(double value, double fallback)
-{
-    return std::isfinite(value) && value > 0.0 && value <= 1.0 ? value : fallback;
-}
-
 SDesignSetup Setup(const CTransformerDesignSpecs& specs, const CCore& core,
                    const CTransformerWindingInputs* inputs)
 {
@@ -26,16 +21,11 @@ SDesignSetup Setup(const CTransformerDesignSpecs& specs, const CCore& core,
     setup.bobbinWallMm = specs.getBobbinThickness();
     if (inputs != nullptr)
     {
-        setup.insulationName = inputs->getInsulationMaterialName();
-        setup.resistivity = inputs->getResisitivityofWire();
-        setup.options.strandFactor = FractionOr(inputs->getStrandFactor(), 1.0);
-        setup.options.foilWidthFraction = FractionOr(inputs->getWidth(), 1.0);
+        TakeWindingInputs(setup, *inputs);
         const double separation = inputs->getPrimarytoSecondarySeparation();
         setup.options.separationMm = std::isfinite(separation) && separation > 0.0 ? separation : 0.0;
         setup.options.isolationMm = setup.options.separationMm;
         setup.options.stack = inputs->getVerticalOrNosplitLayoutStack();
-        setup.defaultKind = inputs->getWireType();
-        setup.defaultStandard = inputs->getWireStandard();
     }
     return setup;
 }

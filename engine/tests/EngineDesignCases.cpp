@@ -57,24 +57,16 @@ std::vector<SDesignCase> Build()
         "Flyback", FLYBACK_TRANSFORMER,
         [](double j) { return Owned(FlybackSpecs(30, 100, 12, 100e3, 0.45), j); },
         CoreWithBobbin(kTdk, kPQ, kN87, "PQ 26/25")));
-    cases.push_back(Inductor(
-        "InductorGapped",
-        [](double j)
-        {
-            auto s = InductorSpecs(100e-6, 5, 1, 100e3);
-            s.setCurrentDensity(j);
-            return s;
-        },
-        CoreWithBobbin(kTdk, kEE, kN87, "E 42/21/15")));
-    cases.push_back(Inductor(
-        "InductorPowder",
-        [](double j)
-        {
-            auto s = InductorSpecs(100e-6, 5, 1, 100e3);
-            s.setCurrentDensity(j);
-            return s;
-        },
-        CoreWithBobbin(kMagnetics, kToroid, kKoolMu60, "T 34/20.5/12.5")));
+    // The same inductor on a gapped ferrite core and on a powder toroid.
+    const auto inductor = [](double j)
+    {
+        auto s = InductorSpecs(100e-6, 5, 1, 100e3);
+        s.setCurrentDensity(j);
+        return s;
+    };
+    cases.push_back(Inductor("InductorGapped", inductor, CoreWithBobbin(kTdk, kEE, kN87, "E 42/21/15")));
+    cases.push_back(Inductor("InductorPowder", inductor,
+                             CoreWithBobbin(kMagnetics, kToroid, kKoolMu60, "T 34/20.5/12.5")));
     return cases;
 }
 

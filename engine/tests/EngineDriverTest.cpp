@@ -205,10 +205,11 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, TransformerThroughTheDriver,
                                                             100e3, 0.45, 0.2, kTdk, kPQ, kN87, false}),
                          [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(DriverWithEngines, InductorProposalFinalDesignAndRedesign)
+// A 100 µH inductor for 5 A with 1 A ripple at 100 kHz, one winding.
+CInductorComponent DcInductor(const CCore& core)
 {
     CInductorComponent c;
-    c.SetCore(ChosenFamily(kTdk, kEE, kN87));
+    c.SetCore(core);
     c.SetInsulation(Insulation(kKapton));
     c.SetCurrentDensity(4.0);
     c.SetUtilFactor(0.4);
@@ -216,8 +217,14 @@ TEST_F(DriverWithEngines, InductorProposalFinalDesignAndRedesign)
     c.DCCurrent = 5.0;
     c.ACCurrent = 1.0;
     c.Inductance = 100e-6;
-    c.MaxB = 0.25; // the wizard's flux field of an inductor
     c.Windings.push_back(Winding(0.0, 5.0));
+    return c;
+}
+
+TEST_F(DriverWithEngines, InductorProposalFinalDesignAndRedesign)
+{
+    CInductorComponent c = DcInductor(ChosenFamily(kTdk, kEE, kN87));
+    c.MaxB = 0.25; // the wizard's flux field of an inductor
     CDesignEngineDriver driver = Driver();
 
     std::string part;
@@ -262,16 +269,7 @@ TEST_F(DriverWithEngines, InductorProposalFinalDesignAndRedesign)
 
 TEST_F(DriverWithEngines, PowderToroidThroughTheDriver)
 {
-    CInductorComponent c;
-    c.SetCore(ChosenFamily(kMagnetics, kToroid, kKoolMu60));
-    c.SetInsulation(Insulation(kKapton));
-    c.SetCurrentDensity(4.0);
-    c.SetUtilFactor(0.4);
-    c.SetFrequency(100e3);
-    c.DCCurrent = 5.0;
-    c.ACCurrent = 1.0;
-    c.Inductance = 100e-6;
-    c.Windings.push_back(Winding(0.0, 5.0));
+    CInductorComponent c = DcInductor(ChosenFamily(kMagnetics, kToroid, kKoolMu60));
     CDesignEngineDriver driver = Driver();
     std::string part;
     driver.ProposeCore(c, part);

@@ -11,17 +11,7 @@ namespace toroxa
 namespace
 {
 
-constexpr int kEmptyVendor = 10;
-constexpr int kEmptyFamily = 11;
-constexpr int kEmptyPart = 12;
-constexpr int kEmptyMaterial = 13;
-constexpr int kNoWireForArea = 8;
-constexpr int kNoWireForDiameter = 55;
-constexpr int kNoWireForGauge = 56;
-constexpr int kNoWires = 17;
-constexpr int kNoCoreForAreaProduct = 31;
-constexpr int kInsulationNotFound = 25;
-constexpr int kMaterialNotFound = 29;
+using namespace status;
 
 std::vector<const CWire*> WiresOfType(const std::vector<CWire>& wires, const std::string& type)
 {
@@ -38,9 +28,12 @@ std::string WireStandardText(int standard)
 {
     switch (standard)
     {
-    case AWG: return "AWG";
-    case SWG: return "SWG";
-    default: return {};
+    case AWG:
+        return "AWG";
+    case SWG:
+        return "SWG";
+    default:
+        return {};
     }
 }
 
@@ -89,7 +82,7 @@ int CMemoryCatalogue::GetCoreGeometry(const std::string& vendor, const std::stri
     if (family.empty())
         return kEmptyFamily;
     if (material.empty())
-        return kEmptyMaterial;
+        return kEmptyName;
     for (const auto& c : m_cores)
         if (c.GetManufacturer() == vendor && c.GetFamilyName() == family &&
             c.geometry.GetManufacturerPartNumber() == partNumber)
@@ -115,7 +108,8 @@ int CMemoryCatalogue::FindWireByCopperArea(double area, const std::string& wireT
     return 0;
 }
 
-int CMemoryCatalogue::FindWireByMaxBareDiameter(double diameter, const std::string& wireType, CWire& out) const
+int CMemoryCatalogue::FindWireByMaxBareDiameter(double diameter, const std::string& wireType,
+                                                CWire& out) const
 {
     if (wireType.empty())
         return kEmptyVendor;
@@ -150,7 +144,8 @@ int CMemoryCatalogue::FindWiresByMaxBareDiameter(double diameter, const std::str
         if (w->GetBareDiameter() <= diameter)
             out.push_back(*w);
     std::stable_sort(out.begin(), out.end(),
-                     [](const CWire& a, const CWire& b) { return a.GetBareDiameter() < b.GetBareDiameter(); });
+                     [](const CWire& a, const CWire& b)
+                     { return a.GetBareDiameter() < b.GetBareDiameter(); });
     return out.empty() ? kNoWireForDiameter : kNoData;
 }
 
@@ -169,7 +164,7 @@ int CMemoryCatalogue::GetWiresOfType(const std::string& wireType, std::vector<CW
 int CMemoryCatalogue::GetMaterial(const std::string& vendor, const std::string& name, CMaterial& out) const
 {
     if (name.empty())
-        return kEmptyMaterial;
+        return kEmptyName;
     if (vendor.empty())
         return kEmptyVendor;
     for (const auto& m : m_materials)
@@ -181,8 +176,8 @@ int CMemoryCatalogue::GetMaterial(const std::string& vendor, const std::string& 
     return kMaterialNotFound;
 }
 
-std::string CMemoryCatalogue::PartKey(const std::string& vendor, const std::string& family, const std::string& part,
-                                     const std::string& material)
+std::string CMemoryCatalogue::PartKey(const std::string& vendor, const std::string& family,
+                                      const std::string& part, const std::string& material)
 {
     // The unit separator cannot appear in catalogue names.
     return vendor + '\x1f' + family + '\x1f' + part + '\x1f' + material;
@@ -194,15 +189,16 @@ bool CMemoryCatalogue::MadeIn(const std::string& vendor, const std::string& fami
     return m_partMaterials.count(PartKey(vendor, family, part, material)) != 0;
 }
 
-int CMemoryCatalogue::FindCore(const std::string& vendor, const std::string& family, const std::string& material,
-                               double areaProduct, bool strictlyLarger, CCoreGeometry& out) const
+int CMemoryCatalogue::FindCore(const std::string& vendor, const std::string& family,
+                               const std::string& material, double areaProduct, bool strictlyLarger,
+                               CCoreGeometry& out) const
 {
     if (vendor.empty())
         return kEmptyVendor;
     if (family.empty())
         return kEmptyFamily;
     if (material.empty())
-        return kEmptyMaterial;
+        return kEmptyName;
     const CCoreGeometry* best = nullptr;
     for (const auto& c : m_cores)
     {
@@ -245,14 +241,14 @@ int CMemoryCatalogue::GetCoresForMaterial(const std::string& vendor, const std::
     if (family.empty())
         return kEmptyFamily;
     if (material.empty())
-        return kEmptyMaterial;
+        return kEmptyName;
     for (const auto& c : m_cores)
         if (c.GetManufacturer() == vendor && c.GetFamilyName() == family &&
             MadeIn(vendor, family, c.geometry.GetManufacturerPartNumber(), material))
             out.push_back(c.geometry);
-    std::stable_sort(out.begin(), out.end(), [](const CCoreGeometry& a, const CCoreGeometry& b) {
-        return a.GetAreaProduct() < b.GetAreaProduct();
-    });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const CCoreGeometry& a, const CCoreGeometry& b)
+                     { return a.GetAreaProduct() < b.GetAreaProduct(); });
     return out.empty() ? kNoCoreForAreaProduct : 0;
 }
 
@@ -270,7 +266,7 @@ int CMemoryCatalogue::GetBobbinsOfPart(const std::string& partNumber, std::vecto
 int CMemoryCatalogue::GetInsulation(const std::string& name, CInsulation& out) const
 {
     if (name.empty())
-        return kEmptyMaterial;
+        return kEmptyName;
     for (const auto& i : m_insulations)
         if (i.GetMaterialName() == name)
         {
@@ -298,7 +294,7 @@ int CMemoryCatalogue::GetAlGapValues(const std::string& material, const std::str
             out.SetGaps(a.GetGaps());
             return 0;
         }
-    return 24;
+    return kNoAlGap;
 }
 
 } // namespace toroxa

@@ -10,7 +10,7 @@ namespace toroxa::CDbAccess
 namespace
 {
 
-constexpr unsigned kNoBobbin = 19;
+using namespace status;
 
 CDbControllerInterface& Controller()
 {
@@ -91,7 +91,7 @@ int GetBobbinOfPart(const std::string& partNumber, CBobbin* out)
     std::vector<CBobbin> bobbins;
     const int status = Controller().GetBobbinsOfPart(partNumber, bobbins);
     if (bobbins.empty())
-        throw kNoBobbin;
+        throw static_cast<unsigned>(kNoBobbins);
     if (!out)
         return kStatusUnexpected;
     *out = bobbins.front();

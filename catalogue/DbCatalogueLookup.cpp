@@ -1,12 +1,13 @@
 #include "catalogue/DbCatalogueLookup.h"
 
+#include "catalogue/StatusCodes.h"
+
 namespace toroxa
 {
 namespace
 {
 
-constexpr int kEmptyMaterial = 13;
-constexpr int kNoAlGap = 24;
+using namespace status;
 
 } // namespace
 
@@ -56,7 +57,7 @@ int CDbCatalogueLookup::FindCoreByAreaProduct(const std::string& vendor, const s
                                               CCoreGeometry& out) const
 {
     if (!vendor.empty() && !family.empty() && material.empty())
-        return kEmptyMaterial;
+        return kEmptyName;
     return m_controller.FindCore(vendor, family, material, areaProduct, false, out);
 }
 
@@ -65,7 +66,7 @@ int CDbCatalogueLookup::FindNextLargerCore(const std::string& vendor, const std:
                                            CCoreGeometry& out) const
 {
     if (!vendor.empty() && !family.empty() && material.empty())
-        return kEmptyMaterial;
+        return kEmptyName;
     return m_controller.FindCore(vendor, family, material, areaProduct, true, out);
 }
 

@@ -31,6 +31,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace toroxa
@@ -348,12 +349,23 @@ public:
 private:
     friend class CDbCatalogueLookup;
 
+    // The loss figures of a vendor's materials by material name.
+    using LossFiguresByName = std::unordered_map<std::string, CCoreLossFigures>;
+
     CDbSession Connect() const;
     void Report(int status) const;
     void ResetLoadFailure() { m_loadFailureCause = 0; }
     // Runs a step of LoadDatabase or a selection: code when loader's result
     // is not 0 (its cause is kept).
     void Step(int result, int code);
+    // The steps LoadDatabase and SelectVendor share: the current vendor's
+    // cores, the first core's family and part, its bobbins, both material
+    // lists and the part's material.
+    void LoadVendorSelection();
+    // LoadFamilyMaterials (familyOnly) or LoadVendorMaterials into list. The
+    // current vendor's loss figures are read into loss when it holds none
+    // yet, so that the two lists of one selection read them once.
+    int LoadMaterials(RecordList<CMaterial>& list, bool familyOnly, std::optional<LossFiguresByName>& loss);
     void PublishWireList() const;
     void PublishInsulationList(const CInsulation* without = nullptr) const;
     int FindCore(const std::string& vendor, const std::string& family, const std::string& material,

@@ -30,29 +30,20 @@ void AddLossRow(CDbSession& s, CCoreLossFigures& figures)
 
 const std::string kLossOrder = " ORDER BY CoreLossData.Frequency, CoreLossData.Bvalues";
 
-// Reads the loss rows of the vendor and adds each to the materials of its
-// name in the list.
-void LoadLossFiguresOf(CDbSession& s, const std::string& vendor, RecordList<CMaterial>& materials)
+// Reads every loss row of the vendor into the figures of its material name.
+std::unordered_map<std::string, CCoreLossFigures> ReadLossFiguresOf(CDbSession& s, const std::string& vendor)
 {
-    if (materials.empty())
-        return;
-    std::unordered_map<std::string, std::vector<CMaterial*>> byName;
-    for (const auto& material : materials)
-        byName[material->GetName()].push_back(material.get());
+    std::unordered_map<std::string, CCoreLossFigures> byName;
     s.Query("SELECT " + s.Columns(kTableCoreLossData) + " FROM CoreLossData WHERE Manufacturer = ?" +
                 kLossOrder,
             {vendor});
     while (s.Fetch())
     {
-        const auto found = byName.find(s.Text(1));
-        if (found == byName.end())
-            continue;
-        for (CMaterial* material : found->second)
-        {
-            AddLossRow(s, material->GetCoreLossFigures());
-            material->GetCoreLossFigures().SetManufacturer(vendor);
-        }
+        CCoreLossFigures& figures = byName[s.Text(1)];
+        AddLossRow(s, figures);
+        figures.SetManufacturer(vendor);
     }
+    return byName;
 }
 
 } // namespace
@@ -131,31 +122,20 @@ int CDbControllerInterface::LoadBobbins()
 
 int CDbControllerInterface::LoadVendorMaterials()
 {
-    m_vendorMaterials.clear();
-    const int status = Guarded(
-        [&]
-        {
-            if (m_currentVendor.empty())
-                RaiseStatus(kEmptyVendorForMaterials);
-            if (m_currentFamily.empty())
-                RaiseStatus(kEmptyFamily);
-            CDbSession s = Connect();
-            s.Query("SELECT " + s.Columns(kTableMagmaterial) + " FROM Magmaterial WHERE Manufacturer = ?",
-                    {m_currentVendor});
-            RecordList<CMaterial> materials;
-            while (s.Fetch())
-                materials.push_back(std::make_unique<CMaterial>(ReadMaterial(s)));
-            LoadLossFiguresOf(s, m_currentVendor, materials);
-            m_vendorMaterials = std::move(materials);
-            return 0;
-        });
-    Report(status);
-    return status;
+    std::optional<LossFiguresByName> loss;
+    return LoadMaterials(m_vendorMaterials, false, loss);
 }
 
 int CDbControllerInterface::LoadFamilyMaterials()
 {
-    m_familyMaterials.clear();
+    std::optional<LossFiguresByName> loss;
+    return LoadMaterials(m_familyMaterials, true, loss);
+}
+
+int CDbControllerInterface::LoadMaterials(RecordList<CMaterial>& list, bool familyOnly,
+                                          std::optional<LossFiguresByName>& loss)
+{
+    list.clear();
     const int status = Guarded(
         [&]
         {
@@ -164,15 +144,29 @@ int CDbControllerInterface::LoadFamilyMaterials()
             if (m_currentFamily.empty())
                 RaiseStatus(kEmptyFamily);
             CDbSession s = Connect();
-            s.Query("SELECT " + s.Columns(kTableMagmaterial) +
-                        " FROM Magmaterial WHERE Manufacturer = ? AND Name IN (SELECT Material_Name FROM "
-                        "PartNumMaterialMap WHERE Manufacturer = ? AND FamilyName = ?)",
-                    {m_currentVendor, m_currentVendor, m_currentFamily});
+            if (familyOnly)
+                s.Query("SELECT " + s.Columns(kTableMagmaterial) +
+                            " FROM Magmaterial WHERE Manufacturer = ? AND Name IN (SELECT Material_Name FROM "
+                            "PartNumMaterialMap WHERE Manufacturer = ? AND FamilyName = ?)",
+                        {m_currentVendor, m_currentVendor, m_currentFamily});
+            else
+                s.Query("SELECT " + s.Columns(kTableMagmaterial) + " FROM Magmaterial WHERE Manufacturer = ?",
+                        {m_currentVendor});
             RecordList<CMaterial> materials;
             while (s.Fetch())
                 materials.push_back(std::make_unique<CMaterial>(ReadMaterial(s)));
-            LoadLossFiguresOf(s, m_currentVendor, materials);
-            m_familyMaterials = std::move(materials);
+            if (!materials.empty())
+            {
+                if (!loss)
+                    loss = ReadLossFiguresOf(s, m_currentVendor);
+                for (const auto& material : materials)
+                {
+                    const auto found = loss->find(material->GetName());
+                    if (found != loss->end())
+                        material->SetCoreLossFigures(found->second);
+                }
+            }
+            list = std::move(materials);
             return 0;
         });
     Report(status);

@@ -18,12 +18,6 @@ namespace
 
 using namespace status;
 
-void RequireText(const std::string& text, int code)
-{
-    if (text.empty())
-        RaiseStatus(code);
-}
-
 // Cores of a vendor's family whose part is made in a material.
 const std::string kCoresInMaterial =
     " FROM core WHERE Manufacturer = ? AND FamilyName = ? AND Manufacturer_Part_Number IN (SELECT Part_Num "

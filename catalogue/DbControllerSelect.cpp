@@ -58,6 +58,25 @@ void Require(bool filled, int code, int& cause)
 
 } // namespace
 
+void CDbControllerInterface::LoadVendorSelection()
+{
+    Step(LoadCores(), kNoCores);
+    Require(!m_cores.empty(), kNoCores, m_loadFailureCause);
+    m_currentFamily = m_cores.front()->GetFamilyName();
+    m_currentPartNumber = m_cores.front()->geometry.GetManufacturerPartNumber();
+    Require(!m_currentFamily.empty(), kEmptyFamily, m_loadFailureCause);
+    Require(!m_currentPartNumber.empty(), kEmptyPart, m_loadFailureCause);
+    Step(LoadBobbins(), kNoBobbins);
+    // Both material lists take their loss figures from one read.
+    std::optional<LossFiguresByName> loss;
+    Step(LoadMaterials(m_familyMaterials, true, loss), kNoMaterials);
+    Require(!m_familyMaterials.empty(), kNoMaterials, m_loadFailureCause);
+    Step(LoadCurrentMaterialName(), kNoMaterialForPart);
+    Require(!m_currentMaterial.empty(), kNoMaterialForPart, m_loadFailureCause);
+    Step(LoadMaterials(m_vendorMaterials, false, loss), kNoMaterials);
+    Require(!m_vendorMaterials.empty(), kNoMaterials, m_loadFailureCause);
+}
+
 int CDbControllerInterface::LoadDatabase()
 {
     ResetLoadFailure();
@@ -65,15 +84,7 @@ int CDbControllerInterface::LoadDatabase()
     m_currentMaterial.clear();
     m_currentFamily.clear();
     m_currentPartNumber.clear();
-    m_vendors.clear();
-    m_cores.clear();
-    m_familyMaterials.clear();
-    m_vendorMaterials.clear();
-    m_insulations.clear();
-    m_bobbins.clear();
-    m_wires.clear();
-    PublishWireList();
-    PublishInsulationList();
+    FreeCaches();
 
     Step(LoadVendors(), kNoVendors);
     Require(!m_vendors.empty(), kNoVendors, m_loadFailureCause);
@@ -85,19 +96,7 @@ int CDbControllerInterface::LoadDatabase()
 
     Step(LoadWires(), kNoWires);
     Require(!m_wires.empty(), kNoWires, m_loadFailureCause);
-    Step(LoadCores(), kNoCores);
-    Require(!m_cores.empty(), kNoCores, m_loadFailureCause);
-    m_currentFamily = m_cores.front()->GetFamilyName();
-    m_currentPartNumber = m_cores.front()->geometry.GetManufacturerPartNumber();
-    Require(!m_currentFamily.empty(), kEmptyFamily, m_loadFailureCause);
-    Require(!m_currentPartNumber.empty(), kEmptyPart, m_loadFailureCause);
-    Step(LoadBobbins(), kNoBobbins);
-    Step(LoadFamilyMaterials(), kNoMaterials);
-    Require(!m_familyMaterials.empty(), kNoMaterials, m_loadFailureCause);
-    Step(LoadCurrentMaterialName(), kNoMaterialForPart);
-    Require(!m_currentMaterial.empty(), kNoMaterialForPart, m_loadFailureCause);
-    Step(LoadVendorMaterials(), kNoMaterials);
-    Require(!m_vendorMaterials.empty(), kNoMaterials, m_loadFailureCause);
+    LoadVendorSelection();
     Step(LoadInsulations(), kNoInsulations);
     Require(!m_insulations.empty(), kNoInsulations, m_loadFailureCause);
     Step(GetAlGapValues(m_currentMaterial, m_currentVendor, m_currentPartNumber, m_alGapValues), kNoAlGap);
@@ -119,19 +118,7 @@ void CDbControllerInterface::SelectVendor(std::string vendor)
     m_bobbins.clear();
     try
     {
-        Step(LoadCores(), kNoCores);
-        Require(!m_cores.empty(), kNoCores, m_loadFailureCause);
-        m_currentFamily = m_cores.front()->GetFamilyName();
-        m_currentPartNumber = m_cores.front()->geometry.GetManufacturerPartNumber();
-        Require(!m_currentFamily.empty(), kEmptyFamily, m_loadFailureCause);
-        Require(!m_currentPartNumber.empty(), kEmptyPart, m_loadFailureCause);
-        Step(LoadBobbins(), kNoBobbins);
-        Step(LoadFamilyMaterials(), kNoMaterials);
-        Require(!m_familyMaterials.empty(), kNoMaterials, m_loadFailureCause);
-        Step(LoadCurrentMaterialName(), kNoMaterialForPart);
-        Require(!m_currentMaterial.empty(), kNoMaterialForPart, m_loadFailureCause);
-        Step(LoadVendorMaterials(), kNoMaterials);
-        Require(!m_vendorMaterials.empty(), kNoMaterials, m_loadFailureCause);
+        LoadVendorSelection();
         Step(GetAlGapValues(m_currentMaterial, m_currentVendor, m_currentPartNumber, m_alGapValues),
              kNoAlGap);
     }

@@ -29,6 +29,12 @@ void RaiseStatus(int status)
     throw CDbException(status);
 }
 
+void RequireText(const std::string& text, int status)
+{
+    if (text.empty())
+        RaiseStatus(status);
+}
+
 CSqlParam Num(double value)
 {
     if (!std::isfinite(value))

@@ -17,38 +17,11 @@
 namespace toroxa
 {
 
-/// Status codes of the controller's operations (texts in StatusCodes.cpp).
-namespace status
-{
-inline constexpr int kNoWireForArea = 8;
-inline constexpr int kEmptyVendor = 10;
-inline constexpr int kEmptyFamily = 11;
-inline constexpr int kEmptyPart = 12;
-inline constexpr int kEmptyName = 13; ///< material or insulation name
-inline constexpr int kNoPartForMaterial = 14;
-inline constexpr int kNoWires = 17;
-inline constexpr int kNoCores = 18;
-inline constexpr int kNoBobbins = 19;
-inline constexpr int kEmptyVendorForMaterials = 20;
-inline constexpr int kNoMaterials = 21;
-inline constexpr int kNoMaterialForPart = 22;
-inline constexpr int kNoInsulations = 23;
-inline constexpr int kNoAlGap = 24;
-inline constexpr int kInsulationNotFound = 25;
-inline constexpr int kCoreNotFound = 27;
-inline constexpr int kVendorNotFound = 28;
-inline constexpr int kMaterialNotFound = 29;
-inline constexpr int kLossFiguresNotFound = 30;
-inline constexpr int kNoCoreForAreaProduct = 31;
-inline constexpr int kVendorHasNoFamily = 52;
-inline constexpr int kNoVendors = 54;
-inline constexpr int kNoWireForDiameter = 55;
-inline constexpr int kNoWireForGauge = 56;
-inline constexpr int kInvalidValue = 57;
-} // namespace status
-
 /// Throws a status code inside an operation; its boundary returns it.
 [[noreturn]] void RaiseStatus(int status);
+
+/// Raises status when text is empty.
+void RequireText(const std::string& text, int status);
 
 /// A number as a bound value: rounded as CatalogueNumber does. A value that is
 /// not finite raises 57.

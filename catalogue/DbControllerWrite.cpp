@@ -17,12 +17,6 @@ namespace
 
 using namespace status;
 
-void RequireText(const std::string& text, int code)
-{
-    if (text.empty())
-        RaiseStatus(code);
-}
-
 void RequireFinite(double value)
 {
     if (!std::isfinite(value))

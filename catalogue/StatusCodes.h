@@ -22,6 +22,36 @@ enum StatusCode : int
     kStatusWriteFailed = 58,
 };
 
+/// Codes of the catalogue's operations and lookups.
+namespace status
+{
+inline constexpr int kNoWireForArea = 8;
+inline constexpr int kEmptyVendor = 10;
+inline constexpr int kEmptyFamily = 11;
+inline constexpr int kEmptyPart = 12;
+inline constexpr int kEmptyName = 13; ///< material or insulation name
+inline constexpr int kNoPartForMaterial = 14;
+inline constexpr int kNoWires = 17;
+inline constexpr int kNoCores = 18;
+inline constexpr int kNoBobbins = 19;
+inline constexpr int kEmptyVendorForMaterials = 20;
+inline constexpr int kNoMaterials = 21;
+inline constexpr int kNoMaterialForPart = 22;
+inline constexpr int kNoInsulations = 23;
+inline constexpr int kNoAlGap = 24;
+inline constexpr int kInsulationNotFound = 25;
+inline constexpr int kCoreNotFound = 27;
+inline constexpr int kVendorNotFound = 28;
+inline constexpr int kMaterialNotFound = 29;
+inline constexpr int kLossFiguresNotFound = 30;
+inline constexpr int kNoCoreForAreaProduct = 31;
+inline constexpr int kVendorHasNoFamily = 52;
+inline constexpr int kNoVendors = 54;
+inline constexpr int kNoWireForDiameter = 55;
+inline constexpr int kNoWireForGauge = 56;
+inline constexpr int kInvalidValue = 57;
+} // namespace status
+
 // Text of a status code. A code outside 0..68 yields kUnknownStatusText.
 std::string_view StatusText(int code) noexcept;
 
@@ -44,8 +74,8 @@ public:
     void GetMessage(std::string& out) const { out.assign(StatusText(m_code)); }
 
 private:
-    int m_code = 0;        // success until SetCode
-    std::string m_text;    // kept for layout compatibility; unused
+    int m_code = 0;     // success until SetCode
+    std::string m_text; // kept for layout compatibility; unused
 };
 
 } // namespace toroxa

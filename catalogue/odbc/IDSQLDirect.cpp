@@ -93,16 +93,11 @@ void CIDSQLDirect::Reset()
     m_environment = nullptr;
     m_connection = nullptr;
     m_statement = nullptr;
-    m_columnCache.clear();
-    m_lastColumnRead = 0;
-    m_columnInfos.clear();
-    m_columnInfosLoaded = false;
+    ForgetResult();
     m_suppressErrors = false;
     m_inTransaction = false;
-    m_hasResult = false;
     m_connected = false;
     m_prepared = false;
-    m_onRow = false;
     m_rowCount = -1;
     m_dialect = SqlDialect::Other;
 }
@@ -244,13 +239,8 @@ void CIDSQLDirect::FreeStatement()
     if (m_statement)
         SQLFreeHandle(SQL_HANDLE_STMT, m_statement);
     m_statement = nullptr;
-    m_columnCache.clear();
-    m_lastColumnRead = 0;
-    m_columnInfos.clear();
-    m_columnInfosLoaded = false;
-    m_hasResult = false;
+    ForgetResult();
     m_prepared = false;
-    m_onRow = false;
 }
 
 void CIDSQLDirect::AllocateStatement()
@@ -345,6 +335,11 @@ void CIDSQLDirect::CloseCursor()
 {
     if (m_statement)
         SQLFreeStmt(m_statement, SQL_CLOSE);
+    ForgetResult();
+}
+
+void CIDSQLDirect::ForgetResult()
+{
     m_columnCache.clear();
     m_lastColumnRead = 0;
     m_columnInfos.clear();

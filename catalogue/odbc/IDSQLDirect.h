@@ -251,6 +251,8 @@ private:
     void Reset();
     short SetAutoCommit(bool on);
     void CloseCursor();
+    // Forgets the last statement's result: its rows, column infos and cache.
+    void ForgetResult();
 
     // Cache operations.
     const CIDSQLColumn* FindCachedColumn(int column) const;

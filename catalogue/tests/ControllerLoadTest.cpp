@@ -58,6 +58,7 @@ TEST_P(ControllerLoad, LoadDatabaseFillsListsAndSelection)
     EXPECT_EQ(loss.GetPoints()[1].fluxDensities, (std::vector<double>{0.1, 0.2}));
     EXPECT_EQ(loss.GetMaterialName(), "F");
     EXPECT_TRUE(loss.HasEnoughPoints());
+    EXPECT_EQ(m_controller.GetFamilyMaterials()[0]->GetCoreLossFigures(), loss);
 
     ASSERT_EQ(m_controller.GetBobbins().size(), 2u);
     ASSERT_EQ(m_controller.GetWires().size(), 6u);

@@ -1,13 +1,14 @@
 #include "catalogue/import/CatalogueWriter.h"
+#include "catalogue/Schema.h"
 #include "catalogue/import/Importer.h"
 #include "catalogue/odbc/DataSource.h"
 #include "catalogue/odbc/DbException.h"
 #include "catalogue/odbc/tests/OdbcTestSupport.h"
-#include "catalogue/Schema.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 namespace toroxa::import
 {
@@ -27,16 +28,13 @@ class CatalogueWriterTest : public ::testing::TestWithParam<Driver>
 protected:
     void SetUp() override
     {
+        const std::optional<CConnectionTarget> target = test::TestCatalogueTarget(GetParam(), folder);
+        if (!target)
+            GTEST_SKIP() << "TOROXA_TEST_PG_DSN is not set";
+        db.Connect(*target);
+        // The PostgreSQL database is shared; a SQLite file starts empty.
         if (GetParam() == Driver::PostgreSQL)
-        {
-            const auto dsn = test::PostgresTestDsn();
-            if (!dsn)
-                GTEST_SKIP() << "TOROXA_TEST_PG_DSN is not set";
-            db.Connect(CConnectionTarget::DataSource(*dsn));
             DropCatalogueSchema(db);
-        }
-        else
-            db.Connect(CConnectionTarget::SqliteFile(folder.Path() / "catalogue.db"));
     }
 
     std::map<std::string, long long> Counts()
@@ -47,7 +45,7 @@ protected:
         return counts;
     }
 
-    test::CTempFolder folder;
+    std::optional<test::CTempFolder> folder;
     CIDSQLDirect db;
 };
 

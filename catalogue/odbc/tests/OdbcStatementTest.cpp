@@ -30,18 +30,9 @@ class OdbcStatement : public ::testing::TestWithParam<Driver>
 protected:
     void SetUp() override
     {
-        if (GetParam() == Driver::PostgreSQL)
-        {
-            const std::optional<std::string> dsn = PostgresTestDsn();
-            if (!dsn)
-                GTEST_SKIP() << "TOROXA_TEST_PG_DSN is not set";
-            m_target = CConnectionTarget::DataSource(*dsn);
-        }
-        else
-        {
-            m_folder.emplace();
-            m_target = CConnectionTarget::SqliteFile(m_folder->Path() / "catalogue.db");
-        }
+        m_target = TestCatalogueTarget(GetParam(), m_folder);
+        if (!m_target)
+            GTEST_SKIP() << "TOROXA_TEST_PG_DSN is not set";
         m_db.Connect(*m_target);
         // Every test starts from empty tables (the PostgreSQL database is shared).
         DropCatalogueSchema(m_db);

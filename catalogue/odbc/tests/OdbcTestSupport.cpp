@@ -60,6 +60,19 @@ std::optional<std::string> PostgresTestDsn()
     return std::string(dsn);
 }
 
+std::optional<CConnectionTarget> TestCatalogueTarget(Driver driver, std::optional<CTempFolder>& folder)
+{
+    if (driver == Driver::PostgreSQL)
+    {
+        const std::optional<std::string> dsn = PostgresTestDsn();
+        if (!dsn)
+            return std::nullopt;
+        return CConnectionTarget::DataSource(*dsn);
+    }
+    folder.emplace();
+    return CConnectionTarget::SqliteFile(folder->Path() / "catalogue.db");
+}
+
 CErrorRecorder::CErrorRecorder() : m_messages(std::make_shared<std::vector<std::string>>())
 {
     SetSqlErrorHandler([messages = m_messages](const std::string& text) { messages->push_back(text); });

@@ -58,6 +58,11 @@ private:
 /// The PostgreSQL test data source from TOROXA_TEST_PG_DSN, if set.
 std::optional<std::string> PostgresTestDsn();
 
+/// The catalogue a test of driver works on: a file catalogue.db in a new
+/// folder (made in folder) for SQLite, the TOROXA_TEST_PG_DSN data source
+/// for PostgreSQL; std::nullopt when that is not set.
+std::optional<CConnectionTarget> TestCatalogueTarget(Driver driver, std::optional<CTempFolder>& folder);
+
 /// Collects what the wrapper hands to the error handler.
 class CErrorRecorder
 {

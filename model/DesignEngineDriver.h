@@ -203,15 +203,19 @@ public:
     void ReportStatus(unsigned int code) const;
 
 private:
-    using TransformerCall = std::function<void(TransformerDesignInterface&)>;
-    using InductorCall = std::function<void(InductorDesignInterafce&)>;
+    using TransformerCall = std::function<void(TransformerDesignInterface&, CTransformerDesignSpecs&)>;
+    using InductorCall = std::function<void(InductorDesignInterafce&, CInductorDesignSpecs&)>;
 
-    // Creates the engine, installs the callback, makes the call; a thrown
-    // code is reported (and, when the report still says success, stored as
-    // its design status). The engine is released on every path. True when
-    // the call returned normally.
-    bool CallTransformerEngine(TRANSFORMER type, CManufactureReport* report, const TransformerCall& call);
-    bool CallInductorEngine(CManufactureReport* report, const InductorCall& call);
+    // Calls the engine of the component's kind with the component's design
+    // requirements; a kind without an engine fails with 45 and nothing is
+    // called. The engine is created with the callback installed and released
+    // on every path; a thrown code is reported (and, when the report still
+    // says success, stored as its design status). True when the call
+    // returned normally.
+    bool CallTransformerEngine(const CTransformerComponent& component, CManufactureReport* report,
+                               const TransformerCall& call);
+    bool CallInductorEngine(const CInductorComponent& component, CManufactureReport* report,
+                            const InductorCall& call);
     void Fail(unsigned int code, CManufactureReport* report) const;
     // The bobbin step of the winding proposals.
     void EnsureBobbin(CMagComponent& component);
@@ -222,6 +226,10 @@ private:
     // The parts of a copy-back shared by both kinds.
     void CopyCommonResults(const CManufactureReport& report, CMagComponent& component, int mode,
                            const std::vector<CWinding*>& targets);
+    // The component's names, flux densities, gap, frequency, skin depth and
+    // parallel cores into a report; the restore adds the component's results.
+    static void CollectCommonValues(const CMagComponent& component, CManufactureReport& report);
+    static void RestoreCommonValues(const CMagComponent& component, CManufactureReport& report);
     SWindingData BuildWindingRecord(const CMagComponent& component, const CWinding& winding,
                                     double voltsPerTurn, SFinalStepVariant variant) const;
 

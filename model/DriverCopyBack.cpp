@@ -105,32 +105,6 @@ CWindingParameter RecordOfWinding(const CMagComponent& c, const CWinding& w)
     return r;
 }
 
-void RestoreCommonValues(const CMagComponent& c, CManufactureReport& report)
-{
-    const CCore& core = c.GetCore();
-    report.setMaxB(c.MaxB);
-    report.setOperatingB(c.GetOperatingFluxDensity());
-    report.setACFluxDensity(c.ACFluxDensity);
-    report.setBobbinName(core.bobbin.GetBobbinPartNumber());
-    report.setCoreLoss(c.CoreLoss);
-    report.setCorematerialName(core.GetMaterial().GetName());
-    report.setCurrentDensity(c.GetCurrentDensity());
-    report.setDesignStatus(ToUnsigned(c.DesignStatus));
-    report.setFamilyName(core.GetFamilyName());
-    report.setFrequency(c.GetFrequency());
-    report.setGap(c.GetGap());
-    report.setInsulationMaterialName(c.GetInsulation().GetMaterialName());
-    report.setNoParallelCores(ToUnsigned(c.NoParallelCores));
-    report.setPartNumber(core.geometry.GetManufacturerPartNumber());
-    report.setSkinDepth(c.SkinDepth);
-    report.setTempRise(c.TempRise);
-    report.setTotalBuildUp(c.TotalBuildUp);
-    report.setTotalCuLoss(c.TotalCuLoss);
-    report.setTotalResistance(c.TotalResistance);
-    report.setUtilisationFactor(c.UtilisationFactor);
-    report.setVendorName(core.GetManufacturer());
-}
-
 } // namespace
 
 std::optional<CInsulation> CDesignEngineDriver::LookUpInsulation(const std::string& name) const
@@ -231,6 +205,19 @@ void CDesignEngineDriver::CopyCommonResults(const CManufactureReport& report, CM
         }
     }
     c.DesignStatus = static_cast<int>(std::min<unsigned int>(report.getDesignStatus(), INT_MAX));
+}
+
+void CDesignEngineDriver::RestoreCommonValues(const CMagComponent& c, CManufactureReport& report)
+{
+    CollectCommonValues(c, report);
+    report.setCoreLoss(c.CoreLoss);
+    report.setCurrentDensity(c.GetCurrentDensity());
+    report.setDesignStatus(ToUnsigned(c.DesignStatus));
+    report.setTempRise(c.TempRise);
+    report.setTotalBuildUp(c.TotalBuildUp);
+    report.setTotalCuLoss(c.TotalCuLoss);
+    report.setTotalResistance(c.TotalResistance);
+    report.setUtilisationFactor(c.UtilisationFactor);
 }
 
 void CDesignEngineDriver::CopyTransformerResults(const CTransformerManufactureReport& report,

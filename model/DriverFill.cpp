@@ -13,8 +13,9 @@ namespace toroxa
 namespace
 {
 
-constexpr unsigned int kNoEngine = 44;       // engine could not be loaded
-constexpr unsigned int kUnexpectedError = 4; // anything but a status code
+constexpr unsigned int kNoEngine = 44;         // engine could not be loaded
+constexpr unsigned int kUnexpectedError = 4;   // anything but a status code
+constexpr unsigned int kInvalidComponent = 45; // the component's kind has no engine
 
 std::mutex& ContextMutex()
 {
@@ -33,6 +34,41 @@ SDesignContext& Installed()
 unsigned int NonNegative(int value)
 {
     return value < 0 ? 0U : static_cast<unsigned int>(value);
+}
+
+// The frame of every engine call: creates the engine through create, installs
+// the status callback and makes the call. fail gets the code of a missing
+// engine or of a failed call (once the engine is released). True when the
+// call returned normally.
+template <class Create, class Call, class FailFn>
+bool RunEngineCall(const SDesignContext& context, const Create& create, const Call& call, const FailFn& fail)
+{
+    if (context.engines == nullptr)
+    {
+        fail(kNoEngine);
+        return false;
+    }
+    try
+    {
+        const auto engine = create(*context.engines);
+        if (!engine)
+        {
+            fail(kNoEngine);
+            return false;
+        }
+        engine->setCallBack(context.status);
+        call(*engine);
+        return true;
+    }
+    catch (unsigned int code)
+    {
+        fail(code);
+    }
+    catch (const std::exception&)
+    {
+        fail(kUnexpectedError);
+    }
+    return false;
 }
 
 } // namespace
@@ -64,67 +100,39 @@ void CDesignEngineDriver::Fail(unsigned int code, CManufactureReport* report) co
         report->setDesignStatus(code);
 }
 
-bool CDesignEngineDriver::CallTransformerEngine(TRANSFORMER type, CManufactureReport* report,
+bool CDesignEngineDriver::CallTransformerEngine(const CTransformerComponent& c, CManufactureReport* report,
                                                 const TransformerCall& call)
 {
-    if (m_context.engines == nullptr)
+    const std::optional<TRANSFORMER> type = TransformerTypeOfKind(c.GetKind());
+    if (!type)
     {
-        Fail(kNoEngine, report);
+        Fail(kInvalidComponent, report);
         return false;
     }
-    try
-    {
-        const std::unique_ptr<TransformerDesignInterface> engine =
-            m_context.engines->CreateTransformerEngine(type, m_context.catalogue);
-        if (!engine)
-        {
-            Fail(kNoEngine, report);
-            return false;
-        }
-        engine->setCallBack(m_context.status);
-        call(*engine);
-        return true;
-    }
-    catch (unsigned int code)
-    {
-        Fail(code, report);
-    }
-    catch (const std::exception&)
-    {
-        Fail(kUnexpectedError, report);
-    }
-    return false;
+    const std::unique_ptr<CTransformerDesignSpecs> specs = MakeTransformerSpecs(c);
+    return RunEngineCall(
+        m_context,
+        [&](IEngineFactory& engines) { return engines.CreateTransformerEngine(*type, m_context.catalogue); },
+        [&](TransformerDesignInterface& engine) { call(engine, *specs); },
+        [&](unsigned int code) { Fail(code, report); });
 }
 
-bool CDesignEngineDriver::CallInductorEngine(CManufactureReport* report, const InductorCall& call)
+bool CDesignEngineDriver::CallInductorEngine(const CInductorComponent& c, CManufactureReport* report,
+                                             const InductorCall& call)
 {
-    if (m_context.engines == nullptr)
+    if (c.GetKind() != kDcInductor)
     {
-        Fail(kNoEngine, report);
+        Fail(kInvalidComponent, report);
         return false;
     }
-    try
-    {
-        const std::unique_ptr<InductorDesignInterafce> engine =
-            m_context.engines->CreateInductorEngine(DC_INDUCTOR, m_context.catalogue);
-        if (!engine)
-        {
-            Fail(kNoEngine, report);
-            return false;
-        }
-        engine->setCallBack(m_context.status);
-        call(*engine);
-        return true;
-    }
-    catch (unsigned int code)
-    {
-        Fail(code, report);
-    }
-    catch (const std::exception&)
-    {
-        Fail(kUnexpectedError, report);
-    }
-    return false;
+    CInductorDesignSpecs specs;
+    FillInductorSpecs(c, specs);
+    return RunEngineCall(
+        m_context,
+        [&](IEngineFactory& engines)
+        { return engines.CreateInductorEngine(DC_INDUCTOR, m_context.catalogue); },
+        [&](InductorDesignInterafce& engine) { call(engine, specs); },
+        [&](unsigned int code) { Fail(code, report); });
 }
 
 // ---- Design requirements ------------------------------------------------

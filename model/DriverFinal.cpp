@@ -9,7 +9,6 @@ namespace
 {
 
 constexpr unsigned int kInvalidWindingType = 40;
-constexpr unsigned int kInvalidComponent = 45;
 constexpr double kEngineChooses = -1.0; // insulation distance left to the engine
 
 // Volts per turn of a winding; with no turns the engine gets 0 and works
@@ -25,9 +24,9 @@ STANDARD StandardOfText(const std::string& text)
     return text == "SWG" ? SWG : AWG;
 }
 
-unsigned int Turns(const CWinding& w)
+unsigned int NonNegative(int value)
 {
-    return w.GetTurns() < 0 ? 0U : static_cast<unsigned int>(w.GetTurns());
+    return value < 0 ? 0U : static_cast<unsigned int>(value);
 }
 
 void PutWindingValues(WindingDetails& records, std::size_t index, const CWinding& w)
@@ -38,38 +37,27 @@ void PutWindingValues(WindingDetails& records, std::size_t index, const CWinding
     r.setACCurrent(w.GetACCurrent());
     r.setInductance(w.GetInductance());
     r.setWindingVoltage(w.GetWindingVoltage());
-    r.setTurns(Turns(w));
+    r.setTurns(NonNegative(w.GetTurns()));
 }
 
-void CollectCommonValues(const CMagComponent& c, CManufactureReport& report)
+// The names of the core, its bobbin and the insulation, the parallel cores
+// and the frequency.
+void PutNamesAndFrequency(const CMagComponent& c, CManufactureReport& report)
 {
     const CCore& core = c.GetCore();
-    report.setMaxB(c.MaxB);
-    report.setOperatingB(c.GetOperatingFluxDensity());
-    report.setACFluxDensity(c.ACFluxDensity);
-    report.setBobbinName(core.bobbin.GetBobbinPartNumber());
-    report.setCorematerialName(core.GetMaterial().GetName());
-    report.setFamilyName(core.GetFamilyName());
-    report.setFrequency(c.GetFrequency());
-    report.setGap(c.GetGap());
-    report.setInsulationMaterialName(c.GetInsulation().GetMaterialName());
-    report.setNoParallelCores(c.NoParallelCores < 0 ? 0U : static_cast<unsigned int>(c.NoParallelCores));
-    report.setPartNumber(core.geometry.GetManufacturerPartNumber());
-    report.setSkinDepth(c.SkinDepth);
     report.setVendorName(core.GetManufacturer());
+    report.setFamilyName(core.GetFamilyName());
+    report.setCorematerialName(core.GetMaterial().GetName());
+    report.setBobbinName(core.bobbin.GetBobbinPartNumber());
+    report.setPartNumber(core.geometry.GetManufacturerPartNumber());
+    report.setInsulationMaterialName(c.GetInsulation().GetMaterialName());
+    report.setNoParallelCores(NonNegative(c.NoParallelCores));
+    report.setFrequency(c.GetFrequency());
 }
 
 void FillCommonReportInputs(const CMagComponent& c, CManufactureReport& report)
 {
-    const CCore& core = c.GetCore();
-    report.setVendorName(core.GetManufacturer());
-    report.setFamilyName(core.GetFamilyName());
-    report.setCorematerialName(core.GetMaterial().GetName());
-    report.setBobbinName(core.bobbin.GetBobbinPartNumber());
-    report.setPartNumber(core.geometry.GetManufacturerPartNumber());
-    report.setInsulationMaterialName(c.GetInsulation().GetMaterialName());
-    report.setNoParallelCores(c.NoParallelCores < 0 ? 0U : static_cast<unsigned int>(c.NoParallelCores));
-    report.setFrequency(c.GetFrequency());
+    PutNamesAndFrequency(c, report);
     report.setCurrentDensity(c.GetCurrentDensity());
 }
 
@@ -150,19 +138,11 @@ void CDesignEngineDriver::TransformerFinalStep(const CTransformerComponent& c,
     CTransformerWindingInputs inputs;
     FillTransformerWindingInputs(c, inputs);
     const std::vector<SWindingData> records = BuildTransformerWindingData(c, variant);
-    if (const auto type = TransformerTypeOfKind(c.GetKind()))
-    {
-        const std::unique_ptr<CTransformerDesignSpecs> specs = MakeTransformerSpecs(c);
-        CallTransformerEngine(*type, &report,
-                              [&](TransformerDesignInterface& engine) {
-                                  engine.designFinalStep(*specs, records, c.GetCore(), inputs, report,
-                                                         c.GetLibraryPath(), c.GetName());
-                              });
-    }
-    else
-    {
-        Fail(kInvalidComponent, &report);
-    }
+    CallTransformerEngine(c, &report,
+                          [&](TransformerDesignInterface& engine, CTransformerDesignSpecs& specs) {
+                              engine.designFinalStep(specs, records, c.GetCore(), inputs, report,
+                                                     c.GetLibraryPath(), c.GetName());
+                          });
     CollectTransformerWindingValues(c, report);
 }
 
@@ -172,20 +152,11 @@ void CDesignEngineDriver::InductorFinalStep(const CInductorComponent& c, Inducto
     const std::vector<SWindingData> records = BuildInductorWindingData(c, variant);
     CInductorWindingInputs inputs;
     FillInductorWindingInputs(c, inputs);
-    if (c.GetKind() == kDcInductor)
-    {
-        CInductorDesignSpecs specs;
-        FillInductorSpecs(c, specs);
-        CallInductorEngine(&report,
-                           [&](InductorDesignInterafce& engine) {
-                               engine.designFinalStep(specs, records, c.GetCore(), inputs, report,
-                                                      c.GetLibraryPath(), c.GetName());
-                           });
-    }
-    else
-    {
-        Fail(kInvalidComponent, &report);
-    }
+    CallInductorEngine(c, &report,
+                       [&](InductorDesignInterafce& engine, CInductorDesignSpecs& specs) {
+                           engine.designFinalStep(specs, records, c.GetCore(), inputs, report,
+                                                  c.GetLibraryPath(), c.GetName());
+                       });
     CollectInductorWindingValues(c, report);
 }
 
@@ -236,6 +207,16 @@ void CDesignEngineDriver::InductorFinalStepForCurrentDensityAndInsulation(const 
     InductorFinalStep(c, r, SFinalStepVariant{true, true});
 }
 
+void CDesignEngineDriver::CollectCommonValues(const CMagComponent& c, CManufactureReport& report)
+{
+    PutNamesAndFrequency(c, report);
+    report.setMaxB(c.MaxB);
+    report.setOperatingB(c.GetOperatingFluxDensity());
+    report.setACFluxDensity(c.ACFluxDensity);
+    report.setGap(c.GetGap());
+    report.setSkinDepth(c.SkinDepth);
+}
+
 void CDesignEngineDriver::CollectTransformerWindingValues(const CTransformerComponent& c,
                                                           CTransformerManufactureReport& report)
 {
@@ -268,30 +249,17 @@ void CDesignEngineDriver::DesignTransformer(const CTransformerComponent& c,
 {
     CTransformerWindingInputs inputs;
     FillTransformerWindingInputs(c, inputs);
-    const auto type = TransformerTypeOfKind(c.GetKind());
-    if (!type)
-    {
-        Fail(kInvalidComponent, &report);
-        return;
-    }
-    const std::unique_ptr<CTransformerDesignSpecs> specs = MakeTransformerSpecs(c);
-    CallTransformerEngine(*type, &report,
-                          [&](TransformerDesignInterface& engine)
-                          { engine.designTransformer(*specs, c.GetCore(), inputs, report); });
+    CallTransformerEngine(c, &report,
+                          [&](TransformerDesignInterface& engine, CTransformerDesignSpecs& specs)
+                          { engine.designTransformer(specs, c.GetCore(), inputs, report); });
 }
 
 void CDesignEngineDriver::DesignInductor(const CInductorComponent& c, InductorManufactureReport& report)
 {
-    if (c.GetKind() != kDcInductor)
-    {
-        Fail(kInvalidComponent, &report);
-        return;
-    }
     CInductorWindingInputs inputs;
     FillInductorWindingInputs(c, inputs);
-    CInductorDesignSpecs specs;
-    FillInductorSpecs(c, specs);
-    CallInductorEngine(&report, [&](InductorDesignInterafce& engine)
+    CallInductorEngine(c, &report,
+                       [&](InductorDesignInterafce& engine, CInductorDesignSpecs& specs)
                        { engine.designInductor(specs, c.GetCore(), inputs, report); });
 }
 

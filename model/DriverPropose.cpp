@@ -21,28 +21,23 @@ void CDesignEngineDriver::ProposeCore(CMagComponent& component, std::string& par
     CCore proposed = component.GetCore();
     double operatingB = 0.0;
     bool done = false;
-    if (auto* transformer = dynamic_cast<CTransformerComponent*>(&component);
-        transformer != nullptr && TransformerTypeOfKind(component.GetKind()))
+    if (const auto* transformer = dynamic_cast<const CTransformerComponent*>(&component))
     {
         CTransformerCoreInputs inputs;
         FillTransformerCoreInputs(*transformer, inputs);
-        const std::unique_ptr<CTransformerDesignSpecs> specs = MakeTransformerSpecs(*transformer);
-        done = CallTransformerEngine(*TransformerTypeOfKind(component.GetKind()), nullptr,
-                                     [&](TransformerDesignInterface& engine)
+        done = CallTransformerEngine(*transformer, nullptr,
+                                     [&](TransformerDesignInterface& engine, CTransformerDesignSpecs& specs)
                                      {
-                                         engine.proposeCore(*specs, inputs, proposed);
-                                         operatingB = specs->getOperatingFluxDensity();
+                                         engine.proposeCore(specs, inputs, proposed);
+                                         operatingB = specs.getOperatingFluxDensity();
                                      });
     }
-    else if (auto* inductor = dynamic_cast<CInductorComponent*>(&component);
-             inductor != nullptr && component.GetKind() == kDcInductor)
+    else if (const auto* inductor = dynamic_cast<const CInductorComponent*>(&component))
     {
         CInductorCoreInputs inputs;
         FillInductorCoreInputs(*inductor, inputs);
-        CInductorDesignSpecs specs;
-        FillInductorSpecs(*inductor, specs);
-        done = CallInductorEngine(nullptr,
-                                  [&](InductorDesignInterafce& engine)
+        done = CallInductorEngine(*inductor, nullptr,
+                                  [&](InductorDesignInterafce& engine, CInductorDesignSpecs& specs)
                                   {
                                       engine.proposeCore(specs, inputs, proposed);
                                       operatingB = specs.getOperatingFluxDensity();
@@ -63,30 +58,17 @@ void CDesignEngineDriver::ProposeCore(CMagComponent& component, std::string& par
 void CDesignEngineDriver::CalcTransformerElectricalWinding(const CTransformerComponent& component,
                                                            CTransformerManufactureReport& report)
 {
-    const auto type = TransformerTypeOfKind(component.GetKind());
-    if (!type)
-    {
-        Fail(kInvalidComponent, &report);
-        return;
-    }
-    const std::unique_ptr<CTransformerDesignSpecs> specs = MakeTransformerSpecs(component);
     CallTransformerEngine(
-        *type, &report,
-        [&](TransformerDesignInterface& engine)
-        { engine.calculateElectricalWindingForTransformer(*specs, component.GetCore(), report); });
+        component, &report,
+        [&](TransformerDesignInterface& engine, CTransformerDesignSpecs& specs)
+        { engine.calculateElectricalWindingForTransformer(specs, component.GetCore(), report); });
 }
 
 void CDesignEngineDriver::CalcInductorElectricalWinding(const CInductorComponent& component,
                                                         InductorManufactureReport& report)
 {
-    if (component.GetKind() != kDcInductor)
-    {
-        Fail(kInvalidComponent, &report);
-        return;
-    }
-    CInductorDesignSpecs specs;
-    FillInductorSpecs(component, specs);
-    CallInductorEngine(&report, [&](InductorDesignInterafce& engine)
+    CallInductorEngine(component, &report,
+                       [&](InductorDesignInterafce& engine, CInductorDesignSpecs& specs)
                        { engine.calculateElectricalWinding(specs, component.GetCore(), report); });
 }
 
@@ -127,16 +109,9 @@ void CDesignEngineDriver::ProposeTransformerWinding(CTransformerComponent& compo
     EnsureBobbin(component);
     CTransformerWindingInputs inputs;
     FillTransformerWindingInputs(component, inputs);
-    const auto type = TransformerTypeOfKind(component.GetKind());
-    if (!type)
-    {
-        Fail(kInvalidComponent, &report);
-        return;
-    }
-    const std::unique_ptr<CTransformerDesignSpecs> specs = MakeTransformerSpecs(component);
-    CallTransformerEngine(*type, &report,
-                          [&](TransformerDesignInterface& engine)
-                          { engine.proposeWinding(*specs, inputs, component.GetCore(), report); });
+    CallTransformerEngine(component, &report,
+                          [&](TransformerDesignInterface& engine, CTransformerDesignSpecs& specs)
+                          { engine.proposeWinding(specs, inputs, component.GetCore(), report); });
 }
 
 void CDesignEngineDriver::ProposeInductorWinding(CInductorComponent& component,
@@ -145,14 +120,8 @@ void CDesignEngineDriver::ProposeInductorWinding(CInductorComponent& component,
     EnsureBobbin(component);
     CInductorWindingInputs inputs;
     FillInductorWindingInputs(component, inputs);
-    if (component.GetKind() != kDcInductor)
-    {
-        Fail(kInvalidComponent, &report);
-        return;
-    }
-    CInductorDesignSpecs specs;
-    FillInductorSpecs(component, specs);
-    CallInductorEngine(&report, [&](InductorDesignInterafce& engine)
+    CallInductorEngine(component, &report,
+                       [&](InductorDesignInterafce& engine, CInductorDesignSpecs& specs)
                        { engine.proposeWinding(specs, inputs, component.GetCore(), report); });
 }
 

@@ -69,8 +69,10 @@ struct STransformerSteps
     {
         d.TransformerFinalStepForInsulation(c, r);
     }
-    static void FluxPass(CDesignEngineDriver& d, Component& c, Report& r) { d.RunTransformerSteps(c, r); }
-    static void GapPass(CDesignEngineDriver& d, Component& c, Report& r) { d.RerunTransformerSteps(c, r); }
+    static void Electrical(CDesignEngineDriver& d, Component& c, Report& r)
+    {
+        d.CalcTransformerElectricalWinding(c, r);
+    }
     static void CopyResults(CDesignEngineDriver& d, const Report& r, Component& c, int mode)
     {
         d.CopyTransformerResults(r, c, mode);
@@ -96,14 +98,48 @@ struct SInductorSteps
     {
         d.InductorFinalStepForInsulation(c, r);
     }
-    static void FluxPass(CDesignEngineDriver& d, Component& c, Report& r) { d.RunInductorSteps(c, r); }
-    static void GapPass(CDesignEngineDriver& d, Component& c, Report& r) { d.RerunInductorSteps(c, r); }
+    static void Electrical(CDesignEngineDriver& d, Component& c, Report& r)
+    {
+        d.CalcInductorElectricalWinding(c, r);
+    }
     static void CopyResults(CDesignEngineDriver& d, const Report& r, Component& c, int mode)
     {
         d.CopyInductorResults(r, c, mode);
     }
     static void Restore(const Component& c, Report& r) { CDesignEngineDriver::RestoreInductorReport(c, r); }
 };
+
+// The electrical calculation, its results into the component, then the
+// final step.
+template <class Steps>
+void ElectricalAndFinal(CDesignEngineDriver& d, typename Steps::Component& c, typename Steps::Report& r)
+{
+    Steps::Electrical(d, c, r);
+    Steps::CopyResults(d, r, c, kCopyElectrical);
+    Steps::Final(d, c, r);
+}
+
+// The operating-flux pass: stops with 46 above the material's BMax.
+template <class Steps>
+void FluxPass(CDesignEngineDriver& d, typename Steps::Component& c, typename Steps::Report& r)
+{
+    if (c.GetOperatingFluxDensity() > c.GetCore().GetMaterial().GetBMax())
+    {
+        d.ReportStatus(kFluxAboveBMax);
+        return;
+    }
+    ElectricalAndFinal<Steps>(d, c, r);
+}
+
+// The gap pass: the engine works the flux densities and fringing out anew.
+template <class Steps>
+void GapPass(CDesignEngineDriver& d, typename Steps::Component& c, typename Steps::Report& r)
+{
+    c.SetOperatingFluxDensity(0.0);
+    c.FringingFactor = 0.0;
+    c.ACFluxDensity = 0.0;
+    ElectricalAndFinal<Steps>(d, c, r);
+}
 
 template <class Steps> class CRedesign
 {
@@ -155,12 +191,12 @@ private:
             if ((flags & kEditOperatingFluxDensity) != 0)
                 m_driver.ReportStatus(kGapOverFlux);
             m_work.SetGap(m_edited.GetGap());
-            Steps::GapPass(m_driver, m_work, m_report);
+            GapPass<Steps>(m_driver, m_work, m_report);
         }
         else
         {
             m_work.SetOperatingFluxDensity(m_edited.GetOperatingFluxDensity());
-            Steps::FluxPass(m_driver, m_work, m_report);
+            FluxPass<Steps>(m_driver, m_work, m_report);
         }
         CloseCheck(kCopyAll);
         return true;
@@ -287,47 +323,23 @@ void CDesignEngineDriver::RedesignInductor(const CInductorComponent& reference,
 
 void CDesignEngineDriver::RunTransformerSteps(CTransformerComponent& c, CTransformerManufactureReport& report)
 {
-    if (c.GetOperatingFluxDensity() > c.GetCore().GetMaterial().GetBMax())
-    {
-        ReportStatus(kFluxAboveBMax);
-        return;
-    }
-    CalcTransformerElectricalWinding(c, report);
-    CopyTransformerResults(report, c, kCopyElectrical);
-    TransformerFinalStep(c, report);
+    FluxPass<STransformerSteps>(*this, c, report);
 }
 
 void CDesignEngineDriver::RunInductorSteps(CInductorComponent& c, InductorManufactureReport& report)
 {
-    if (c.GetOperatingFluxDensity() > c.GetCore().GetMaterial().GetBMax())
-    {
-        ReportStatus(kFluxAboveBMax);
-        return;
-    }
-    CalcInductorElectricalWinding(c, report);
-    CopyInductorResults(report, c, kCopyElectrical);
-    InductorFinalStep(c, report);
+    FluxPass<SInductorSteps>(*this, c, report);
 }
 
 void CDesignEngineDriver::RerunTransformerSteps(CTransformerComponent& c,
                                                 CTransformerManufactureReport& report)
 {
-    c.SetOperatingFluxDensity(0.0);
-    c.FringingFactor = 0.0;
-    c.ACFluxDensity = 0.0;
-    CalcTransformerElectricalWinding(c, report);
-    CopyTransformerResults(report, c, kCopyElectrical);
-    TransformerFinalStep(c, report);
+    GapPass<STransformerSteps>(*this, c, report);
 }
 
 void CDesignEngineDriver::RerunInductorSteps(CInductorComponent& c, InductorManufactureReport& report)
 {
-    c.SetOperatingFluxDensity(0.0);
-    c.FringingFactor = 0.0;
-    c.ACFluxDensity = 0.0;
-    CalcInductorElectricalWinding(c, report);
-    CopyInductorResults(report, c, kCopyElectrical);
-    InductorFinalStep(c, report);
+    GapPass<SInductorSteps>(*this, c, report);
 }
 
 } // namespace toroxa

@@ -247,9 +247,7 @@ void WriteWindingRecord(CFrxWriter& out, const CWinding& w)
     out.WriteInt16(w.GetNumberOfLayers());
     out.WriteInt16(w.GetTurns());
     out.WriteDouble(w.GetWindingResistance());
-    out.WriteCount(w.GetTurnsPerLayer().size());
-    for (const int turns : w.GetTurnsPerLayer())
-        out.WriteInt32(turns);
+    out.WriteInt32List(w.GetTurnsPerLayer());
     out.WriteDouble(w.GetVoltage());
     out.WriteDouble(w.GetWindingVoltage());
     out.WriteDouble(w.GetBuildup());
@@ -279,11 +277,7 @@ void ReadWindingRecord(CFrxReader& in, CWinding& w)
     w.SetNumberOfLayers(in.ReadInt16());
     w.SetTurns(in.ReadInt16());
     w.SetWindingResistance(in.ReadDouble());
-    const std::size_t layers = in.ReadCount(4);
-    std::vector<int> turnsPerLayer(layers);
-    for (int& turns : turnsPerLayer)
-        turns = in.ReadInt32();
-    w.SetTurnsPerLayer(std::move(turnsPerLayer));
+    w.SetTurnsPerLayer(in.ReadInt32List());
     w.SetVoltage(in.ReadDouble());
     w.SetWindingVoltage(in.ReadDouble());
     w.SetBuildup(in.ReadDouble());
@@ -339,9 +333,7 @@ void WriteWindingParameterRecord(CFrxWriter& out, const CWindingParameter& p)
     out.WriteDouble(p.getResistance());
     out.WriteDouble(p.getResistivity());
     out.WriteUInt32(p.getTurns());
-    out.WriteCount(p.getTurnsperlayer().size());
-    for (const int turns : p.getTurnsperlayer())
-        out.WriteInt32(turns);
+    out.WriteInt32List(p.getTurnsperlayer());
     out.WriteDouble(p.getVoltage());
     out.WriteText(p.getWindingName());
     out.WriteDouble(p.getWindtoWindInsu());
@@ -367,11 +359,7 @@ void ReadWindingParameterRecord(CFrxReader& in, CWindingParameter& p)
     p.setResistance(in.ReadDouble());
     p.setResistivity(in.ReadDouble());
     p.setTurns(in.ReadUInt32());
-    const std::size_t layers = in.ReadCount(4);
-    std::vector<int> turnsPerLayer(layers);
-    for (int& turns : turnsPerLayer)
-        turns = in.ReadInt32();
-    p.setTurnsperlayer(std::move(turnsPerLayer));
+    p.setTurnsperlayer(in.ReadInt32List());
     p.setVoltage(in.ReadDouble());
     p.setWindingName(in.ReadText());
     p.setWindtoWindInsu(in.ReadDouble());

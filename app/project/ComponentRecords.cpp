@@ -9,21 +9,10 @@ namespace
 // A layout list is written after a presence word; our lists always exist.
 constexpr std::int32_t kListPresent = 1;
 
-void WriteIntList(CFrxWriter& out, const std::vector<int>& values)
+void WritePresentIntList(CFrxWriter& out, const std::vector<int>& values)
 {
     out.WriteInt32(kListPresent);
-    out.WriteCount(values.size());
-    for (const int v : values)
-        out.WriteInt32(v);
-}
-
-std::vector<int> ReadIntList(CFrxReader& in)
-{
-    const std::size_t n = in.ReadCount(4);
-    std::vector<int> values(n);
-    for (int& v : values)
-        v = in.ReadInt32();
-    return values;
+    out.WriteInt32List(values);
 }
 
 CWinding ReadWinding(CFrxReader& in)
@@ -86,9 +75,7 @@ void WriteReportEntries(CFrxWriter& out, const CManufactureReport& r)
         out.WriteDouble(p.getDCCurremt());
         out.WriteDouble(p.getVoltage());
         out.WriteUInt32(p.getTurns());
-        out.WriteCount(p.getTurnsperlayer().size());
-        for (const int turns : p.getTurnsperlayer())
-            out.WriteInt32(turns);
+        out.WriteInt32List(p.getTurnsperlayer());
         out.WriteDouble(p.getInterlayerInsulation());
         out.WriteUInt32(p.getNumberoflayers());
         out.WriteDouble(p.getBuildup());
@@ -122,7 +109,7 @@ void ReadReportEntries(CFrxReader& in, CManufactureReport& r)
         p.setDCCurremt(in.ReadDouble());
         p.setVoltage(in.ReadDouble());
         p.setTurns(in.ReadUInt32());
-        p.setTurnsperlayer(ReadIntList(in));
+        p.setTurnsperlayer(in.ReadInt32List());
         p.setInterlayerInsulation(in.ReadDouble());
         p.setNumberoflayers(in.ReadUInt32());
         p.setBuildup(in.ReadDouble());
@@ -160,6 +147,52 @@ void ReadReportTotals(CFrxReader& in, CManufactureReport& r)
     r.setTotalBuildUp(in.ReadDouble());
     r.setTotalLength(in.ReadDouble());
     r.setTotalResistance(in.ReadDouble());
+}
+
+// The results both component records carry: a head before the results of
+// the kind and a tail after them.
+void WriteResultsHead(CFrxWriter& out, const CMagComponent& c)
+{
+    out.WriteDouble(c.GetGap());
+    out.WriteDouble(c.ACFluxDensity);
+    out.WriteDouble(c.CoreLoss);
+    out.WriteDouble(c.GetUtilFactor());
+    out.WriteDouble(c.SkinDepth);
+    out.WriteDouble(c.TotalCuLoss);
+    out.WriteDouble(c.TotalBuildUp);
+    out.WriteDouble(c.TotalResistance);
+    out.WriteDouble(c.FringingFactor);
+    out.WriteDouble(c.ReservedResult1);
+}
+
+void ReadResultsHead(CFrxReader& in, CMagComponent& c)
+{
+    c.SetGap(in.ReadDouble());
+    c.ACFluxDensity = in.ReadDouble();
+    c.CoreLoss = in.ReadDouble();
+    c.SetUtilFactor(in.ReadDouble());
+    c.SkinDepth = in.ReadDouble();
+    c.TotalCuLoss = in.ReadDouble();
+    c.TotalBuildUp = in.ReadDouble();
+    c.TotalResistance = in.ReadDouble();
+    c.FringingFactor = in.ReadDouble();
+    c.ReservedResult1 = in.ReadDouble();
+}
+
+void WriteResultsTail(CFrxWriter& out, const CMagComponent& c)
+{
+    out.WriteDouble(c.UtilisationFactor);
+    out.WriteDouble(c.ReservedResult2);
+    out.WriteDouble(c.MaxB);
+    out.WriteBool(c.IsDefaultModel());
+}
+
+void ReadResultsTail(CFrxReader& in, CMagComponent& c, int layout)
+{
+    c.UtilisationFactor = in.ReadDouble();
+    c.ReservedResult2 = in.ReadDouble();
+    c.MaxB = in.ReadDouble();
+    c.SetDefaultModel(layout == kLayoutCurrent ? in.ReadBool() : false);
 }
 
 CCore ReadCore(CFrxReader& in)
@@ -222,24 +255,12 @@ void WriteTransformerComponentRecord(CFrxWriter& out, const CTransformerComponen
     out.WriteCount(c.VerticalOrNosplitLayoutStack.size());
     for (const std::string& name : c.VerticalOrNosplitLayoutStack)
         out.WriteText(name);
-    WriteIntList(out, c.NumberofVerticalSecondarySections);
-    WriteIntList(out, c.NumberofVerticalPrimarySections);
-    out.WriteDouble(c.GetGap());
-    out.WriteDouble(c.ACFluxDensity);
-    out.WriteDouble(c.CoreLoss);
-    out.WriteDouble(c.GetUtilFactor());
-    out.WriteDouble(c.SkinDepth);
-    out.WriteDouble(c.TotalCuLoss);
-    out.WriteDouble(c.TotalBuildUp);
-    out.WriteDouble(c.TotalResistance);
-    out.WriteDouble(c.FringingFactor);
-    out.WriteDouble(c.ReservedResult1);
+    WritePresentIntList(out, c.NumberofVerticalSecondarySections);
+    WritePresentIntList(out, c.NumberofVerticalPrimarySections);
+    WriteResultsHead(out, c);
     out.WriteDouble(c.AchievedEfficiency);
     out.WriteDouble(c.AchievedRegulation);
-    out.WriteDouble(c.UtilisationFactor);
-    out.WriteDouble(c.ReservedResult2);
-    out.WriteDouble(c.MaxB);
-    out.WriteBool(c.IsDefaultModel());
+    WriteResultsTail(out, c);
 }
 
 void ReadTransformerComponentRecord(CFrxReader& in, CTransformerComponent& c, int layout)
@@ -289,27 +310,15 @@ void ReadTransformerComponentRecord(CFrxReader& in, CTransformerComponent& c, in
         c.VerticalOrNosplitLayoutStack = std::move(names);
         c.NumberofVerticalSecondarySections.clear();
         if (in.ReadInt32() != 0)
-            c.NumberofVerticalSecondarySections = ReadIntList(in);
+            c.NumberofVerticalSecondarySections = in.ReadInt32List();
         c.NumberofVerticalPrimarySections.clear();
         if (in.ReadInt32() != 0)
-            c.NumberofVerticalPrimarySections = ReadIntList(in);
+            c.NumberofVerticalPrimarySections = in.ReadInt32List();
     }
-    c.SetGap(in.ReadDouble());
-    c.ACFluxDensity = in.ReadDouble();
-    c.CoreLoss = in.ReadDouble();
-    c.SetUtilFactor(in.ReadDouble());
-    c.SkinDepth = in.ReadDouble();
-    c.TotalCuLoss = in.ReadDouble();
-    c.TotalBuildUp = in.ReadDouble();
-    c.TotalResistance = in.ReadDouble();
-    c.FringingFactor = in.ReadDouble();
-    c.ReservedResult1 = in.ReadDouble();
+    ReadResultsHead(in, c);
     c.AchievedEfficiency = in.ReadDouble();
     c.AchievedRegulation = in.ReadDouble();
-    c.UtilisationFactor = in.ReadDouble();
-    c.ReservedResult2 = in.ReadDouble();
-    c.MaxB = in.ReadDouble();
-    c.SetDefaultModel(layout == kLayoutCurrent ? in.ReadBool() : false);
+    ReadResultsTail(in, c, layout);
 }
 
 void WriteInductorComponentRecord(CFrxWriter& out, const CInductorComponent& c)
@@ -342,21 +351,9 @@ void WriteInductorComponentRecord(CFrxWriter& out, const CInductorComponent& c)
     for (const CWinding& w : c.Windings)
         WriteWindingRecord(out, w);
     out.WriteDouble(c.GetWidth());
-    out.WriteDouble(c.GetGap());
-    out.WriteDouble(c.ACFluxDensity);
-    out.WriteDouble(c.CoreLoss);
-    out.WriteDouble(c.GetUtilFactor());
-    out.WriteDouble(c.SkinDepth);
-    out.WriteDouble(c.TotalCuLoss);
-    out.WriteDouble(c.TotalBuildUp);
-    out.WriteDouble(c.TotalResistance);
-    out.WriteDouble(c.FringingFactor);
-    out.WriteDouble(c.ReservedResult1);
+    WriteResultsHead(out, c);
     out.WriteDouble(c.TempRise);
-    out.WriteDouble(c.UtilisationFactor);
-    out.WriteDouble(c.ReservedResult2);
-    out.WriteDouble(c.MaxB);
-    out.WriteBool(c.IsDefaultModel());
+    WriteResultsTail(out, c);
 }
 
 void ReadInductorComponentRecord(CFrxReader& in, CInductorComponent& c, int layout)
@@ -387,21 +384,9 @@ void ReadInductorComponentRecord(CFrxReader& in, CInductorComponent& c, int layo
     c.SetInsulation(ReadInsulation(in));
     c.Windings = ReadWindingList(in);
     c.SetWidth(in.ReadDouble());
-    c.SetGap(in.ReadDouble());
-    c.ACFluxDensity = in.ReadDouble();
-    c.CoreLoss = in.ReadDouble();
-    c.SetUtilFactor(in.ReadDouble());
-    c.SkinDepth = in.ReadDouble();
-    c.TotalCuLoss = in.ReadDouble();
-    c.TotalBuildUp = in.ReadDouble();
-    c.TotalResistance = in.ReadDouble();
-    c.FringingFactor = in.ReadDouble();
-    c.ReservedResult1 = in.ReadDouble();
+    ReadResultsHead(in, c);
     c.TempRise = in.ReadDouble();
-    c.UtilisationFactor = in.ReadDouble();
-    c.ReservedResult2 = in.ReadDouble();
-    c.MaxB = in.ReadDouble();
-    c.SetDefaultModel(layout == kLayoutCurrent ? in.ReadBool() : false);
+    ReadResultsTail(in, c, layout);
 }
 
 void WriteTransformerReportRecord(CFrxWriter& out, const CTransformerManufactureReport& r)

@@ -182,6 +182,13 @@ void CFrxWriter::WriteCount(std::size_t count)
     WriteUInt32(static_cast<std::uint32_t>(count));
 }
 
+void CFrxWriter::WriteInt32List(const std::vector<int>& values)
+{
+    WriteCount(values.size());
+    for (const int v : values)
+        WriteInt32(v);
+}
+
 void CFrxWriter::WriteLength(std::uint64_t length)
 {
     if (length < 0xFF)
@@ -276,6 +283,14 @@ std::size_t CFrxReader::ReadCount(std::size_t minElementBytes)
     if (count > 0x7FFFFFFFu || (minElementBytes > 0 && count > Remaining() / minElementBytes))
         throw CFrxFormatError("a list in the project file is longer than the file");
     return count;
+}
+
+std::vector<int> CFrxReader::ReadInt32List()
+{
+    std::vector<int> values(ReadCount(4));
+    for (int& v : values)
+        v = ReadInt32();
+    return values;
 }
 
 std::uint64_t CFrxReader::ReadLength(bool& utf16)

@@ -3,6 +3,7 @@
 // with no header, padding or tags. 16- and 32-bit ints in two's complement,
 // bools as 32-bit ints (written 1 or 0), doubles as their IEEE 754 bits,
 // element counts as 32-bit ints, texts as a length prefix and characters.
+// A list of 32-bit ints is its count followed by the values.
 //
 // Texts are held as UTF-8 in memory. They are written in the single-byte
 // form (code page 1252) when every character has a code there, otherwise in
@@ -17,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace toroxa
 {
@@ -40,6 +42,8 @@ public:
     void WriteCount(std::size_t count);
     /// A text (UTF-8), cut at its first NUL.
     void WriteText(std::string_view text);
+    /// A count, then the values.
+    void WriteInt32List(const std::vector<int>& values);
 
     /// The bytes written so far.
     const std::string& Bytes() const { return m_bytes; }
@@ -71,6 +75,8 @@ public:
     std::size_t ReadCount(std::size_t minElementBytes);
     /// A text in either form, as UTF-8, cut at its first NUL.
     std::string ReadText();
+    /// A count, then the values.
+    std::vector<int> ReadInt32List();
 
     std::size_t Remaining() const { return m_bytes.size() - m_position; }
     std::size_t Position() const { return m_position; }

@@ -1,10 +1,8 @@
 #include "app/project/ProjectDocument.h"
 
+#include "catalogue/TextCompare.h"
 #include "results/models/AtomicFile.h"
 #include "results/models/ModelNames.h"
-
-#include <algorithm>
-#include <cctype>
 
 namespace toroxa
 {
@@ -14,12 +12,7 @@ namespace
 
 bool EndsWithFrx(const std::string& name)
 {
-    if (name.size() < 4)
-        return false;
-    std::string ending = name.substr(name.size() - 4);
-    std::transform(ending.begin(), ending.end(), ending.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ending == ".frx";
+    return name.size() >= 4 && EqualsIgnoringCase(std::string_view(name).substr(name.size() - 4), ".frx");
 }
 
 } // namespace

@@ -1,48 +1,9 @@
 #include "app/project/tests/ProjectFixtures.h"
 
 #include <fstream>
-#include <sstream>
-
-#include <unistd.h>
 
 namespace toroxa::test
 {
-
-CScratchFolder::CScratchFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "toroxa-project-XXXXXX").string();
-    m_path = ::mkdtemp(pattern.data());
-}
-
-CScratchFolder::~CScratchFolder()
-{
-    std::error_code ec;
-    std::filesystem::remove_all(m_path, ec);
-}
-
-EnvironmentLookup FakeEnvironment(std::map<std::string, std::string> values)
-{
-    return [values](const char* name) -> std::optional<std::string>
-    {
-        const auto it = values.find(name);
-        if (it == values.end())
-            return std::nullopt;
-        return it->second;
-    };
-}
-
-std::tm FixedTime()
-{
-    std::tm t{};
-    t.tm_year = 125;
-    t.tm_mon = 2;
-    t.tm_mday = 3;
-    t.tm_wday = 1;
-    t.tm_hour = 14;
-    t.tm_min = 5;
-    t.tm_sec = 9;
-    return t;
-}
 
 CCore MakeFullCore(const std::string& family)
 {
@@ -319,14 +280,6 @@ void WriteTemplate(const std::filesystem::path& folder, int kind, const std::str
 {
     std::filesystem::create_directories(folder);
     WriteFileBytes(folder / TemplateFileName(kind), "[TEMPLATE_PROP]\n" + keyLines);
-}
-
-std::string ReadFileBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)

@@ -1,34 +1,15 @@
 #pragma once
-// Designs, folders and environments for the project tests.
+// Designs and files for the project tests; the scratch folders, environments
+// and clock are those of the model-file tests.
 
 #include "app/project/ProjectDocument.h"
+#include "results/models/tests/ModelFixtures.h"
 
 #include <filesystem>
-#include <map>
 #include <string>
 
 namespace toroxa::test
 {
-
-/// A folder removed at the end of its scope.
-class CScratchFolder
-{
-public:
-    CScratchFolder();
-    ~CScratchFolder();
-    CScratchFolder(const CScratchFolder&) = delete;
-    CScratchFolder& operator=(const CScratchFolder&) = delete;
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
-
-/// An environment with only the given variables.
-EnvironmentLookup FakeEnvironment(std::map<std::string, std::string> values);
-
-/// 14:05:09 on Monday 3 March 2025.
-std::tm FixedTime();
 
 /// A core with every record filled: material with two loss points of three
 /// pairs, AL/gap values, bobbin and geometry.
@@ -50,7 +31,6 @@ void FillDocument(CProjectDocument& document, int kind, int reachedStep, int cou
 /// Writes a template file for a kind with the given key lines into folder.
 void WriteTemplate(const std::filesystem::path& folder, int kind, const std::string& keyLines);
 
-std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
 
 } // namespace toroxa::test

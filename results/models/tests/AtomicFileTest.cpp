@@ -1,9 +1,9 @@
 #include "results/models/AtomicFile.h"
+#include "results/models/tests/ModelFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,31 +18,15 @@ namespace fs = std::filesystem;
 class AtomicFile : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "toroxa-atomic-XXXXXX").string();
-        m_folder = ::mkdtemp(pattern.data());
-    }
-    void TearDown() override
-    {
-        SetWriteFaultHookForTesting({});
-        std::error_code ec;
-        fs::remove_all(m_folder, ec);
-    }
-    static std::string ReadAll(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    void TearDown() override { SetWriteFaultHookForTesting({}); }
     std::size_t EntryCount() const
     {
         return static_cast<std::size_t>(
             std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()));
     }
 
-    fs::path m_folder;
+    test::CScratchFolder m_scratch;
+    const fs::path m_folder = m_scratch.Path();
 };
 
 TEST_F(AtomicFile, WritesAndReplacesKeepingThePermissionBits)
@@ -50,10 +34,10 @@ TEST_F(AtomicFile, WritesAndReplacesKeepingThePermissionBits)
     const fs::path target = m_folder / "a.frx";
     std::string error;
     ASSERT_TRUE(WriteFileAtomically(target, std::string("one\0two", 7), error)) << error;
-    EXPECT_EQ(ReadAll(target), std::string("one\0two", 7));
+    EXPECT_EQ(test::ReadFileBytes(target), std::string("one\0two", 7));
     ::chmod(target.c_str(), 0640);
     ASSERT_TRUE(WriteFileAtomically(target, "second", error)) << error;
-    EXPECT_EQ(ReadAll(target), "second");
+    EXPECT_EQ(test::ReadFileBytes(target), "second");
     struct stat st = {};
     ::stat(target.c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -74,7 +58,7 @@ TEST_F(AtomicFile, AFailureAtAnyStageLeavesTheOldFileWhole)
         error.clear();
         EXPECT_FALSE(WriteFileAtomically(target, std::string(20000, 'n'), error));
         EXPECT_FALSE(error.empty());
-        EXPECT_EQ(ReadAll(target), old);
+        EXPECT_EQ(test::ReadFileBytes(target), old);
         EXPECT_EQ(EntryCount(), 1u); // no temporary file left behind
     }
 }
@@ -89,7 +73,7 @@ TEST_F(AtomicFile, ALinkedTargetIsWrittenThroughTheLink)
     std::string error;
     ASSERT_TRUE(WriteFileAtomically(link, "new", error)) << error;
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(ReadAll(real), "new");
+    EXPECT_EQ(test::ReadFileBytes(real), "new");
 }
 
 TEST_F(AtomicFile, AMissingFolderIsAnError)

@@ -1,7 +1,43 @@
 #include "results/models/tests/ModelFixtures.h"
 
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
 namespace toroxa::test
 {
+
+CScratchFolder::CScratchFolder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "toroxa-test-XXXXXX").string();
+    m_path = ::mkdtemp(pattern.data());
+}
+
+CScratchFolder::~CScratchFolder()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(m_path, ec);
+}
+
+EnvironmentLookup FakeEnvironment(std::map<std::string, std::string> values)
+{
+    return [values](const char* name) -> std::optional<std::string>
+    {
+        const auto it = values.find(name);
+        if (it == values.end())
+            return std::nullopt;
+        return it->second;
+    };
+}
+
+std::string ReadFileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 std::tm FixedTime()
 {

@@ -1,15 +1,39 @@
 #pragma once
-// Components for the model-file tests.
+// Components, scratch folders, environments and a fixed clock for the
+// model-file tests and the tests of the projects that write models.
 
 #include "model/InductorComponent.h"
 #include "model/TransformerComponent.h"
+#include "results/models/ModelFolder.h"
 
 #include <ctime>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace toroxa::test
 {
+
+/// A folder removed at the end of its scope.
+class CScratchFolder
+{
+public:
+    CScratchFolder();
+    ~CScratchFolder();
+    CScratchFolder(const CScratchFolder&) = delete;
+    CScratchFolder& operator=(const CScratchFolder&) = delete;
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+/// An environment with only the given variables.
+EnvironmentLookup FakeEnvironment(std::map<std::string, std::string> values);
+
+/// The whole contents of a file ("" when it cannot be read).
+std::string ReadFileBytes(const std::filesystem::path& path);
 
 /// 14:05:09 on Monday 3 March 2025.
 std::tm FixedTime();

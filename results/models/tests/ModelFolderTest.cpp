@@ -8,7 +8,6 @@
 
 #include <fstream>
 #include <map>
-#include <sstream>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,48 +19,12 @@ namespace
 
 namespace fs = std::filesystem;
 
-// A scratch folder removed at the end of the test.
-class ScratchFolder
-{
-public:
-    ScratchFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "toroxa-test-XXXXXX").string();
-        m_path = ::mkdtemp(pattern.data());
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    const fs::path& Path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
-EnvironmentLookup FakeEnvironment(std::map<std::string, std::string> values)
-{
-    return [values](const char* name) -> std::optional<std::string>
-    {
-        const auto it = values.find(name);
-        if (it == values.end())
-            return std::nullopt;
-        return it->second;
-    };
-}
-
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test::CScratchFolder;
+using test::FakeEnvironment;
 
 TEST(ModelFolder, TempRootTakesTheFirstUsableVariable)
 {
-    ScratchFolder a, b, c, d;
+    CScratchFolder a, b, c, d;
     const std::string none = (a.Path() / "missing").string();
     const struct
     {
@@ -82,7 +45,7 @@ TEST(ModelFolder, TempRootTakesTheFirstUsableVariable)
 
 TEST(ModelFolder, UserFolderIsPrivateAndDocumentFoldersAreApart)
 {
-    ScratchFolder root;
+    CScratchFolder root;
     const auto env = FakeEnvironment({{"TEMP", root.Path()}});
     std::string error;
     const auto user = PrivateUserFolder(error, env);
@@ -113,7 +76,7 @@ TEST(ModelFolder, UserFolderIsPrivateAndDocumentFoldersAreApart)
 
 TEST(ModelFolder, WiderRightsAreNarrowedAndAForeignLinkIsNotUsed)
 {
-    ScratchFolder root;
+    CScratchFolder root;
     const auto env = FakeEnvironment({{"TEMP", root.Path()}});
     const fs::path expected = root.Path() / ("toroxa-" + std::to_string(::geteuid()));
     ASSERT_EQ(::mkdir(expected.c_str(), 0777), 0);
@@ -127,7 +90,7 @@ TEST(ModelFolder, WiderRightsAreNarrowedAndAForeignLinkIsNotUsed)
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
     // A link planted under the user's folder name is never followed.
-    ScratchFolder elsewhere;
+    CScratchFolder elsewhere;
     fs::remove(expected);
     fs::create_directory_symlink(elsewhere.Path(), expected);
     user = PrivateUserFolder(error, env);
@@ -141,7 +104,7 @@ TEST(ModelFolder, WiderRightsAreNarrowedAndAForeignLinkIsNotUsed)
 
 TEST(ModelFolder, LinksInTheDocumentFolderAreNeitherFollowedNorRead)
 {
-    ScratchFolder root, outside;
+    CScratchFolder root, outside;
     std::string error;
     auto folder = CModelFolder::Create(error, FakeEnvironment({{"TEMP", root.Path()}}));
     ASSERT_TRUE(folder) << error;
@@ -151,14 +114,14 @@ TEST(ModelFolder, LinksInTheDocumentFolderAreNeitherFollowedNorRead)
     EXPECT_FALSE(folder->ReadModelFile("D1", error));
     EXPECT_FALSE(folder->ModelFileExists("D1"));
     ASSERT_TRUE(folder->WriteModelFile("D1", "model", error)) << error;
-    EXPECT_EQ(ReadAll(victim), "keep me");
+    EXPECT_EQ(test::ReadFileBytes(victim), "keep me");
     EXPECT_FALSE(fs::is_symlink(folder->ModelFilePath("D1")));
     EXPECT_EQ(folder->ReadModelFile("D1", error).value_or(""), "model");
 }
 
 TEST(ModelFolder, NamesThatCannotNameAFileAreRefused)
 {
-    ScratchFolder root;
+    CScratchFolder root;
     std::string error;
     auto folder = CModelFolder::Create(error, FakeEnvironment({{"TEMP", root.Path()}}));
     ASSERT_TRUE(folder);
@@ -186,7 +149,7 @@ TEST(ModelNames, NameAndPathRules)
 
 TEST(SubcircuitWriter, WritesIntoTheFolderAndRemovesStaleModelsOnRefusal)
 {
-    ScratchFolder root;
+    CScratchFolder root;
     std::string error;
     auto folder = CModelFolder::Create(error, FakeEnvironment({{"TEMP", root.Path()}}));
     ASSERT_TRUE(folder);
@@ -195,7 +158,7 @@ TEST(SubcircuitWriter, WritesIntoTheFolderAndRemovesStaleModelsOnRefusal)
     SModelWriteResult result = writer.WriteFlybackSubcircuit(fb1);
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.path, folder->ModelFilePath("FB1"));
-    EXPECT_EQ(ReadAll(result.path), FlybackSubcircuitText(fb1, test::FixedTime()).text);
+    EXPECT_EQ(test::ReadFileBytes(result.path), FlybackSubcircuitText(fb1, test::FixedTime()).text);
 
     fb1.GetPrimaryWinding().SetTurns(-1);
     result = writer.WriteSubcircuit(kFlybackTransformer, fb1);
@@ -212,7 +175,7 @@ TEST(SubcircuitWriter, WritesIntoTheFolderAndRemovesStaleModelsOnRefusal)
 
 TEST(SubcircuitWriter, AFailedWriteLeavesNoStaleModel)
 {
-    ScratchFolder root;
+    CScratchFolder root;
     std::string error;
     auto folder = CModelFolder::Create(error, FakeEnvironment({{"TEMP", root.Path()}}));
     ASSERT_TRUE(folder);

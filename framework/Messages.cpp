@@ -18,15 +18,6 @@ vmSessionLogCallback& LogCallback()
     return callback;
 }
 
-// Raises a message without values into status.
-void RaisePlain(QbStatus& status, const char* module, unsigned long number)
-{
-    vmErrorManager::GetInstance().LoadModule(module);
-    QbParamList list;
-    list.addParameterToList();
-    status.addMessage(module, number, nullptr, list.getParameterList());
-}
-
 void DumpBoxText(const std::string& text)
 {
     if (std::getenv("VELMAR_DUMP_MSGBOX_MESSAGES_IN_SESSION_LOG") && LogCallback())
@@ -142,29 +133,25 @@ int vmStatusMessageBox(QbStatus& status, unsigned style, unsigned helpContext)
 
 int vmMessageBox(const char* module, unsigned long number, unsigned style, unsigned helpContext)
 {
-    QbStatus status;
-    RaisePlain(status, module, number);
+    QbStatus status = vmRaiseMessage(module, number);
     return vmStatusMessageBox(status, style, helpContext);
 }
 
 int vmGetMessageText(std::string& text, const char* module, unsigned long number)
 {
-    QbStatus status;
-    RaisePlain(status, module, number);
+    QbStatus status = vmRaiseMessage(module, number);
     return vmStatusToText(text, status);
 }
 
 int vmGetMessageTextAfterColon(std::string& text, const char* module, unsigned long number)
 {
-    QbStatus status;
-    RaisePlain(status, module, number);
+    QbStatus status = vmRaiseMessage(module, number);
     return vmStatusToTextAfterColon(text, status);
 }
 
 int vmGetMessageExtHelp(std::string& text, const char* module, unsigned long number)
 {
-    QbStatus status;
-    RaisePlain(status, module, number);
+    QbStatus status = vmRaiseMessage(module, number);
     return vmStatusToExtHelp(text, status);
 }
 
@@ -369,8 +356,7 @@ int vmDnsMessageBox(const char* module,
                     int context,
                     bool showCheckBox)
 {
-    QbStatus status;
-    RaisePlain(status, module, number);
+    QbStatus status = vmRaiseMessage(module, number);
     return vmStatusDnsBox(status, module, number, buttonSet, icon, context, showCheckBox);
 }
 
@@ -382,8 +368,7 @@ int vmDnsMessageBoxEx(const char* module,
                       bool showCheckBox,
                       const vmDnsButtonCaptions* captions)
 {
-    QbStatus status;
-    RaisePlain(status, module, number);
+    QbStatus status = vmRaiseMessage(module, number);
     return vmStatusDnsBoxEx(status, module, number, buttonSet, icon, context, showCheckBox, captions);
 }
 

@@ -76,6 +76,20 @@ void vmAddParameters(QbParamList& list, const T&... values)
     (vmAddParameter(list, values), ...);
 }
 
+/// A status holding the message with its values (none, or one to eight),
+/// the module's catalogues loaded first: what every entry point raises.
+template <class... T>
+    requires(sizeof...(T) == 0 || MessageValues<T...>)
+QbStatus vmRaiseMessage(const char* module, unsigned long number, const T&... values)
+{
+    vmErrorManager::GetInstance().LoadModule(module);
+    QbParamList list;
+    (vmAddParameter(list, values), ...);
+    QbStatus status;
+    status.addMessage(module, number, nullptr, list.getParameterList());
+    return status;
+}
+
 /// Adds one message with its values to a status.
 template <class... T>
     requires MessageValues<T...>
@@ -94,9 +108,7 @@ template <class... T>
     requires MessageValues<T...>
 int vmGetMessageText(std::string& text, const char* module, unsigned long number, const T&... values)
 {
-    vmErrorManager::GetInstance().LoadModule(module);
-    QbStatus status;
-    vmAddStatusMessage(status, module, number, nullptr, values...);
+    QbStatus status = vmRaiseMessage(module, number, values...);
     return vmStatusToText(text, status);
 }
 
@@ -104,9 +116,7 @@ template <class... T>
     requires MessageValues<T...>
 int vmGetMessageTextAfterColon(std::string& text, const char* module, unsigned long number, const T&... values)
 {
-    vmErrorManager::GetInstance().LoadModule(module);
-    QbStatus status;
-    vmAddStatusMessage(status, module, number, nullptr, values...);
+    QbStatus status = vmRaiseMessage(module, number, values...);
     return vmStatusToTextAfterColon(text, status);
 }
 
@@ -114,9 +124,7 @@ template <class... T>
     requires MessageValues<T...>
 int vmMessageBox(const char* module, unsigned long number, unsigned style, unsigned helpContext, const T&... values)
 {
-    vmErrorManager::GetInstance().LoadModule(module);
-    QbStatus status;
-    vmAddStatusMessage(status, module, number, nullptr, values...);
+    QbStatus status = vmRaiseMessage(module, number, values...);
     return vmStatusMessageBox(status, style, helpContext);
 }
 
@@ -213,9 +221,7 @@ int vmDnsMessageBox(const char* module,
                     bool showCheckBox,
                     const T&... values)
 {
-    vmErrorManager::GetInstance().LoadModule(module);
-    QbStatus status;
-    vmAddStatusMessage(status, module, number, nullptr, values...);
+    QbStatus status = vmRaiseMessage(module, number, values...);
     return vmStatusDnsBox(status, module, number, buttonSet, icon, context, showCheckBox);
 }
 
@@ -230,9 +236,7 @@ int vmDnsMessageBoxEx(const char* module,
                       const vmDnsButtonCaptions* captions,
                       const T&... values)
 {
-    vmErrorManager::GetInstance().LoadModule(module);
-    QbStatus status;
-    vmAddStatusMessage(status, module, number, nullptr, values...);
+    QbStatus status = vmRaiseMessage(module, number, values...);
     return vmStatusDnsBoxEx(status, module, number, buttonSet, icon, context, showCheckBox, captions);
 }
 

@@ -46,17 +46,6 @@ std::string Unquote(std::string value)
     return value;
 }
 
-// Copies text into a size-limited buffer; returns the characters copied.
-int CopyOut(const std::string& text, char* buffer, int size)
-{
-    if (!buffer || size <= 0)
-        return 0;
-    const auto n = std::min(text.size(), static_cast<std::size_t>(size - 1));
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-    return static_cast<int>(n);
-}
-
 // Copies a list of names, each terminated, the list ending in a second terminator.
 int CopyList(const std::vector<std::string>& names, char* buffer, int size)
 {
@@ -87,6 +76,16 @@ int CopyList(const std::vector<std::string>& names, char* buffer, int size)
 }
 
 } // namespace
+
+int ProfileCopyOut(const std::string& text, char* buffer, int size)
+{
+    if (!buffer || size <= 0)
+        return 0;
+    const auto n = std::min(text.size(), static_cast<std::size_t>(size - 1));
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+    return static_cast<int>(n);
+}
 
 bool CIniFile::Load(const std::string& path)
 {
@@ -273,7 +272,7 @@ int ProfileGetString(const char* section,
         return CopyList(ini.GetSectionNames(), buffer, size);
     if (!key)
         return CopyList(ini.GetKeyNames(section), buffer, size);
-    return CopyOut(ini.GetString(section, key, defaultValue ? defaultValue : ""), buffer, size);
+    return ProfileCopyOut(ini.GetString(section, key, defaultValue ? defaultValue : ""), buffer, size);
 }
 
 int ProfileGetInt(const char* section, const char* key, int defaultValue, const char* file)

@@ -62,6 +62,10 @@ int ProfileGetString(const char* section,
                      int size,
                      const char* file);
 
+/// Copies text into buffer as ProfileGetString does: at most size - 1
+/// characters and a terminator. Returns the number copied.
+int ProfileCopyOut(const std::string& text, char* buffer, int size);
+
 /// GetPrivateProfileInt: the leading decimal number of the value, or the default.
 int ProfileGetInt(const char* section, const char* key, int defaultValue, const char* file);
 

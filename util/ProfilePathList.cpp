@@ -151,6 +151,36 @@ std::string ResolveRelative(const std::string& text)
     return base + sep + WithSeparatorsOf(sep == '\\' ? std::string("\\") : std::string(), rest);
 }
 
+// The entries of a stored list, in order, each with the form it was written
+// in: a $NAME\tail entry gives its expansions (written NAME\tail), a .\ or
+// ..\ entry its resolution (written as it is; none when it cannot be
+// resolved), any other entry itself (written "_false").
+std::vector<std::pair<std::string, std::string>> ResolveEntries(const std::string& text)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    bool first = true;
+    for (const auto& token : SplitNonEmpty(text))
+    {
+        std::string entry = Unquote(token, first);
+        first = false;
+        if (!entry.empty() && entry.front() == '$')
+        {
+            for (auto& expansion : ExpandEntry(entry))
+                out.push_back(std::move(expansion));
+        }
+        else if (IsRelative(entry))
+        {
+            if (std::string resolved = ResolveRelative(entry); !resolved.empty())
+                out.emplace_back(std::move(resolved), std::move(entry));
+        }
+        else
+        {
+            out.emplace_back(std::move(entry), "_false");
+        }
+    }
+    return out;
+}
+
 std::string Join(std::list<std::string> entries, int quote)
 {
     RemoveAdjacentDuplicates(entries);
@@ -177,16 +207,6 @@ struct CaseInsensitiveLess
 
 using PathMap = std::map<std::string, std::string, CaseInsensitiveLess>;
 
-int CopyOut(const std::string& text, char* buffer, int size)
-{
-    if (!buffer || size <= 0)
-        return 0;
-    const auto n = std::min(text.size(), static_cast<std::size_t>(size - 1));
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-    return static_cast<int>(n);
-}
-
 std::string FileOrSimtra(const char* file)
 {
     return file && *file ? std::string(file) : LocateSimtra();
@@ -209,31 +229,12 @@ int ReadProfilePathList(const char* section,
 {
     if (ProfileGetString(section, key, defaultValue, buffer, size, file) == 0)
         return 0;
-    const std::string value = buffer;
     std::list<std::string> entries;
-    bool first = true;
-    for (const auto& token : SplitNonEmpty(value))
-    {
-        const std::string entry = Unquote(token, first);
-        first = false;
-        if (!entry.empty() && entry.front() == '$')
-        {
-            for (auto& [path, symbolic] : ExpandEntry(entry))
-                entries.push_back(path);
-        }
-        else if (IsRelative(entry))
-        {
-            if (std::string resolved = ResolveRelative(entry); !resolved.empty())
-                entries.push_back(resolved);
-        }
-        else
-        {
-            entries.push_back(entry);
-        }
-    }
+    for (auto& [path, symbolic] : ResolveEntries(buffer))
+        entries.push_back(std::move(path));
     const std::string joined = Join(entries, quote);
     if (!joined.empty())
-        CopyOut(joined, buffer, size);
+        ProfileCopyOut(joined, buffer, size);
     return 1;
 }
 
@@ -249,29 +250,11 @@ int WriteProfilePathList(const char* section, const char* key, const char* newLi
     PathMap held;
     char old[1024] = {};
     ProfileGetString(section, key, "", old, sizeof old, target.c_str());
-    bool first = true;
-    for (const auto& token : SplitNonEmpty(old))
-    {
-        const std::string entry = Unquote(token, first);
-        first = false;
-        if (!entry.empty() && entry.front() == '$')
-        {
-            for (auto& [path, symbolic] : ExpandEntry(entry))
-                held.emplace(path, symbolic);
-        }
-        else if (IsRelative(entry))
-        {
-            if (std::string resolved = ResolveRelative(entry); !resolved.empty())
-                held.emplace(resolved, entry);
-        }
-        else
-        {
-            held.emplace(entry, "_false");
-        }
-    }
+    for (auto& [path, symbolic] : ResolveEntries(old))
+        held.emplace(std::move(path), std::move(symbolic));
     // The new entries, variables expanded.
     std::vector<std::string> fresh;
-    first = true;
+    bool first = true;
     for (const auto& token : SplitNonEmpty(newList))
     {
         const std::string entry = Unquote(token, first);

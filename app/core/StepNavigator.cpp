@@ -70,33 +70,14 @@ int CStepNavigator::SwitchDesignStep(unsigned step)
     if (active == DocTemplate::Verify && step < kResultsStepIndex)
     {
         // Leaving the results for a wizard step.
-        if (!m_host.HasDocument())
+        if (!MoveDesigns(DocTemplate::Design))
             return 0;
-        const int reached = m_host.GetStepState().reachedStep;
-        const int kind = KindToCarry(m_host);
-        if (!m_host.MoveProject(DocTemplate::Design, kind))
-            return 0;
-        SStepState state = m_host.GetStepState();
-        state.reachedStep = reached;
-        state.designKind = kind;
-        m_host.SetStepState(state);
-        m_host.ShowStepsBar();
-        m_host.ListSteps(kResultsStepIndex);
     }
     else if (active == DocTemplate::Design && step == kResultsStepIndex)
     {
         // Entering the results.
-        if (!m_host.HasDocument())
+        if (!MoveDesigns(DocTemplate::Verify))
             return 0;
-        const int kind = KindToCarry(m_host);
-        if (!m_host.MoveProject(DocTemplate::Verify, kind))
-            return 0;
-        SStepState state = m_host.GetStepState();
-        state.designKind = kind;
-        state.reachedStep = kResultsStepIndex;
-        m_host.SetStepState(state);
-        m_host.ShowStepsBar();
-        m_host.ListSteps(kResultsStepIndex);
     }
     else if (active == DocTemplate::None || !m_host.HasDocument())
     {
@@ -104,6 +85,25 @@ int CStepNavigator::SwitchDesignStep(unsigned step)
     }
     ShowStep(step);
     return 0;
+}
+
+bool CStepNavigator::MoveDesigns(DocTemplate target)
+{
+    if (!m_host.HasDocument())
+        return false;
+    // Back in the wizard the furthest step stays what it was; the results
+    // are the furthest step there is.
+    const int reached = target == DocTemplate::Verify ? kResultsStepIndex : m_host.GetStepState().reachedStep;
+    const int kind = KindToCarry(m_host);
+    if (!m_host.MoveProject(target, kind))
+        return false;
+    SStepState state = m_host.GetStepState();
+    state.reachedStep = reached;
+    state.designKind = kind;
+    m_host.SetStepState(state);
+    m_host.ShowStepsBar();
+    m_host.ListSteps(kResultsStepIndex);
+    return true;
 }
 
 void CStepNavigator::ShowStep(unsigned step)

@@ -171,6 +171,10 @@ public:
     void AfterOpen();
 
 private:
+    /// Moves the open designs into target with the design kind they carry,
+    /// sets the furthest step and lists the steps; false when nothing is open
+    /// or the move failed.
+    bool MoveDesigns(DocTemplate target);
     void ShowStep(unsigned step);
 
     IStepHost& m_host;

@@ -164,19 +164,29 @@ class CEndToEndTest : public CGuiTestApp
         return window && window->IsShownOnScreen();
     }
 
+    // A page's fields may be shown or enabled a moment after the page
+    // itself (its layout follows the kind's data): wait for them first.
     void Click(const std::string& name, const char* page = nullptr)
     {
-        wxWindow* window = Find(name, page);
-        if (!window || !window->IsShownOnScreen() || !window->IsEnabled())
+        const auto ready = [&name, page] {
+            wxWindow* window = Find(name, page);
+            return window && window->IsShownOnScreen() && window->IsEnabled();
+        };
+        if (!WaitFor(ready, 2000))
             return Check(false, name + " is on screen and enabled");
+        wxWindow* window = Find(name, page);
         ClickAt(window->GetScreenRect());
         Settle(150);
     }
 
     void Type(const std::string& name, const std::string& text, const char* page)
     {
-        auto* field = dynamic_cast<wxTextCtrl*>(Find(name, page));
-        if (!field || !field->IsShownOnScreen())
+        const auto shown = [&name, page] {
+            wxWindow* window = Find(name, page);
+            return window && window->IsShownOnScreen();
+        };
+        auto* field = WaitFor(shown, 2000) ? dynamic_cast<wxTextCtrl*>(Find(name, page)) : nullptr;
+        if (!field)
             return Check(false, name + " is on screen");
         field->SetFocus();
         field->SetValue(wxString::FromUTF8(text));
@@ -212,8 +222,18 @@ class CEndToEndTest : public CGuiTestApp
         OnFileNewProject();
         Check(WaitFor([] { return OnScreen("CFerrodynView"); }), "step 1 is on screen");
         Settle(300);
-        Click("DesignKind" + std::to_string(walk.kind));
-        Click("StepNext");
+        // A slow start (the sanitizer build) may lose the first click on
+        // the kind: click until the kind is taken, or the walk goes on as a
+        // power transformer.
+        const std::string radio = "DesignKind" + std::to_string(walk.kind);
+        for (int attempt = 0; attempt < 3 && GetStepState().designKind != walk.kind; ++attempt)
+        {
+            Click(radio, "CFerrodynView");
+            WaitFor([this, &walk] { return GetStepState().designKind == walk.kind; }, 2000);
+        }
+        if (GetStepState().designKind != walk.kind)
+            return Check(false, "the walk's kind is taken");
+        Click("StepNext", "CFerrodynView");
 
         if (walk.kind == kDcInductor)
         {

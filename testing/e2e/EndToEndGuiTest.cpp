@@ -222,9 +222,9 @@ class CEndToEndTest : public CGuiTestApp
         OnFileNewProject();
         Check(WaitFor([] { return OnScreen("CFerrodynView"); }), "step 1 is on screen");
         Settle(300);
-        // A slow start (the sanitizer build) may lose the first click on
-        // the kind: click until the kind is taken, or the walk goes on as a
-        // power transformer.
+        // A slow start (the sanitizer build) may lose the first clicks:
+        // click the kind until it is taken (or the walk goes on as a power
+        // transformer), and Next until step 2 is shown.
         const std::string radio = "DesignKind" + std::to_string(walk.kind);
         for (int attempt = 0; attempt < 3 && GetStepState().designKind != walk.kind; ++attempt)
         {
@@ -233,7 +233,12 @@ class CEndToEndTest : public CGuiTestApp
         }
         if (GetStepState().designKind != walk.kind)
             return Check(false, "the walk's kind is taken");
-        Click("StepNext", "CFerrodynView");
+        const char* stepTwo = walk.kind == kDcInductor ? "CIndGeneralValues" : "CGeneralQueries";
+        for (int attempt = 0; attempt < 3 && !OnScreen(stepTwo); ++attempt)
+        {
+            Click("StepNext", "CFerrodynView");
+            WaitFor([stepTwo] { return OnScreen(stepTwo); }, 3000);
+        }
 
         if (walk.kind == kDcInductor)
         {

@@ -39,8 +39,15 @@ CDesignTabPage::CDesignTabPage(wxWindow* parent, int designIndex, const wxSize& 
     // and scroll bars laid out before they have one.
     m_inner = new wxNotebook(this, wxID_ANY, wxDefaultPosition, size, wxNB_TOP, "DesignPages");
     m_inner->AssignImageList(TabImages());
-    m_grid = new CResultsGridView(m_inner, designIndex, size);
-    m_model = new CSimulationVw(m_inner, designIndex, size);
+    // The pages start smaller than the inner notebook's page area, which
+    // then grows them to it: a page never shrinks below its first size, so
+    // pages as large as the whole tab would reach below the window's edge in
+    // a tab added later (a modified copy), hiding the grid's bottom rows and
+    // the model view's "Default Model" box.
+    const wxSize pageSize(std::min(size.x, 400), std::min(size.y, 300));
+    m_grid = new CResultsGridView(m_inner, designIndex, pageSize);
+    m_model = new CSimulationVw(m_inner, designIndex, pageSize);
+    m_inner->SetMinSize(pageSize);
     m_inner->AddPage(m_grid, _("Manufacturer Report"), true, kReportPage);
     m_inner->AddPage(m_model, _("Model View"), false, kModelPage);
     auto* sizer = new wxBoxSizer(wxVERTICAL);

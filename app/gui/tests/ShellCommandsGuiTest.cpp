@@ -212,6 +212,7 @@ class CShellCommandsTest : public CGuiTestApp
         AddStep("main window", [this] { MainWindow(); });
         AddStep("Tools > Data Entry lists eight editors", [this] { DataEntryMenu(); });
         AddStep("the Data Entry menu opened", [this] { OpenDataEntryMenu(); });
+        AddStep("each editor chosen from the menu", [this] { ChooseEachEditorFromTheMenu(); });
         AddStep("an editor without a dialog says so", [this] { UnregisteredEditor(); });
         AddStep("a registered editor runs and the page re-reads", [this] { RegisteredEditor(); });
         AddStep("the edit keys reach the focused window", [this] { EditKeys(); });
@@ -312,6 +313,81 @@ class CShellCommandsTest : public CGuiTestApp
             m_sim.Char(WXK_ESCAPE);
             Settle(150);
         }
+    }
+
+    // Each editor chosen in the menu with the keyboard, as a user picks it:
+    // the menu item runs the editor of its own entry. Recording stand-ins
+    // take the editors' places, so no dialog needs closing.
+    void ChooseEachEditorFromTheMenu()
+    {
+        struct SMenuPath
+        {
+            DataEntryDialog dialog;
+            bool inCoreDetails; // under Core Details, else in Data Entry itself
+            int downs;          // Down presses inside that menu
+        };
+        const SMenuPath paths[] = {
+            {DataEntryDialog::Vendor, true, 0},        {DataEntryDialog::Material, true, 1},
+            {DataEntryDialog::Core, true, 2},          {DataEntryDialog::Bobbin, true, 3},
+            {DataEntryDialog::AlGapValues, true, 4},   {DataEntryDialog::CoreLossData, true, 5},
+            {DataEntryDialog::Wire, false, 1},         {DataEntryDialog::Insulation, false, 2},
+        };
+        std::vector<std::pair<DataEntryDialog, DataEntryDialogFactory>> registered;
+        std::vector<DataEntryDialog> runs;
+        for (const SMenuPath& path : paths)
+        {
+            registered.emplace_back(path.dialog, FindDataEntryDialog(path.dialog));
+            RegisterDataEntryDialog(path.dialog, [&runs, which = path.dialog](wxWindow*, const SShellPorts&)
+                                    { runs.push_back(which); });
+        }
+        CMainFrame* frame = GetMainFrame();
+        for (const SMenuPath& path : paths)
+        {
+            runs.clear();
+            frame->Raise();
+            frame->GetOutputWindow().GetList().SetFocus();
+            Settle(200);
+            m_sim.Char('t', wxMOD_ALT); // Tools
+            Settle(400);
+            m_sim.Char(WXK_DOWN); // Data Entry
+            Settle(150);
+            m_sim.Char(WXK_RIGHT); // its first item, Core Details
+            Settle(300);
+            if (path.inCoreDetails)
+            {
+                m_sim.Char(WXK_RIGHT); // Vendor
+                Settle(300);
+            }
+            for (int i = 0; i < path.downs; ++i)
+            {
+                m_sim.Char(WXK_DOWN);
+                Settle(100);
+            }
+            m_sim.Char(WXK_RETURN);
+            const bool ran = WaitFor([&runs] { return !runs.empty(); }, 3000);
+            const std::string name = DataEntryCommandName(DataEntryCommandOf(path.dialog));
+            Check(ran && runs.size() == 1 && runs.front() == path.dialog,
+                  "the menu item " + name + " runs the " + name + " editor");
+            if (!ran)
+            {
+                for (int i = 0; i < 4; ++i)
+                {
+                    m_sim.Char(WXK_ESCAPE);
+                    Settle(150);
+                }
+            }
+            Settle(200);
+        }
+        for (const auto& [dialog, factory] : registered)
+            RegisterDataEntryDialog(dialog, factory);
+    }
+
+    static int DataEntryCommandOf(DataEntryDialog dialog)
+    {
+        for (const int id : DataEntryCommands())
+            if (DataEntryDialogOf(id) == dialog)
+                return id;
+        return 0;
     }
 
     void UnregisteredEditor()

@@ -7,6 +7,7 @@
 #include "testing/gui/GuiTestSupport.h"
 #include "testing/gui/Screenshot.h"
 
+#include "app/core/OutputLog.h"
 #include "app/gui/CommandIds.h"
 #include "app/gui/FerrodynDoc.h"
 #include "app/gui/MainFrame.h"
@@ -78,6 +79,7 @@ class CResultsTest : public CGuiTestApp
         AddStep("an edit of Modified:1 refreshed in place", [this] { EditAndRefreshCopy(); });
         AddStep("keys of the results grid", [this] { Keys(); });
         AddStep("the grid prints and previews", [this] { PrintGrid(); });
+        AddStep("a refused value is put back", [this] { RefusedValue(); });
         AddStep("Refresh Design from the right-click menu", [this] { RefreshFromTheContextMenu(); });
         AddStep("the Model View tab and its Default Model box", [this] { DefaultModel(); });
         AddStep("close the edited flyback", [this] { CloseProject(); });
@@ -272,6 +274,39 @@ class CResultsTest : public CGuiTestApp
               "the preview closes");
     }
 
+    // Modified:1's "Manufacturer Report" page brought to the front; its grid.
+    CResultsGridView* ShowCopyGrid()
+    {
+        CDesignTabsWindow* tabs = Tabs();
+        CResultsGridView* grid = GridOf(tabs, 1);
+        if (!grid)
+            return nullptr;
+        tabs->SetSelection(1);
+        tabs->GetTabPage(1)->GetInnerTabs()->SetSelection(0);
+        Settle(150);
+        return grid;
+    }
+
+    // A current density of 0 typed into Modified:1: the cell shows its
+    // value again and the output window says why; nothing is pending.
+    void RefusedValue()
+    {
+        CResultsGridView* grid = ShowCopyGrid();
+        if (!grid)
+            return Check(false, "Modified:1 shown");
+        const wxGridCellCoords at = CellOf(grid->GetModel(), ResultField::CurrentDensity);
+        const wxString before = grid->GetCellValue(at);
+        TypeInto(*grid, at, "0");
+        Check(grid->GetCellValue(at) == before && grid->GetModel().GetEditFlags() == 0,
+              "the cell shows the design's value again, nothing pending");
+        const auto& lines = GetOutputLog().GetLines();
+        std::string expected = CRecordingMessages::MessageText(1112);
+        expected = expected.substr(0, expected.find('%'));
+        Check(!lines.empty() && lines.back().kind == OutputKind::Error &&
+                  lines.back().text.find(expected) != std::string::npos,
+              "the output window names the refusal");
+    }
+
     // A second edit of Modified:1, refreshed as a user does it with the
     // mouse: a right click on the grid and "Refresh Design" chosen in the
     // menu that opens (with the keyboard, once the menu holds it).
@@ -279,12 +314,9 @@ class CResultsTest : public CGuiTestApp
     {
         CDesignTabsWindow* tabs = Tabs();
         CFerrodynDoc* document = GetActiveDocument();
-        CResultsGridView* grid = GridOf(tabs, 1);
+        CResultsGridView* grid = ShowCopyGrid();
         if (!grid || !document)
             return Check(false, "Modified:1 shown");
-        tabs->SetSelection(1);
-        tabs->GetTabPage(1)->GetInnerTabs()->SetSelection(0);
-        Settle(150);
         CRecordingMessages messages;
         messages.answers.push_back(IDYES);
         const wxGridCellCoords at = CellOf(grid->GetModel(), ResultField::Separation);

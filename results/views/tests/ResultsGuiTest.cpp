@@ -325,18 +325,28 @@ class CResultsTest : public CGuiTestApp
 
         wxRect cell = grid->CellToRect(at);
         cell.SetPosition(grid->GetGridWindow()->ClientToScreen(grid->CalcScrolledPosition(cell.GetPosition())));
+        // Once the menu is open (however slowly it comes), its first item
+        // is chosen with the keyboard.
         wxTimer chooser;
         chooser.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
             m_sim.Char(WXK_DOWN);
             m_sim.Char(WXK_RETURN);
         });
-        chooser.StartOnce(800);
+        bool opened = false;
+        const auto onOpen = [&](wxMenuEvent& event) {
+            event.Skip();
+            if (!opened && event.IsPopup())
+                chooser.StartOnce(300);
+            opened = true;
+        };
+        grid->Bind(wxEVT_MENU_OPEN, onOpen);
         m_sim.MouseMove(cell.GetLeft() + cell.GetWidth() / 2, cell.GetTop() + cell.GetHeight() / 2);
         Settle(100);
         m_sim.MouseClick(wxMOUSE_BTN_RIGHT);
         Check(WaitFor([grid] { return grid->GetModel().GetEditFlags() == 0; }, 10000),
               "Refresh Design chosen in the right-click menu refreshed the design");
         chooser.Stop();
+        Check(grid->Unbind(wxEVT_MENU_OPEN, onOpen) && opened, "the right click opened the menu");
         Check(messages.Showed(1025), "question 1025 asked");
         Check(tabs->GetPageCount() == 2, "replaced in place");
         const auto* t = dynamic_cast<const CTransformerComponent*>(document->GetProject().GetComponent(1));

@@ -340,24 +340,36 @@ class CShellCommandsTest : public CGuiTestApp
             RegisterDataEntryDialog(path.dialog, [&runs, which = path.dialog](wxWindow*, const SShellPorts&)
                                     { runs.push_back(which); });
         }
+        // Each key waits for the menu it opens (a slow machine shows menus late).
         CMainFrame* frame = GetMainFrame();
+        int opened = 0;
+        const auto onOpen = [&opened](wxMenuEvent& event) {
+            event.Skip();
+            ++opened;
+        };
+        frame->Bind(wxEVT_MENU_OPEN, onOpen);
         for (const SMenuPath& path : paths)
         {
             runs.clear();
             frame->Raise();
             frame->GetOutputWindow().GetList().SetFocus();
             Settle(200);
+            opened = 0;
             m_sim.Char('t', wxMOD_ALT); // Tools
-            Settle(400);
+            bool shown = WaitFor([&opened] { return opened >= 1; }, 3000);
+            Settle(100);
             m_sim.Char(WXK_DOWN); // Data Entry
-            Settle(150);
+            Settle(100);
             m_sim.Char(WXK_RIGHT); // its first item, Core Details
-            Settle(300);
+            shown = shown && WaitFor([&opened] { return opened >= 2; }, 3000);
+            Settle(100);
             if (path.inCoreDetails)
             {
                 m_sim.Char(WXK_RIGHT); // Vendor
-                Settle(300);
+                shown = shown && WaitFor([&opened] { return opened >= 3; }, 3000);
+                Settle(100);
             }
+            Check(shown, "the menus open on the keys");
             for (int i = 0; i < path.downs; ++i)
             {
                 m_sim.Char(WXK_DOWN);
@@ -378,6 +390,7 @@ class CShellCommandsTest : public CGuiTestApp
             }
             Settle(200);
         }
+        frame->Unbind(wxEVT_MENU_OPEN, onOpen);
         for (const auto& [dialog, factory] : registered)
             RegisterDataEntryDialog(dialog, factory);
     }

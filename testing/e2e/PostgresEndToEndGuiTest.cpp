@@ -105,13 +105,15 @@ std::map<std::string, std::string> ReadIniSection(const fs::path& file, const st
     return keys;
 }
 
-/// The ODBC configuration the test server's data source was defined in.
-fs::path OdbcIniFile()
+/// The keys of the test server's data source: from the user's ODBC
+/// configuration (ODBCINI, else ~/.odbc.ini), else from the system's.
+std::map<std::string, std::string> TestDataSourceKeys(const std::string& dsn)
 {
-    if (const char* ini = std::getenv("ODBCINI"); ini && *ini)
-        return ini;
+    const char* ini = std::getenv("ODBCINI");
     const char* home = std::getenv("HOME");
-    return fs::path(home ? home : "") / ".odbc.ini";
+    const fs::path user = ini && *ini ? fs::path(ini) : fs::path(home ? home : "") / ".odbc.ini";
+    auto keys = ReadIniSection(user, dsn);
+    return keys.empty() ? ReadIniSection("/etc/odbc.ini", dsn) : keys;
 }
 
 bool Near(double value, double expected)
@@ -144,10 +146,10 @@ class CPostgresWalkTest : public TDesignWalk<CDataEntryWalk>
         m_dsn = PostgresTestDsn().value_or("");
         // The test server's data source, copied into the user's own ODBC
         // configuration beside "ferrodyn1660" on the walk's schema.
-        const auto server = ReadIniSection(OdbcIniFile(), m_dsn);
+        const auto server = TestDataSourceKeys(m_dsn);
         if (server.empty())
         {
-            m_setupError = "the data source " + m_dsn + " is not in " + OdbcIniFile().string();
+            m_setupError = "the data source " + m_dsn + " is not in the ODBC configuration";
             return;
         }
         const fs::path ini = fs::path(TempFolder()) / "odbc.ini";
@@ -172,6 +174,7 @@ class CPostgresWalkTest : public TDesignWalk<CDataEntryWalk>
                 admin.Connect(CConnectionTarget::DataSource(m_dsn));
                 admin.ExecuteWrite(std::string("DROP SCHEMA IF EXISTS ") + kSchema + " CASCADE");
                 admin.ExecuteWrite(std::string("CREATE SCHEMA ") + kSchema);
+                m_schemaMade = true;
             }
             // What the README's "toroxa-import --dsn ferrodyn1660" does.
             const import::ImportResult shipped = import::RunImport(TOROXA_CATALOGUE_DATA_DIR);
@@ -188,6 +191,8 @@ class CPostgresWalkTest : public TDesignWalk<CDataEntryWalk>
     void AfterClose() override
     {
         m_server.reset();
+        if (!m_schemaMade)
+            return;
         try
         {
             CIDSQLDirect admin;
@@ -386,6 +391,7 @@ class CPostgresWalkTest : public TDesignWalk<CDataEntryWalk>
 
     std::string m_dsn;
     std::string m_setupError;
+    bool m_schemaMade = false;
     std::optional<CIDSQLDirect> m_server;
 };
 

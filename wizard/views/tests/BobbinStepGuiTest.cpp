@@ -1,10 +1,11 @@
 // Step 5 in the running program on the shipped catalogue: for every kind,
 // step 1 picks the kind, design 0 is brought to the state step 4 leaves it
 // in through the driver, step 5 shows its bobbin and windings, and Next runs
-// the final design and opens the results. For a power transformer the walk
+// the final design and opens the results. For a flyback transformer the walk
 // also uses step 5's own commands (wire standard and type, a strand count
 // typed into the winding list, Split Windings... through its four pages)
-// and opens View > Cross-section of the results, with its tips.
+// and opens View > Cross-section of the results, with its tips, for the
+// original and for a modified copy made by a results edit.
 
 #include "testing/gui/GuiTestSupport.h"
 
@@ -17,6 +18,8 @@
 #include "model/ManufactureReport.h"
 #include "model/TransformerComponent.h"
 #include "ports/fakes/FakePorts.h"
+#include "results/views/DesignTabsWindow.h"
+#include "results/views/ResultsGridView.h"
 #include "wizard/steps/tests/ProposedDesigns.h"
 #include "wizard/views/BobbinView.h"
 #include "wizard/views/LayoutSheet.h"
@@ -32,7 +35,9 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <string>
 
 namespace toroxa::test
@@ -58,8 +63,9 @@ class CBobbinStepGuiTest : public CGuiTestApp
     {
         for (const std::string& name : DesignNames())
             AddStep("step 5 of " + name, [this, name] { WalkKind(name); });
-        AddStep("step 5's own commands on a power transformer", [this] { StepFiveCommands(); });
+        AddStep("step 5's own commands on a flyback transformer", [this] { StepFiveCommands(); });
         AddStep("View > Cross-section of the results", [this] { CrossSection(); });
+        AddStep("View > Cross-section of a modified copy", [this] { CopyCrossSection(); });
     }
 
     static wxWindow* Find(const std::string& name) { return wxWindow::FindWindowByName(name); }
@@ -234,7 +240,7 @@ class CBobbinStepGuiTest : public CGuiTestApp
     {
         CRecordingMessages boxes;
         boxes.defaultAnswer = IDYES;
-        if (!OpenStepFive("power"))
+        if (!OpenStepFive("flyback"))
             return;
         Check(!ViewCommandEnabled(ID_VIEW_CROSS_SECTION), "Cross-section waits for the final design");
         CProjectDocument& project = GetActiveDocument()->GetProject();
@@ -255,7 +261,7 @@ class CBobbinStepGuiTest : public CGuiTestApp
             return;
 
         // A strand count typed into the primary's row, confirmed.
-        const std::string strands = list->GetCellText(0, 2) == "3" ? "4" : "3";
+        const std::string strands = list->GetCellText(0, 2) == "1" ? "2" : "1";
         boxes.boxes.clear();
         EditCell(list, 0, 2, strands);
         Check(list->GetCellText(0, 2) == strands, "the primary's row holds the typed strands");
@@ -297,6 +303,83 @@ class CBobbinStepGuiTest : public CGuiTestApp
                   std::to_string(made->GetPrimaryWinding().GetWire().GetStrands()) == strands,
               "the final design keeps the typed strands");
         Check(made && made->WindingLayoutType == VERTICAL_SPLIT, "and the split");
+        const CManufactureReport* report = document ? document->GetProject().GetReport(0) : nullptr;
+        Check(report && report->getDesignStatus() == 0,
+              "the windings fit (status " + std::to_string(report ? report->getDesignStatus() : -1) + ")");
+    }
+
+    static CBobbinView* OpenedDrawing()
+    {
+        auto* frame = dynamic_cast<wxFrame*>(wxWindow::FindWindowByName("CrossSectionFrame"));
+        if (!frame || !WaitFor([frame] { return frame->IsShownOnScreen(); }))
+            return nullptr;
+        for (wxWindow* child : frame->GetChildren())
+            if (auto* view = dynamic_cast<CBobbinView*>(child))
+                return view;
+        return nullptr;
+    }
+
+    static bool SameTips(const std::vector<layout::STip>& a, const std::vector<layout::STip>& b)
+    {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const layout::STip& x, const layout::STip& y) {
+            return x.text == y.text && x.rect.left == y.rect.left && x.rect.top == y.rect.top &&
+                   x.rect.right == y.rect.right && x.rect.bottom == y.rect.bottom;
+        });
+    }
+
+    // The Original's current density typed into its grid makes Modified:1;
+    // with that tab selected, the cross-section is the copy's.
+    void CopyCrossSection()
+    {
+        CRecordingMessages boxes;
+        boxes.defaultAnswer = IDYES;
+        auto* tabs = dynamic_cast<CDesignTabsWindow*>(wxWindow::FindWindowByName("DesignTabs"));
+        CResultsGridView* grid = tabs && tabs->GetTabPage(0) ? tabs->GetTabPage(0)->GetResultsView() : nullptr;
+        if (!grid)
+            return Check(false, "the results grid is shown");
+        wxGridCellCoords at(-1, -1);
+        const CResultsGridModel& model = grid->GetModel();
+        for (int r = 0; r <= model.GetRowCount(); ++r)
+            for (int c = 1; c <= model.GetColCount(); ++c)
+                if (model.Cell(r, c).field == ResultField::CurrentDensity)
+                    at = wxGridCellCoords(r, c - 1);
+        if (at.GetRow() < 0)
+            return Check(false, "the current density is an input of the grid");
+        grid->SetFocus();
+        grid->SetGridCursor(at.GetRow(), at.GetCol());
+        grid->MakeCellVisible(at.GetRow(), at.GetCol());
+        Settle(150);
+        m_sim.Text(grid->GetCellValue(at) == "3" ? "3.5" : "3");
+        Settle(100);
+        m_sim.Char(WXK_RETURN);
+        if (!WaitFor([tabs] { return tabs->GetPageCount() == 2; }, 15000))
+        {
+            for (const auto& box : boxes.boxes)
+                std::cout << "box: " << box.text << '\n';
+            for (const auto& line : GetOutputLog().GetLines())
+                std::cout << "output: " << line.text << '\n';
+            return Check(false, "the edit made Modified:1");
+        }
+        tabs->SetSelection(1);
+        Settle(300);
+        Check(ViewCommandEnabled(ID_VIEW_CROSS_SECTION), "View > Cross-section is offered for the copy");
+        Choose(ID_VIEW_CROSS_SECTION);
+        CBobbinView* view = OpenedDrawing();
+        if (!view)
+            return Check(false, "the cross-section window opens");
+        Settle(300);
+        CProjectDocument& project = GetActiveDocument()->GetProject();
+        const int slot = tabs->GetTabPage(1)->GetDesignIndex();
+        const wxSize size = view->GetClientSize();
+        const layout::SCrossSection copy =
+            layout::BuildCrossSection(project.GetComponent(slot), project.GetReport(slot), false,
+                                      std::min(size.x, CBobbinView::kSurfaceSize),
+                                      std::min(size.y, CBobbinView::kSurfaceSize));
+        Check(slot != 0 && SameTips(view->GetPicture().tips, copy.tips), "the window draws Modified:1");
+        wxWindow* frame = view->GetParent();
+        frame->Close();
+        Check(WaitFor([] { return !wxWindow::FindWindowByName("CrossSectionFrame"); }), "the window closes");
+        project.SetModifiedFlag(false);
     }
 
     void CrossSection()
@@ -305,14 +388,10 @@ class CBobbinStepGuiTest : public CGuiTestApp
             return Check(false, "the results are shown");
         Check(ViewCommandEnabled(ID_VIEW_CROSS_SECTION), "View > Cross-section is offered for the results");
         Choose(ID_VIEW_CROSS_SECTION);
-        auto* frame = dynamic_cast<wxFrame*>(wxWindow::FindWindowByName("CrossSectionFrame"));
-        if (!frame || !WaitFor([frame] { return frame->IsShownOnScreen(); }))
-            return Check(false, "the cross-section window opens");
-        CBobbinView* view = nullptr;
-        for (wxWindow* child : frame->GetChildren())
-            view = view ? view : dynamic_cast<CBobbinView*>(child);
+        CBobbinView* view = OpenedDrawing();
         if (!view)
-            return Check(false, "the window shows the drawing");
+            return Check(false, "the cross-section window opens with its drawing");
+        wxWindow* frame = view->GetParent();
         Settle(500);
         const layout::SCrossSection& picture = view->GetPicture();
         Check(picture.kind != layout::PictureKind::None && !picture.shapes.turnCircles.empty(), "the turns are drawn");
@@ -326,7 +405,7 @@ class CBobbinStepGuiTest : public CGuiTestApp
         Settle(100);
         m_sim.MouseMove(view->ClientToScreen(at + wxPoint(1, 0)));
         Check(WaitFor([tip] { return tip->IsTipShown(); }, 4000), "the tip \"" + target.text + "\" shows");
-        Screenshot(frame, "crosssection-power-results");
+        Screenshot(frame, "crosssection-flyback-results");
         frame->Close();
         Check(WaitFor([] { return !wxWindow::FindWindowByName("CrossSectionFrame"); }), "the window closes");
         if (CFerrodynDoc* document = GetActiveDocument())

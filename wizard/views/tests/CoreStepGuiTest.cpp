@@ -2,7 +2,8 @@
 // design 0's inputs are set through the document (steps 2 and 3 done),
 // Propose Part fills a part, and for a flyback and a DC inductor Next
 // proposes the windings and reaches step 5. For a power transformer the
-// user also picks another part and another family from the lists.
+// user also picks another part, another material, another vendor and
+// another family from the lists.
 
 #include "testing/gui/GuiTestSupport.h"
 
@@ -13,6 +14,7 @@
 #include "controls/MultiColumnComboBox.h"
 #include "model/InductorComponent.h"
 #include "model/TransformerComponent.h"
+#include "ports/fakes/FakePorts.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -136,6 +138,7 @@ class CCoreStepTest : public CGuiTestApp
     // family refills the part list and waits for a new proposal.
     void CatalogueChoices(CProjectDocument& project, wxChoice& part)
     {
+        CRecordingMessages boxes;
         if (part.GetCount() < 2)
             return Check(false, "the proposed family offers more than one part");
         const int other = part.GetSelection() == 0 ? 1 : 0;
@@ -146,8 +149,41 @@ class CCoreStepTest : public CGuiTestApp
               "the chosen part is design 0's core");
         Check(Find("StepNext")->IsEnabled(), "Next stays enabled with the chosen part");
 
+        // Another material that parts of the family are made of: the list
+        // and the chosen core follow.
+        auto* material = dynamic_cast<CMultiColumnComboBox*>(Find("CoreMaterial"));
+        if (!material)
+            return Check(false, "the material list is on step 4");
+        const std::string shown = material->GetColumnText(0);
+        int row = 0;
+        for (const auto& made : CDbControllerInterface::GetInstance()->GetFamilyMaterials())
+            for (int r = 1; made && row == 0 && r < material->Rows().RowCount(); ++r)
+                if (material->Rows().Text(r, 0) == made->GetName() && made->GetName() != shown)
+                    row = r;
+        if (row == 0)
+            return Check(false, "the family is made of more than one material");
+        const std::string wanted = material->Rows().Text(row, 0);
+        material->SetSelection(row);
+        wxCommandEvent picked(wxEVT_COMBOBOX, material->GetId());
+        picked.SetEventObject(material);
+        picked.SetInt(row);
+        material->GetEventHandler()->ProcessEvent(picked);
+        Settle(200);
+        Check(material->GetColumnText(0) == wanted, "the material list shows the chosen " + wanted);
+        Check(boxes.boxes.empty(), "the choice asks nothing before step 5 was reached");
+
+        // Another vendor refills the families below it; then back.
+        auto* vendor = dynamic_cast<wxChoice*>(Find("CoreVendor"));
         auto* family = dynamic_cast<wxChoice*>(Find("CoreFamily"));
-        if (!family || family->GetCount() < 2)
+        if (!vendor || !family || vendor->GetCount() < 2)
+            return Check(false, "the catalogue offers more than one vendor");
+        const int ownVendor = vendor->GetSelection();
+        const wxArrayString familiesBefore = family->GetStrings();
+        Choose(*vendor, ownVendor == 0 ? 1 : 0);
+        Check(family->GetStrings() != familiesBefore, "another vendor lists its own families");
+        Choose(*vendor, ownVendor);
+        Check(family->GetStrings() == familiesBefore, "the first vendor's families are back");
+        if (family->GetCount() < 2)
             return Check(false, "the vendor offers more than one family");
         const wxArrayString partsBefore = part.GetStrings();
         const int otherFamily = family->GetSelection() == 0 ? 1 : 0;

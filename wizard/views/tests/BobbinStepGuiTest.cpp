@@ -20,6 +20,7 @@
 #include "ports/fakes/FakePorts.h"
 #include "results/views/DesignTabsWindow.h"
 #include "results/views/ResultsGridView.h"
+#include "wizard/FDShortCutBar.h"
 #include "wizard/steps/tests/ProposedDesigns.h"
 #include "wizard/views/BobbinView.h"
 #include "wizard/views/LayoutSheet.h"
@@ -66,6 +67,7 @@ class CBobbinStepGuiTest : public CGuiTestApp
         AddStep("step 5's own commands on a flyback transformer", [this] { StepFiveCommands(); });
         AddStep("View > Cross-section of the results", [this] { CrossSection(); });
         AddStep("View > Cross-section of a modified copy", [this] { CopyCrossSection(); });
+        AddStep("back on step 5, a wire change asks before the results go", [this] { WireChangeAfterResults(); });
     }
 
     static wxWindow* Find(const std::string& name) { return wxWindow::FindWindowByName(name); }
@@ -380,6 +382,47 @@ class CBobbinStepGuiTest : public CGuiTestApp
         frame->Close();
         Check(WaitFor([] { return !wxWindow::FindWindowByName("CrossSectionFrame"); }), "the window closes");
         project.SetModifiedFlag(false);
+    }
+
+    // The steps bar leads from the results back to step 5; a wire type
+    // change there asks first, then drops the copies and lowers the
+    // reached step, so that Next designs again.
+    void WireChangeAfterResults()
+    {
+        CRecordingMessages boxes;
+        boxes.defaultAnswer = IDYES;
+        CFDShortCutBar& bar = GetMainFrame()->GetStepsBar();
+        wxRect item;
+        WaitFor(
+            [&] {
+                const wxRect before = bar.GetItemScreenRect(4);
+                Settle(200);
+                item = bar.GetItemScreenRect(4);
+                return !item.IsEmpty() && item == before;
+            },
+            3000);
+        if (item.IsEmpty())
+            return Check(false, "the steps bar lists step 5");
+        ClickAt(item);
+        if (!WaitFor([] { return Shown("CPhyBobWndVw"); }, 10000))
+            return Check(false, "a click on step 5 leaves the results");
+        Settle(300);
+        Check(GetStepState().reachedStep == 5, "the results are still reached");
+        Click("WireType0");
+        Check(WaitFor([this] { return GetStepState().reachedStep == 4; }, 10000), "Single lowers the reached step");
+        Check(boxes.Showed(1013), "the change was asked about first");
+        // Step 5's document again: the results' one is gone.
+        CFerrodynDoc* document = GetActiveDocument();
+        if (!document)
+            return Check(false, "step 5's project is open");
+        const CProjectDocument& project = document->GetProject();
+        Check(project.GetComponent(0) && project.GetComponent(0)->GetWireType() == SINGLE_WIRE,
+              "design 0 is wound in single wire");
+        bool copies = false;
+        for (int slot = 1; slot < CProjectDocument::kSlotCount; ++slot)
+            copies = copies || project.GetComponent(slot) != nullptr;
+        Check(!copies, "the modified copy is gone");
+        document->GetProject().SetModifiedFlag(false);
     }
 
     void CrossSection()

@@ -204,6 +204,8 @@ int CFerrodynApp::FilterEvent(wxEvent& event)
     const wxEventType type = event.GetEventType();
     if (m_frame && (type == wxEVT_KEY_UP))
         m_frame->UpdateLockIndicators();
+    if (m_frame && type == wxEVT_CREATE)
+        m_frame->GetOutputWindow().OnWindowCreated();
     return Event_Skip;
 }
 

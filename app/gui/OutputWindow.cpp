@@ -73,6 +73,15 @@ CDockingListCtrlWnd::CDockingListCtrlWnd(wxWindow* parent, COutputLog& log, std:
     m_list->Bind(wxEVT_CONTEXT_MENU, &CDockingListCtrlWnd::OnContextMenu, this);
     Bind(wxEVT_CONTEXT_MENU, &CDockingListCtrlWnd::OnContextMenu, this);
 
+    // The list draws its lines in a child window of its own.
+    for (wxWindow* part : m_list->GetChildren())
+        part->Bind(wxEVT_PAINT,
+                   [this](wxPaintEvent& event)
+                   {
+                       m_paintWithNextFrame = false;
+                       event.Skip();
+                   });
+
     for (std::size_t i = 0; i < log.GetCount(); ++i)
         OnLineAdded(log.GetLines()[i], i);
     log.SetListener(this);
@@ -90,7 +99,20 @@ void CDockingListCtrlWnd::OnLineAdded(const SOutputLine& line, std::size_t index
     if (m_width.Fit(m_list->GetTextExtent(text).GetWidth()))
         m_list->SetColumnWidth(0, m_width.Get());
     m_list->EnsureVisible(item);
-    m_list->Update();
+    // Painted at once, so that the texts of a long run appear while it goes
+    // on; not while new windows wait for their layout (see OnWindowCreated).
+    if (!m_paintWithNextFrame)
+        m_list->Update();
+}
+
+void CDockingListCtrlWnd::OnWindowCreated()
+{
+    if (m_paintWithNextFrame)
+        return;
+    // The list's next paint comes with GTK's next frame, after the layout of
+    // every window made until then; it ends the wait.
+    m_paintWithNextFrame = true;
+    m_list->Refresh();
 }
 
 void CDockingListCtrlWnd::OnCleared()

@@ -44,6 +44,13 @@ public:
     CZtListCtrl& GetList() { return *m_list; }
     int GetColumnWidth() const { return m_width.Get(); }
 
+    /// A window was just made somewhere: GTK lays it out with the next
+    /// frame, and painting before that would draw it unlaid. New lines wait
+    /// for the list's next ordinary paint instead of painting at once.
+    void OnWindowCreated();
+    /// Whether a new line paints the list at once (else with the next frame).
+    bool PaintsAtOnce() const { return !m_paintWithNextFrame; }
+
     // IOutputListener
     void OnLineAdded(const SOutputLine& line, std::size_t index) override;
     void OnCleared() override;
@@ -57,6 +64,7 @@ private:
     std::unique_ptr<wxImageList> m_images;
     COutputColumnWidth m_width;
     std::function<void()> m_showRequest;
+    bool m_paintWithNextFrame = false;
 };
 
 } // namespace toroxa

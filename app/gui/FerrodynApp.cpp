@@ -205,7 +205,9 @@ int CFerrodynApp::FilterEvent(wxEvent& event)
     if (m_frame && (type == wxEVT_KEY_UP))
         m_frame->UpdateLockIndicators();
     if (m_frame && type == wxEVT_CREATE)
-        m_frame->GetOutputWindow().OnWindowCreated();
+        m_frame->OnWindowCreated();
+    else if (m_frame && type == wxEVT_PAINT)
+        m_frame->OnWindowPainted();
     return Event_Skip;
 }
 

@@ -61,6 +61,15 @@ public:
     /// "Toroxa". Kept up to date while the program is idle.
     void ShowProjectInTitle();
 
+    /// New windows and painting. GTK sizes a new window with its next frame;
+    /// anything that paints at once before that (the output window's new
+    /// lines, the panes' layout) would draw the window unsized. A window made
+    /// anywhere starts a wait that the next painted window ends; the main
+    /// window is redrawn so that a paint comes.
+    void OnWindowCreated();
+    void OnWindowPainted();
+    bool IsWaitingForLayout() const { return m_waitingForLayout; }
+
 private:
     void CreateToolBarButtons();
     void BindCommands();
@@ -68,6 +77,8 @@ private:
     /// Copy, Cut and Paste go to the window with the focus.
     void ForwardEditCommand(wxCommandEvent& event);
     void RequestPaneUpdate();
+    /// The pane layout asked for, unless new windows still wait for theirs.
+    void RunPendingPaneUpdate();
     void OnClose(wxCloseEvent& event);
 
     wxAuiManager m_panes;
@@ -77,6 +88,7 @@ private:
     bool m_layoutDone = false;
     bool m_updatePending = false;
     bool m_forwardingEdit = false;
+    bool m_waitingForLayout = false;
 };
 
 } // namespace toroxa

@@ -54,9 +54,10 @@ void CZtListCtrl::OnKeyDown(wxKeyEvent& event)
     event.Skip();
 }
 
-CDockingListCtrlWnd::CDockingListCtrlWnd(wxWindow* parent, COutputLog& log, std::function<void()> showRequest)
+CDockingListCtrlWnd::CDockingListCtrlWnd(wxWindow* parent, COutputLog& log, std::function<void()> showRequest,
+                                         std::function<bool()> paintsAtOnce)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(800, 150), wxTAB_TRAVERSAL, "Output Window"),
-      m_log(log), m_showRequest(std::move(showRequest))
+      m_log(log), m_showRequest(std::move(showRequest)), m_paintsAtOnce(std::move(paintsAtOnce))
 {
     SetLabel(_("Output Window"));
     m_list = new CZtListCtrl(this, log);
@@ -72,15 +73,6 @@ CDockingListCtrlWnd::CDockingListCtrlWnd(wxWindow* parent, COutputLog& log, std:
 
     m_list->Bind(wxEVT_CONTEXT_MENU, &CDockingListCtrlWnd::OnContextMenu, this);
     Bind(wxEVT_CONTEXT_MENU, &CDockingListCtrlWnd::OnContextMenu, this);
-
-    // The list draws its lines in a child window of its own.
-    for (wxWindow* part : m_list->GetChildren())
-        part->Bind(wxEVT_PAINT,
-                   [this](wxPaintEvent& event)
-                   {
-                       m_paintWithNextFrame = false;
-                       event.Skip();
-                   });
 
     for (std::size_t i = 0; i < log.GetCount(); ++i)
         OnLineAdded(log.GetLines()[i], i);
@@ -100,19 +92,9 @@ void CDockingListCtrlWnd::OnLineAdded(const SOutputLine& line, std::size_t index
         m_list->SetColumnWidth(0, m_width.Get());
     m_list->EnsureVisible(item);
     // Painted at once, so that the texts of a long run appear while it goes
-    // on; not while new windows wait for their layout (see OnWindowCreated).
-    if (!m_paintWithNextFrame)
+    // on; else with the next frame.
+    if (!m_paintsAtOnce || m_paintsAtOnce())
         m_list->Update();
-}
-
-void CDockingListCtrlWnd::OnWindowCreated()
-{
-    if (m_paintWithNextFrame)
-        return;
-    // The list's next paint comes with GTK's next frame, after the layout of
-    // every window made until then; it ends the wait.
-    m_paintWithNextFrame = true;
-    m_list->Refresh();
 }
 
 void CDockingListCtrlWnd::OnCleared()

@@ -37,19 +37,16 @@ private:
 class CDockingListCtrlWnd : public wxPanel, public IOutputListener
 {
 public:
-    /// showRequest shows the pane (an error line arrived).
-    CDockingListCtrlWnd(wxWindow* parent, COutputLog& log, std::function<void()> showRequest);
+    /// showRequest shows the pane (an error line arrived); paintsAtOnce
+    /// says whether a new line may paint the list at once (it may not while
+    /// new windows wait for their layout: GTK would draw them unsized);
+    /// without it lines always paint at once.
+    CDockingListCtrlWnd(wxWindow* parent, COutputLog& log, std::function<void()> showRequest,
+                        std::function<bool()> paintsAtOnce = {});
     ~CDockingListCtrlWnd() override;
 
     CZtListCtrl& GetList() { return *m_list; }
     int GetColumnWidth() const { return m_width.Get(); }
-
-    /// A window was just made somewhere: GTK lays it out with the next
-    /// frame, and painting before that would draw it unlaid. New lines wait
-    /// for the list's next ordinary paint instead of painting at once.
-    void OnWindowCreated();
-    /// Whether a new line paints the list at once (else with the next frame).
-    bool PaintsAtOnce() const { return !m_paintWithNextFrame; }
 
     // IOutputListener
     void OnLineAdded(const SOutputLine& line, std::size_t index) override;
@@ -64,7 +61,7 @@ private:
     std::unique_ptr<wxImageList> m_images;
     COutputColumnWidth m_width;
     std::function<void()> m_showRequest;
-    bool m_paintWithNextFrame = false;
+    std::function<bool()> m_paintsAtOnce;
 };
 
 } // namespace toroxa

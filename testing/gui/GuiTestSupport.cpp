@@ -2,6 +2,7 @@
 
 #include "app/gui/FerrodynDoc.h"
 #include "app/gui/MainFrame.h"
+#include "testing/gui/GtkLogWatch.h"
 #include "testing/gui/GuiDriving.h"
 
 #include <algorithm>
@@ -21,6 +22,8 @@ constexpr int kWatchdogMs = 30000;
 
 bool CGuiTestApp::OnInit()
 {
+    WatchGtkLog();
+    m_currentStep = "start-up";
     Prepare();
     if (!CFerrodynApp::OnInit())
         return false;
@@ -48,8 +51,14 @@ bool CGuiTestApp::OnInit()
 int CGuiTestApp::OnRun()
 {
     const int result = CFerrodynApp::OnRun();
+    m_currentStep = "closing";
+    CheckGtkLog();
     if (!IsSecondInstance())
         AfterClose();
+    const SGtkLogCounts log = GtkLogCounts();
+    if (log.criticals == 0)
+        Check(true, "no GLib CRITICAL message in the whole run");
+    std::cout << "GLib log: " << log.criticals << " critical, " << log.warnings << " warning messages\n";
     std::cout << m_passed << " passed, " << m_failed << " failed\n" << std::flush;
     return m_failed == 0 && result == 0 ? 0 : 1;
 }
@@ -142,6 +151,7 @@ int RunGuiTest(int argc, char** argv)
         std::cout << "skipped: no display (run under xvfb-run, as scripts/test.sh does)\n";
         return kSkippedExitCode;
     }
+    WatchGtkLog();
     return wxEntry(argc, argv);
 }
 
@@ -152,8 +162,22 @@ int CGuiTestApp::ScaledWatchdogMs() const
     return ScaledMs(kWatchdogMs);
 }
 
+void CGuiTestApp::CheckGtkLog()
+{
+    // Each phase (start-up, every step, closing) answers for the criticals
+    // that appeared while it ran.
+    const std::size_t criticals = GtkLogCounts().criticals;
+    if (criticals == m_criticalsSeen)
+        return;
+    const std::vector<std::string> texts = GtkCriticalsFrom(m_criticalsSeen);
+    Check(false, std::to_string(criticals - m_criticalsSeen) + " GLib CRITICAL message(s), the first: " +
+                     (texts.empty() ? std::string("(not kept)") : texts.front()));
+    m_criticalsSeen = criticals;
+}
+
 void CGuiTestApp::RunNext()
 {
+    CheckGtkLog();
     if (m_next >= m_steps.size())
     {
         Finish();

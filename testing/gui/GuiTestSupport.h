@@ -2,7 +2,9 @@
 // Shared harness of the GUI tests: the program's own application object,
 // started as the program starts, then driven step by step with
 // wxUIActionSimulator and checked from inside. A watchdog ends a hung step;
-// the result is printed as "N passed, N failed" and is the exit code.
+// a GLib CRITICAL message (GTK's "Gtk-CRITICAL" among them) fails the step
+// or phase it appeared in; the result is printed as "N passed, N failed" and
+// is the exit code.
 // Every screen's GUI test links this (target toroxa_gui_test_support).
 
 #include "app/gui/FerrodynApp.h"
@@ -63,6 +65,8 @@ protected:
 
 private:
     void RunNext();
+    /// Fails the current phase for every GLib critical logged since the last look.
+    void CheckGtkLog();
     int ScaledWatchdogMs() const;
     void Finish();
 
@@ -74,6 +78,7 @@ private:
     wxTimer m_watchdog;
     std::string m_temp;
     bool m_finished = false;
+    std::size_t m_criticalsSeen = 0;
 };
 
 /// The exit code of a GUI test that cannot run here (no display).

@@ -10,13 +10,14 @@ namespace toroxa::test
 namespace
 {
 
-constexpr std::size_t kKeptCriticals = 50;
+constexpr std::size_t kKeptMessages = 50;
 
 struct SLogState
 {
     std::mutex mutex;
     SGtkLogCounts counts;
     std::vector<std::string> criticals;
+    std::vector<std::string> warnings;
 };
 
 SLogState& State()
@@ -54,12 +55,14 @@ GLogWriterOutput CountingWriter(GLogLevelFlags level, const GLogField* fields, g
         if (critical)
         {
             ++state.counts.criticals;
-            if (state.criticals.size() < kKeptCriticals)
+            if (state.criticals.size() < kKeptMessages)
                 state.criticals.push_back(domain + "-CRITICAL: " + message);
         }
         else
         {
             ++state.counts.warnings;
+            if (state.warnings.size() < kKeptMessages)
+                state.warnings.push_back(domain + "-WARNING: " + message);
         }
     }
     return g_log_writer_default(level, fields, count, data);
@@ -87,6 +90,15 @@ std::vector<std::string> GtkCriticalsFrom(std::size_t first)
     if (first >= state.criticals.size())
         return {};
     return {state.criticals.begin() + static_cast<std::ptrdiff_t>(first), state.criticals.end()};
+}
+
+std::vector<std::string> GtkWarningsFrom(std::size_t first)
+{
+    SLogState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (first >= state.warnings.size())
+        return {};
+    return {state.warnings.begin() + static_cast<std::ptrdiff_t>(first), state.warnings.end()};
 }
 
 } // namespace toroxa::test

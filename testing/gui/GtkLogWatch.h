@@ -29,5 +29,7 @@ SGtkLogCounts GtkLogCounts();
 /// The criticals from the given count on, each as "<domain>-CRITICAL: <text>"
 /// (the first few of them only).
 std::vector<std::string> GtkCriticalsFrom(std::size_t first);
+/// The same for the warnings ("<domain>-WARNING: <text>").
+std::vector<std::string> GtkWarningsFrom(std::size_t first);
 
 } // namespace toroxa::test

@@ -56,8 +56,9 @@ int CGuiTestApp::OnRun()
     if (!IsSecondInstance())
         AfterClose();
     const SGtkLogCounts log = GtkLogCounts();
-    if (log.criticals == 0)
-        Check(true, "no GLib CRITICAL message in the whole run");
+    if (log.criticals == 0 && (!m_failOnGtkWarnings || log.warnings == 0))
+        Check(true, m_failOnGtkWarnings ? "no GLib CRITICAL or WARNING message in the whole run"
+                                        : "no GLib CRITICAL message in the whole run");
     std::cout << "GLib log: " << log.criticals << " critical, " << log.warnings << " warning messages\n";
     std::cout << m_passed << " passed, " << m_failed << " failed\n" << std::flush;
     return m_failed == 0 && result == 0 ? 0 : 1;
@@ -164,15 +165,19 @@ int CGuiTestApp::ScaledWatchdogMs() const
 
 void CGuiTestApp::CheckGtkLog()
 {
-    // Each phase (start-up, every step, closing) answers for the criticals
+    // Each phase (start-up, every step, closing) answers for the messages
     // that appeared while it ran.
-    const std::size_t criticals = GtkLogCounts().criticals;
-    if (criticals == m_criticalsSeen)
-        return;
-    const std::vector<std::string> texts = GtkCriticalsFrom(m_criticalsSeen);
-    Check(false, std::to_string(criticals - m_criticalsSeen) + " GLib CRITICAL message(s), the first: " +
-                     (texts.empty() ? std::string("(not kept)") : texts.front()));
-    m_criticalsSeen = criticals;
+    const SGtkLogCounts counts = GtkLogCounts();
+    const auto fail = [this](std::size_t count, const std::vector<std::string>& texts, const char* kind)
+    {
+        Check(false, std::to_string(count) + " GLib " + kind + " message(s), the first: " +
+                         (texts.empty() ? std::string("(not kept)") : texts.front()));
+    };
+    if (counts.criticals != m_logSeen.criticals)
+        fail(counts.criticals - m_logSeen.criticals, GtkCriticalsFrom(m_logSeen.criticals), "CRITICAL");
+    if (m_failOnGtkWarnings && counts.warnings != m_logSeen.warnings)
+        fail(counts.warnings - m_logSeen.warnings, GtkWarningsFrom(m_logSeen.warnings), "WARNING");
+    m_logSeen = counts;
 }
 
 void CGuiTestApp::RunNext()

@@ -8,6 +8,7 @@
 // Every screen's GUI test links this (target toroxa_gui_test_support).
 
 #include "app/gui/FerrodynApp.h"
+#include "testing/gui/GtkLogWatch.h"
 #include "testing/gui/Screenshot.h"
 
 #include <wx/timer.h>
@@ -53,6 +54,10 @@ protected:
     /// (".png" added when name has no extension); a check of the run.
     void Screenshot(wxWindow* window, const std::string& name);
 
+    /// GLib WARNING messages fail their phase as well (CRITICAL ones always
+    /// do): for walks whose windows are known to lay out and draw cleanly.
+    void FailOnGtkWarnings() { m_failOnGtkWarnings = true; }
+
     /// A private temporary folder for this run (removed at the end).
     const std::string& TempFolder() const { return m_temp; }
     void MakeTempFolder();
@@ -65,7 +70,8 @@ protected:
 
 private:
     void RunNext();
-    /// Fails the current phase for every GLib critical logged since the last look.
+    /// Fails the current phase for every GLib critical (and warning, when
+    /// asked) logged since the last look.
     void CheckGtkLog();
     int ScaledWatchdogMs() const;
     void Finish();
@@ -78,7 +84,8 @@ private:
     wxTimer m_watchdog;
     std::string m_temp;
     bool m_finished = false;
-    std::size_t m_criticalsSeen = 0;
+    bool m_failOnGtkWarnings = false;
+    SGtkLogCounts m_logSeen;
 };
 
 /// The exit code of a GUI test that cannot run here (no display).

@@ -61,6 +61,9 @@ class CShellTest : public CGuiTestApp
 {
     void Prepare() override
     {
+        // Switching into the results window lays out and draws without a
+        // word from GTK.
+        FailOnGtkWarnings();
         // No session bus: the program must start without automation.
         UsePrivateFolders();
         const std::string temp = TempFolder();

@@ -7,10 +7,13 @@
 
 #include "testing/gui/GuiTestSupport.h"
 
+#include "app/core/HelpTopics.h"
 #include "app/gui/FerrodynDoc.h"
 #include "app/gui/MainFrame.h"
+#include "app/project/DesignTemplates.h"
 #include "catalogue/odbc/DataSource.h"
 #include "controls/EditList.h"
+#include "framework/InstallLayout.h"
 #include "model/InductorComponent.h"
 #include "model/TransformerComponent.h"
 #include "results/models/tests/SpiceAdapter.h"
@@ -124,15 +127,25 @@ class CEndToEndTest : public CGuiTestApp
         // word from GTK.
         FailOnGtkWarnings();
         UsePrivateFolders();
-        const std::string catalogue = TempFolder() + "/catalogue.db";
         std::error_code error;
-        fs::copy_file(TOROXA_SHIPPED_CATALOGUE, catalogue, error);
-        SetCatalogueConnectionTarget(CConnectionTarget::SqliteFile(catalogue));
+        if (const char* prefix = std::getenv("TOROXA_E2E_PREFIX"); prefix && *prefix)
+        {
+            // The installation's own start-up finds and copies its catalogue.
+            m_prefix = prefix;
+        }
+        else
+        {
+            const std::string catalogue = TempFolder() + "/catalogue.db";
+            fs::copy_file(TOROXA_SHIPPED_CATALOGUE, catalogue, error);
+            SetCatalogueConnectionTarget(CConnectionTarget::SqliteFile(catalogue));
+        }
         fs::current_path(TempFolder(), error);
     }
 
     void AddSteps() override
     {
+        if (!m_prefix.empty())
+            AddStep("the walk runs from the installation", [this] { RunsFromTheInstallation(); });
         const char* only = std::getenv("TOROXA_E2E_KINDS");
         for (const SKindWalk& walk : kWalks)
         {
@@ -145,6 +158,55 @@ class CEndToEndTest : public CGuiTestApp
             AddStep(std::string(walk.name) + ": saved and opened again", [this, walk] { SaveAndReopen(walk); });
             AddStep(std::string(walk.name) + ": the models in ngspice", [this, walk] { SimulateModels(walk); });
         }
+    }
+
+    // ---- the installation ------------------------------------------------
+
+    /// True when path lies below folder (both existing).
+    static bool Below(const fs::path& path, const fs::path& folder)
+    {
+        std::error_code error;
+        const fs::path inner = fs::weakly_canonical(path, error);
+        const fs::path outer = fs::weakly_canonical(folder, error);
+        const auto [end, rest] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
+        return !error && !path.empty() && end == outer.end();
+    }
+
+    /// Checks that what the walk uses comes from the installation and prints
+    /// each path as "resolved: <what>: <path>" for the script to check.
+    void Resolved(const std::string& what, const fs::path& path, const fs::path& expected)
+    {
+        std::cout << "resolved: " << what << ": " << path.string() << '\n';
+        std::error_code error;
+        Check(!path.empty() && fs::equivalent(path, expected, error), what + " is the installation's: " + path.string());
+    }
+
+    void RunsFromTheInstallation()
+    {
+        const fs::path prefix = m_prefix;
+        const fs::path share = prefix / "share";
+        Check(Below(vmGetExecutablePath(), prefix / "libexec"), "the walk runs from " + vmGetExecutablePath());
+        Resolved("installation root", kvsGetInstallRoot(), prefix);
+        Resolved("help book", FindHelpBook(kHelpBook), share / "toroxa" / "help" / kHelpBook);
+        Resolved("design template", FindTemplateFile(kPowerTransformer, DefaultTemplateFolders()),
+                 share / "toroxa" / "Templates" / TemplateFileName(kPowerTransformer));
+        Resolved("message catalogue", vmFindInstalledCatalogue("vmMESKFerrodyn.xml"),
+                 share / "Velmar" / "MESK" / "ENU" / "vmMESKFerrodyn.xml");
+        // The first start copied the installation's catalogue into the user's
+        // data folder and loaded that copy.
+        const fs::path shipped = share / "toroxa" / "catalogue.db";
+        const fs::path copy = fs::path(TempFolder()) / "data" / "toroxa" / "catalogue.db";
+        const auto& lines = GetOutputLog().GetLines();
+        const auto loaded = std::find_if(lines.begin(), lines.end(), [](const SOutputLine& line)
+                                         { return line.text.rfind("Catalogue loaded from ", 0) == 0; });
+        if (loaded != lines.end())
+            std::cout << "resolved: catalogue: " << loaded->text << '\n';
+        Check(loaded != lines.end() &&
+                  loaded->text.find("catalogue file \"" + copy.string() + "\": ") != std::string::npos,
+              "the start-up line names the user's copy of the catalogue");
+        Check(fs::is_regular_file(shipped) && ReadBytes(copy) == ReadBytes(shipped),
+              "the user's copy is the installation's shipped catalogue");
+        Check(GetCore().IsCatalogueConnected() && !GetCore().IsCatalogueFailed(), "the catalogue is usable");
     }
 
     // ---- driving -------------------------------------------------------
@@ -377,7 +439,16 @@ class CEndToEndTest : public CGuiTestApp
                   copy->GetCellValue(at).utf8_string() + "\")");
         Check(tabs->GetPageCount() == 2, "refreshed in place");
         Settle(200);
-        Screenshot(GetMainFrame(), std::string("e2e-") + walk.name + "-results");
+        Screenshot(GetMainFrame(), ScreenshotName(walk));
+    }
+
+    std::string ScreenshotName(const SKindWalk& walk) const
+    {
+        if (m_prefix.empty())
+            return std::string("e2e-") + walk.name + "-results";
+        if (std::string(walk.name) == kWalks[0].name)
+            return "e2e-installed-results";
+        return std::string("e2e-installed-") + walk.name + "-results";
     }
 
     SProjectPicture Picture()
@@ -555,6 +626,7 @@ class CEndToEndTest : public CGuiTestApp
     }
 
     std::string m_project;
+    std::string m_prefix; ///< the installation's prefix, or empty in the build tree
 };
 
 } // namespace

@@ -205,9 +205,9 @@ int CFerrodynApp::FilterEvent(wxEvent& event)
     if (m_frame && (type == wxEVT_KEY_UP))
         m_frame->UpdateLockIndicators();
     if (m_frame && type == wxEVT_CREATE)
-        m_frame->OnWindowCreated();
+        m_frame->OnWindowCreated(dynamic_cast<const wxWindow*>(event.GetEventObject()));
     else if (m_frame && type == wxEVT_PAINT)
-        m_frame->OnWindowPainted();
+        m_frame->OnWindowPainted(dynamic_cast<const wxWindow*>(event.GetEventObject()));
     return Event_Skip;
 }
 

@@ -363,19 +363,31 @@ void CMainFrame::RunPendingPaneUpdate()
     m_panes.Update();
 }
 
-void CMainFrame::OnWindowCreated()
+bool CMainFrame::IsDrawnWithFrame(const wxWindow* window) const
 {
-    if (m_waitingForLayout)
+    for (const wxWindow* inside = window; inside; inside = inside->GetParent())
+    {
+        if (inside == this)
+            return true;
+        if (inside->IsTopLevel() && !dynamic_cast<const wxMDIChildFrame*>(inside))
+            return false;
+    }
+    return false;
+}
+
+void CMainFrame::OnWindowCreated(const wxWindow* window)
+{
+    if (m_waitingForLayout || !IsDrawnWithFrame(window))
         return;
     m_waitingForLayout = true;
     Refresh();
 }
 
-void CMainFrame::OnWindowPainted()
+void CMainFrame::OnWindowPainted(const wxWindow* window)
 {
     // A paint comes with a frame of GTK's, after the layout of every window
     // made until then.
-    if (!m_waitingForLayout)
+    if (!m_waitingForLayout || !IsDrawnWithFrame(window))
         return;
     m_waitingForLayout = false;
     if (m_updatePending)

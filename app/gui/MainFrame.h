@@ -64,10 +64,10 @@ public:
     /// New windows and painting. GTK sizes a new window with its next frame;
     /// anything that paints at once before that (the output window's new
     /// lines, the panes' layout) would draw the window unsized. A window made
-    /// anywhere starts a wait that the next painted window ends; the main
-    /// window is redrawn so that a paint comes.
-    void OnWindowCreated();
-    void OnWindowPainted();
+    /// inside the frame starts a wait that the next window painted in it ends;
+    /// the frame is redrawn so that a paint comes.
+    void OnWindowCreated(const wxWindow* window);
+    void OnWindowPainted(const wxWindow* window);
     bool IsWaitingForLayout() const { return m_waitingForLayout; }
 
 private:
@@ -79,6 +79,9 @@ private:
     void RequestPaneUpdate();
     /// The pane layout asked for, unless new windows still wait for theirs.
     void RunPendingPaneUpdate();
+    /// Whether window is drawn with this frame (it or a window inside it,
+    /// the child frames' included; dialogs and popups are drawn apart).
+    bool IsDrawnWithFrame(const wxWindow* window) const;
     void OnClose(wxCloseEvent& event);
 
     wxAuiManager m_panes;

@@ -228,10 +228,18 @@ void CMainFrame::BindCommands()
         state(id, [&app](wxUpdateUIEvent& e) { e.Enable(app.GetCore().CanEnterCatalogueData()); });
     }
 
-    // The cross-section of the design on screen, once it has winding results.
+    // The cross-section of the design on screen (the results tab's, else
+    // design 0), once it has winding results.
 #ifdef TOROXA_WITH_LAYOUT_VIEWS
-    command(ID_VIEW_CROSS_SECTION, [this, &app](wxCommandEvent&) { OpenCrossSection(this, app.GetPorts()); });
-    state(ID_VIEW_CROSS_SECTION, [&app](wxUpdateUIEvent& e) { e.Enable(CanShowCrossSection(app.GetPorts())); });
+    const auto shownSlot = [this]
+    {
+        const IDesignSlotPage* page = ActivePageAs<IDesignSlotPage>(this);
+        return page ? page->GetDesignSlot() : 0;
+    };
+    command(ID_VIEW_CROSS_SECTION,
+            [this, &app, shownSlot](wxCommandEvent&) { OpenCrossSection(this, app.GetPorts(), shownSlot()); });
+    state(ID_VIEW_CROSS_SECTION,
+          [&app, shownSlot](wxUpdateUIEvent& e) { e.Enable(CanShowCrossSection(app.GetPorts(), shownSlot())); });
 #else
     state(ID_VIEW_CROSS_SECTION, [](wxUpdateUIEvent& e) { e.Enable(false); });
 #endif

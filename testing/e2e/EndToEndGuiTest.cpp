@@ -5,25 +5,18 @@
 // the project saved, closed and opened again with the same designs, tabs
 // and model library; every model of the library simulated in ngspice.
 
-#include "testing/gui/GuiTestSupport.h"
+#include "testing/e2e/DesignWalk.h"
 
 #include "app/core/HelpTopics.h"
-#include "app/gui/FerrodynDoc.h"
 #include "app/gui/MainFrame.h"
 #include "app/project/DesignTemplates.h"
 #include "catalogue/odbc/DataSource.h"
-#include "controls/EditList.h"
 #include "framework/InstallLayout.h"
 #include "model/InductorComponent.h"
 #include "model/TransformerComponent.h"
 #include "results/models/tests/SpiceAdapter.h"
-#include "ports/fakes/FakePorts.h"
 #include "results/views/DesignTabsWindow.h"
 #include "results/views/ResultsGridView.h"
-
-#include <wx/choice.h>
-#include <wx/radiobut.h>
-#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -42,20 +35,6 @@ namespace
 {
 
 namespace fs = std::filesystem;
-
-/// What a user types for one design.
-struct SKindWalk
-{
-    const char* name;
-    int kind;
-    bool pulse;             ///< power transformer: pulse waveform instead of sine
-    const char* primary;    ///< primary voltage (transformers) or inductance (inductor)
-    const char* frequency;
-    const char* duty;       ///< duty cycle, transformers other than power
-    const char* secondaryV; ///< the secondary's voltage, or the inductor's DC current
-    const char* secondaryA; ///< the secondary's current, or the inductor's AC current
-    const char* operatingB; ///< step 4's operating flux density, or "" for the program's own
-};
 
 constexpr SKindWalk kWalks[] = {
     {"power-sine", kPowerTransformer, false, "230", "50k", "", "24", "2", "100m"},
@@ -100,24 +79,8 @@ struct SProjectPicture
     std::vector<std::string> models;
 };
 
-/// Answers every message box of a step (Yes, where there is a question)
-/// and prints what they said, so that a box never blocks the walk.
-class CAnsweredBoxes
-{
-public:
-    CAnsweredBoxes() { m_messages.defaultAnswer = IDYES; }
-    ~CAnsweredBoxes()
-    {
-        for (const auto& box : m_messages.boxes)
-            std::cout << "box: " << box.text << '\n';
-    }
-    CRecordingMessages& Messages() { return m_messages; }
 
-private:
-    CRecordingMessages m_messages;
-};
-
-class CEndToEndTest : public CGuiTestApp
+class CEndToEndTest : public TDesignWalk<CGuiTestApp>
 {
     bool WantsSplash() const override { return false; }
 
@@ -209,125 +172,6 @@ class CEndToEndTest : public CGuiTestApp
         Check(GetCore().IsCatalogueConnected() && !GetCore().IsCatalogueFailed(), "the catalogue is usable");
     }
 
-    // ---- driving -------------------------------------------------------
-
-    static wxWindow* Find(const std::string& name, const char* page = nullptr)
-    {
-        // Earlier steps' pages stay alive behind the current one: look inside
-        // the current page when it is named.
-        if (page)
-        {
-            wxWindow* parent = wxWindow::FindWindowByName(page);
-            return parent ? wxWindow::FindWindowByName(name, parent) : nullptr;
-        }
-        return wxWindow::FindWindowByName(name);
-    }
-
-    static bool OnScreen(const std::string& name, const char* page = nullptr)
-    {
-        wxWindow* window = Find(name, page);
-        return window && window->IsShownOnScreen();
-    }
-
-    void Click(const std::string& name, const char* page = nullptr)
-    {
-        wxWindow* window = Find(name, page);
-        if (!window || !window->IsShownOnScreen() || !window->IsEnabled())
-            return Check(false, name + " is on screen and enabled");
-        ClickAt(window->GetScreenRect());
-        Settle(150);
-    }
-
-    void Type(const std::string& name, const std::string& text, const char* page)
-    {
-        auto* field = dynamic_cast<wxTextCtrl*>(Find(name, page));
-        if (!field || !field->IsShownOnScreen())
-            return Check(false, name + " is on screen");
-        field->SetFocus();
-        field->SetValue(wxString::FromUTF8(text));
-        Settle(50);
-    }
-
-    void EditCell(CEditList* list, int row, int column, const std::string& text)
-    {
-        ClickAt(list->GetCellScreenRect(row, column));
-        Settle(150);
-        if (!WaitFor([list] { return list->IsEditing(); }, 2000))
-            return Check(false, "the cell editor opens");
-        if (auto* editor = dynamic_cast<wxTextCtrl*>(list->GetEditor()))
-        {
-            editor->SetValue(wxString::FromUTF8(text));
-            list->FinishEdit(false);
-            Settle(150);
-        }
-        Check(list->GetCellText(row, column) == wxString::FromUTF8(text), "the cell holds " + text);
-    }
-
-    // ---- the walk ------------------------------------------------------
-
-    void InputSteps(const SKindWalk& walk)
-    {
-        CAnsweredBoxes boxes;
-        if (CFerrodynDoc* open = GetActiveDocument())
-        {
-            open->Modify(false);
-            CloseProject();
-            Settle(200);
-        }
-        OnFileNewProject();
-        Check(WaitFor([] { return OnScreen("CFerrodynView"); }), "step 1 is on screen");
-        Settle(300);
-        Click("DesignKind" + std::to_string(walk.kind));
-        Click("StepNext");
-
-        if (walk.kind == kDcInductor)
-        {
-            Check(WaitFor([] { return OnScreen("CIndGeneralValues"); }), "the inductor's step 2");
-            Type("InductanceValue", walk.primary, "CIndGeneralValues");
-            Click("StepNext", "CIndGeneralValues");
-            Check(WaitFor([] { return OnScreen("CIndElecVw"); }), "the inductor's step 3");
-            Type("DCCurrent", walk.secondaryV, "CIndElecVw");
-            Type("ACCurrent", walk.secondaryA, "CIndElecVw");
-            Type("Frequency", walk.frequency, "CIndElecVw");
-            Click("StepNext", "CIndElecVw");
-            Check(WaitFor([] { return OnScreen("CPowerPhysicalVw"); }, 10000), "step 4 after the inductor's step 3");
-            return;
-        }
-
-        Check(WaitFor([] { return OnScreen("CGeneralQueries"); }), "step 2 is on screen");
-        Type("Secondaries", "1", "CGeneralQueries");
-        Click("StepNext", "CGeneralQueries");
-        Check(WaitFor([] { return OnScreen("CPowerElecParamVw"); }), "step 3 is on screen");
-        Type("PrimaryVoltage", walk.primary, "CPowerElecParamVw");
-        Type("Frequency", walk.frequency, "CPowerElecParamVw");
-        if (*walk.duty)
-            Type("DutyCycle", walk.duty, "CPowerElecParamVw");
-        if (walk.kind == kPowerTransformer)
-        {
-            if (auto* waveform = dynamic_cast<wxChoice*>(Find("Waveform", "CPowerElecParamVw")))
-            {
-                waveform->SetSelection(walk.pulse ? 1 : 0);
-                wxCommandEvent changed(wxEVT_CHOICE, waveform->GetId());
-                changed.SetEventObject(waveform);
-                changed.SetInt(waveform->GetSelection());
-                waveform->GetEventHandler()->ProcessEvent(changed);
-            }
-            else
-            {
-                Check(false, "the waveform choice is on step 3");
-            }
-        }
-        if (walk.kind == kForwardSingleSwitch)
-            Click("WithResetWinding", "CPowerElecParamVw");
-        auto* list = dynamic_cast<CEditList*>(Find("SecondaryList", "CPowerElecParamVw"));
-        if (!list || list->GetItemCount() != 1)
-            return Check(false, "one secondary row");
-        EditCell(list, 0, 1, walk.secondaryV);
-        EditCell(list, 0, 2, walk.secondaryA);
-        Click("StepNext", "CPowerElecParamVw");
-        Check(WaitFor([] { return OnScreen("CPowerPhysicalVw"); }, 10000), "step 4 after step 3");
-    }
-
     void CoreAndWindings(const SKindWalk& walk)
     {
         CAnsweredBoxes boxes;
@@ -346,17 +190,8 @@ class CEndToEndTest : public CGuiTestApp
         CFerrodynDoc* document = GetActiveDocument();
         const CMagComponent* design = document ? document->GetProject().GetComponent(0) : nullptr;
         Check(design && !design->GetCore().geometry.GetManufacturerPartNumber().empty(), "a part was proposed");
-        Click("StepNext", "CPowerPhysicalVw");
-        if (!WaitFor([] { return OnScreen("CPhyBobWndVw"); }, 20000))
-        {
-            for (const auto& line : GetOutputLog().GetLines())
-                std::cout << "output: " << line.text << '\n';
-            return Check(false, "Next reaches step 5");
-        }
-        Settle(300);
-        Click("StepNext", "CPhyBobWndVw");
-        Check(WaitFor([this] { return GetStepState().currentStep == 6; }, 30000), "Next reaches the results");
-        Settle(500);
+        if (!NextToResults())
+            return;
         // Reaching the results replaced the step document.
         document = GetActiveDocument();
         const CManufactureReport* report = document ? document->GetProject().GetReport(0) : nullptr;
@@ -428,8 +263,7 @@ class CEndToEndTest : public CGuiTestApp
         m_sim.Char('r', wxMOD_CONTROL);
         if (!WaitFor([copy] { return copy->GetModel().GetEditFlags() == 0; }, 15000))
         {
-            for (const auto& line : GetOutputLog().GetLines())
-                std::cout << "output: " << line.text << '\n';
+            PrintOutput();
             return Check(false, "Ctrl+R refreshed the copy");
         }
         double density = 0.0;

@@ -2,6 +2,7 @@
 
 #include "app/gui/FerrodynDoc.h"
 #include "app/gui/MainFrame.h"
+#include "app/gui/OutputWindow.h"
 #include "testing/gui/GtkLogWatch.h"
 #include "testing/gui/GuiDriving.h"
 
@@ -117,6 +118,22 @@ bool CGuiTestApp::WaitFor(const std::function<bool()>& condition, int ms)
 void CGuiTestApp::ClickAt(const wxRect& screenRect)
 {
     ClickScreenRect(m_sim, screenRect);
+}
+
+void CGuiTestApp::TypeMenuKeys(char mnemonic, std::initializer_list<int> keys)
+{
+    // The keys go to the main window: the output window's list has the focus.
+    CMainFrame* frame = GetMainFrame();
+    frame->Raise();
+    frame->GetOutputWindow().GetList().SetFocus();
+    Settle(200);
+    m_sim.Char(mnemonic, wxMOD_ALT);
+    Settle(400);
+    for (const int key : keys)
+    {
+        m_sim.Char(key);
+        Settle(key == WXK_RIGHT ? 400 : 200);
+    }
 }
 
 void CGuiTestApp::Screenshot(wxWindow* window, const std::string& name)

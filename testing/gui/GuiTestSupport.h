@@ -15,6 +15,7 @@
 #include <wx/uiaction.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,10 @@ protected:
     static bool WaitFor(const std::function<bool()>& condition, int ms = 5000);
     /// Moves the pointer to the middle of a screen rectangle and clicks.
     void ClickAt(const wxRect& screenRect);
+    /// Opens a menu of the main window from the keyboard as a user does:
+    /// Alt with the menu's mnemonic, then keys (arrows, Enter), each given
+    /// time to take effect.
+    void TypeMenuKeys(char mnemonic, std::initializer_list<int> keys);
     /// Writes the screen area of window into <build>/screenshots/name
     /// (".png" added when name has no extension); a check of the run.
     void Screenshot(wxWindow* window, const std::string& name);

@@ -296,20 +296,10 @@ class CShellCommandsTest : public CGuiTestApp
 
     void OpenDataEntryMenu()
     {
-        CMainFrame* frame = GetMainFrame();
-        frame->Raise();
-        frame->GetOutputWindow().GetList().SetFocus();
-        Settle(200);
         // Alt+T opens Tools; Right opens Data Entry, then Core Details.
-        m_sim.Char('t', wxMOD_ALT);
-        Settle(400);
-        m_sim.Char(WXK_DOWN);
+        TypeMenuKeys('t', {WXK_DOWN, WXK_RIGHT, WXK_RIGHT});
         Settle(200);
-        m_sim.Char(WXK_RIGHT);
-        Settle(400);
-        m_sim.Char(WXK_RIGHT);
-        Settle(600);
-        Shot(frame, "shell-datamenu.png");
+        Shot(GetMainFrame(), "shell-datamenu.png");
         for (int i = 0; i < 4; ++i)
         {
             m_sim.Char(WXK_ESCAPE);

@@ -31,7 +31,8 @@ class CDesignTabsWindow;
 class CDesignTabPage : public wxPanel, public IPrintablePage, public IRefreshDesignPage, public IDesignSlotPage
 {
 public:
-    /// size: the first size of the page (the notebook's page area).
+    /// size: the room the owning notebook has for a page (the first size
+    /// of the inner notebook; the page itself starts small).
     CDesignTabPage(wxWindow* parent, int designIndex, const wxSize& size);
 
     int GetDesignIndex() const { return m_designIndex; }

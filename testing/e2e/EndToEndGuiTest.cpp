@@ -86,6 +86,9 @@ class CEndToEndTest : public TDesignWalk<CGuiTestApp>
 
     void Prepare() override
     {
+        // Switching into the results window lays out and draws without a
+        // word from GTK.
+        FailOnGtkWarnings();
         UsePrivateFolders();
         std::error_code error;
         if (const char* prefix = std::getenv("TOROXA_E2E_PREFIX"); prefix && *prefix)

@@ -190,6 +190,9 @@ class CShellCommandsTest : public CGuiTestApp
 {
     void Prepare() override
     {
+        // Switching into the results window lays out and draws without a
+        // word from GTK.
+        FailOnGtkWarnings();
         MakeTempFolder();
         const std::string temp = TempFolder();
         ::setenv("XDG_CONFIG_HOME", (temp + "/config").c_str(), 1);

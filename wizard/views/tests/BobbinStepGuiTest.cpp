@@ -52,6 +52,9 @@ class CBobbinStepGuiTest : public CGuiTestApp
 
     void Prepare() override
     {
+        // Switching into the results window lays out and draws without a
+        // word from GTK.
+        FailOnGtkWarnings();
         UsePrivateFolders();
         const std::string catalogue = TempFolder() + "/catalogue.db";
         std::error_code error;

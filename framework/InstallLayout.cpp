@@ -83,11 +83,18 @@ std::string kvsGetInstallRoot()
     const std::string overridden = EnvOrEmpty(kInstallRootVariable);
     if (!overridden.empty())
         return WithoutTrailingSeparator(overridden);
-    const std::string exe = vmGetExecutablePath();
-    if (exe.empty())
+    return InstallRootOfExecutable(vmGetExecutablePath());
+}
+
+std::string InstallRootOfExecutable(const std::string& exePath)
+{
+    if (exePath.empty())
         return {};
-    const fs::path folder = fs::path(exe).parent_path();
-    const fs::path root = folder.parent_path();
+    const fs::path folder = fs::path(exePath).parent_path();
+    fs::path root = folder.parent_path();
+    // Helper programs lie one folder deeper, in <root>/libexec/toroxa/.
+    if (folder.filename() == "toroxa" && root.filename() == "libexec")
+        root = root.parent_path();
     return root.empty() ? std::string() : WithoutTrailingSeparator(root.string());
 }
 

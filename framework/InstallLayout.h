@@ -1,8 +1,10 @@
 #pragma once
 // Where the program is installed and the folders below it.
 //
-// Layout: <root>/bin/<program>, <root>/share/... The root is the parent of the
-// running executable's folder, or the folder named by TOROXA_INSTALL_ROOT.
+// Layout: <root>/bin/<program>, <root>/libexec/toroxa/<helper program>,
+// <root>/share/... The root is the folder named by TOROXA_INSTALL_ROOT, or
+// else follows from where the running executable lies (see
+// InstallRootOfExecutable).
 
 #include <string>
 #include <vector>
@@ -16,6 +18,12 @@ inline constexpr const char* kInstallRootVariable = "TOROXA_INSTALL_ROOT";
 /// The installation root without a trailing separator; empty when neither the
 /// variable nor the executable's path gives one.
 std::string kvsGetInstallRoot();
+
+/// The installation root of an executable at exePath: the parent of its
+/// folder, or, for a helper in <root>/libexec/toroxa/, that <root>.
+/// Without a trailing separator; empty for an empty path or one without a
+/// folder.
+std::string InstallRootOfExecutable(const std::string& exePath);
 
 /// The running executable's full path (from /proc/self/exe); empty when unknown.
 std::string vmGetExecutablePath();

@@ -204,6 +204,10 @@ int CFerrodynApp::FilterEvent(wxEvent& event)
     const wxEventType type = event.GetEventType();
     if (m_frame && (type == wxEVT_KEY_UP))
         m_frame->UpdateLockIndicators();
+    if (m_frame && type == wxEVT_CREATE)
+        m_frame->OnWindowCreated(dynamic_cast<const wxWindow*>(event.GetEventObject()));
+    else if (m_frame && type == wxEVT_PAINT)
+        m_frame->OnWindowPainted(dynamic_cast<const wxWindow*>(event.GetEventObject()));
     return Event_Skip;
 }
 

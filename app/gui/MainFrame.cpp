@@ -54,7 +54,8 @@ CMainFrame::CMainFrame(wxDocManager* manager, COutputLog& output)
 
     m_panes.SetManagedWindow(this);
     m_panes.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("Client").CenterPane().PaneBorder(false));
-    m_output = new CDockingListCtrlWnd(this, output, [this] { ShowOutputWindow(true); });
+    m_output = new CDockingListCtrlWnd(this, output, [this] { ShowOutputWindow(true); },
+                                       [this] { return !m_waitingForLayout; });
     m_panes.AddPane(m_output, wxAuiPaneInfo()
                                   .Name(kOutputPane)
                                   .Caption(_("Output Window"))
@@ -104,10 +105,7 @@ CMainFrame::CMainFrame(wxDocManager* manager, COutputLog& output)
          {
              event.Skip();
              ShowProjectInTitle();
-             if (!m_updatePending)
-                 return;
-             m_updatePending = false;
-             m_panes.Update();
+             RunPendingPaneUpdate();
          });
 }
 
@@ -230,10 +228,18 @@ void CMainFrame::BindCommands()
         state(id, [&app](wxUpdateUIEvent& e) { e.Enable(app.GetCore().CanEnterCatalogueData()); });
     }
 
-    // The cross-section of the design on screen, once it has winding results.
+    // The cross-section of the design on screen (the results tab's, else
+    // design 0), once it has winding results.
 #ifdef TOROXA_WITH_LAYOUT_VIEWS
-    command(ID_VIEW_CROSS_SECTION, [this, &app](wxCommandEvent&) { OpenCrossSection(this, app.GetPorts()); });
-    state(ID_VIEW_CROSS_SECTION, [&app](wxUpdateUIEvent& e) { e.Enable(CanShowCrossSection(app.GetPorts())); });
+    const auto shownSlot = [this]
+    {
+        const IDesignSlotPage* page = ActivePageAs<IDesignSlotPage>(this);
+        return page ? page->GetDesignSlot() : 0;
+    };
+    command(ID_VIEW_CROSS_SECTION,
+            [this, &app, shownSlot](wxCommandEvent&) { OpenCrossSection(this, app.GetPorts(), shownSlot()); });
+    state(ID_VIEW_CROSS_SECTION,
+          [&app, shownSlot](wxUpdateUIEvent& e) { e.Enable(CanShowCrossSection(app.GetPorts(), shownSlot())); });
 #else
     state(ID_VIEW_CROSS_SECTION, [](wxUpdateUIEvent& e) { e.Enable(false); });
 #endif
@@ -352,12 +358,48 @@ void CMainFrame::RequestPaneUpdate()
     if (!m_layoutDone || m_updatePending)
         return;
     m_updatePending = true;
-    CallAfter(
-        [this]
-        {
-            m_updatePending = false;
-            m_panes.Update();
-        });
+    CallAfter([this] { RunPendingPaneUpdate(); });
+}
+
+void CMainFrame::RunPendingPaneUpdate()
+{
+    // The layout paints the frame at once: it waits for the new windows'
+    // own layout (OnWindowPainted asks again).
+    if (!m_updatePending || m_waitingForLayout)
+        return;
+    m_updatePending = false;
+    m_panes.Update();
+}
+
+bool CMainFrame::IsDrawnWithFrame(const wxWindow* window) const
+{
+    for (const wxWindow* inside = window; inside; inside = inside->GetParent())
+    {
+        if (inside == this)
+            return true;
+        if (inside->IsTopLevel() && !dynamic_cast<const wxMDIChildFrame*>(inside))
+            return false;
+    }
+    return false;
+}
+
+void CMainFrame::OnWindowCreated(const wxWindow* window)
+{
+    if (m_waitingForLayout || !IsDrawnWithFrame(window))
+        return;
+    m_waitingForLayout = true;
+    Refresh();
+}
+
+void CMainFrame::OnWindowPainted(const wxWindow* window)
+{
+    // A paint comes with a frame of GTK's, after the layout of every window
+    // made until then.
+    if (!m_waitingForLayout || !IsDrawnWithFrame(window))
+        return;
+    m_waitingForLayout = false;
+    if (m_updatePending)
+        CallAfter([this] { RunPendingPaneUpdate(); });
 }
 
 bool CMainFrame::IsStepsBarShown() const

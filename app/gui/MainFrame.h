@@ -61,6 +61,15 @@ public:
     /// "Toroxa". Kept up to date while the program is idle.
     void ShowProjectInTitle();
 
+    /// New windows and painting. GTK sizes a new window with its next frame;
+    /// anything that paints at once before that (the output window's new
+    /// lines, the panes' layout) would draw the window unsized. A window made
+    /// inside the frame starts a wait that the next window painted in it ends;
+    /// the frame is redrawn so that a paint comes.
+    void OnWindowCreated(const wxWindow* window);
+    void OnWindowPainted(const wxWindow* window);
+    bool IsWaitingForLayout() const { return m_waitingForLayout; }
+
 private:
     void CreateToolBarButtons();
     void BindCommands();
@@ -68,6 +77,11 @@ private:
     /// Copy, Cut and Paste go to the window with the focus.
     void ForwardEditCommand(wxCommandEvent& event);
     void RequestPaneUpdate();
+    /// The pane layout asked for, unless new windows still wait for theirs.
+    void RunPendingPaneUpdate();
+    /// Whether window is drawn with this frame (it or a window inside it,
+    /// the child frames' included; dialogs and popups are drawn apart).
+    bool IsDrawnWithFrame(const wxWindow* window) const;
     void OnClose(wxCloseEvent& event);
 
     wxAuiManager m_panes;
@@ -77,6 +91,7 @@ private:
     bool m_layoutDone = false;
     bool m_updatePending = false;
     bool m_forwardingEdit = false;
+    bool m_waitingForLayout = false;
 };
 
 } // namespace toroxa

@@ -54,9 +54,10 @@ void CZtListCtrl::OnKeyDown(wxKeyEvent& event)
     event.Skip();
 }
 
-CDockingListCtrlWnd::CDockingListCtrlWnd(wxWindow* parent, COutputLog& log, std::function<void()> showRequest)
+CDockingListCtrlWnd::CDockingListCtrlWnd(wxWindow* parent, COutputLog& log, std::function<void()> showRequest,
+                                         std::function<bool()> paintsAtOnce)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(800, 150), wxTAB_TRAVERSAL, "Output Window"),
-      m_log(log), m_showRequest(std::move(showRequest))
+      m_log(log), m_showRequest(std::move(showRequest)), m_paintsAtOnce(std::move(paintsAtOnce))
 {
     SetLabel(_("Output Window"));
     m_list = new CZtListCtrl(this, log);
@@ -90,7 +91,10 @@ void CDockingListCtrlWnd::OnLineAdded(const SOutputLine& line, std::size_t index
     if (m_width.Fit(m_list->GetTextExtent(text).GetWidth()))
         m_list->SetColumnWidth(0, m_width.Get());
     m_list->EnsureVisible(item);
-    m_list->Update();
+    // Painted at once, so that the texts of a long run appear while it goes
+    // on; else with the next frame.
+    if (!m_paintsAtOnce || m_paintsAtOnce())
+        m_list->Update();
 }
 
 void CDockingListCtrlWnd::OnCleared()

@@ -37,8 +37,12 @@ private:
 class CDockingListCtrlWnd : public wxPanel, public IOutputListener
 {
 public:
-    /// showRequest shows the pane (an error line arrived).
-    CDockingListCtrlWnd(wxWindow* parent, COutputLog& log, std::function<void()> showRequest);
+    /// showRequest shows the pane (an error line arrived); paintsAtOnce
+    /// says whether a new line may paint the list at once (it may not while
+    /// new windows wait for their layout: GTK would draw them unsized);
+    /// without it lines always paint at once.
+    CDockingListCtrlWnd(wxWindow* parent, COutputLog& log, std::function<void()> showRequest,
+                        std::function<bool()> paintsAtOnce = {});
     ~CDockingListCtrlWnd() override;
 
     CZtListCtrl& GetList() { return *m_list; }
@@ -57,6 +61,7 @@ private:
     std::unique_ptr<wxImageList> m_images;
     COutputColumnWidth m_width;
     std::function<void()> m_showRequest;
+    std::function<bool()> m_paintsAtOnce;
 };
 
 } // namespace toroxa

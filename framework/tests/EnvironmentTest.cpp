@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +27,22 @@ TEST(InstallLayoutTest, RootComesFromTheVariableOrTheExecutable)
     env.Unset(kInstallRootVariable);
     const fs::path exe = vmGetExecutablePath();
     EXPECT_EQ(kvsGetInstallRoot(), exe.parent_path().parent_path().string());
+}
+
+TEST(InstallLayoutTest, RootOfAnExecutableInBinOrLibexec)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/opt/toroxa/bin/toroxa", "/opt/toroxa"},
+        {"/usr/libexec/toroxa/helper", "/usr"},
+        {"/usr/libexec/helper", "/usr"},
+        {"/opt/libexec/bin/toroxa", "/opt/libexec"},
+        {"/usr/libexec/other/helper", "/usr/libexec"},
+        {"/home/u/build/app/toroxa", "/home/u/build"},
+        {"toroxa", ""},
+        {"", ""},
+    };
+    for (const auto& [exe, root] : cases)
+        EXPECT_EQ(InstallRootOfExecutable(exe), root) << exe;
 }
 
 TEST(InstallLayoutTest, CatalogueFolderFallsBackToEnglish)

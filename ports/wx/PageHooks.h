@@ -37,4 +37,14 @@ public:
     virtual void RefreshDesign() = 0;
 };
 
+/// A results page that shows one design slot of its project (the
+/// original or a modified copy); the shell's design commands act on it.
+class IDesignSlotPage
+{
+public:
+    virtual ~IDesignSlotPage() = default;
+
+    virtual int GetDesignSlot() const = 0;
+};
+
 } // namespace toroxa

@@ -20,6 +20,15 @@ enum InnerPage
     kModelPage = 1,
 };
 
+// The size every notebook page is made at. GTK keeps a window at least as
+// large as the size it was last given by the program, and a notebook page is
+// sized by the notebook alone afterwards: a page made at the notebook's own
+// size would stay taller than the room under the tabs (GTK then fails its
+// layout with "gtk_box_gadget_distribute: assertion 'size >= 0'"), and a
+// notebook narrowed later could not narrow its pages. Small enough for any
+// notebook the results window shows, large enough for the grid's scroll bars.
+const wxSize kFirstPageSize(160, 120);
+
 wxImageList* TabImages()
 {
     auto* images = new wxImageList(16, 16);
@@ -32,15 +41,19 @@ wxImageList* TabImages()
 } // namespace
 
 CDesignTabPage::CDesignTabPage(wxWindow* parent, int designIndex, const wxSize& size)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, size, wxTAB_TRAVERSAL, "DesignTab"),
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, kFirstPageSize, wxTAB_TRAVERSAL, "DesignTab"),
       m_designIndex(designIndex)
 {
-    // Every window starts at the page's size: GTK complains about notebooks
-    // and scroll bars laid out before they have one.
+    // The inner notebook starts as large as the room for the page, so that
+    // its tabs fit until the page's layout sizes it; its pages start small.
     m_inner = new wxNotebook(this, wxID_ANY, wxDefaultPosition, size, wxNB_TOP, "DesignPages");
     m_inner->AssignImageList(TabImages());
-    m_grid = new CResultsGridView(m_inner, designIndex, size);
-    m_model = new CSimulationVw(m_inner, designIndex, size);
+    // Pages start small and grow to the inner notebook's page area: under
+    // GTK a page never shrinks below its first size, so a page made as large
+    // as the tab would not fit under the tabs, and in a tab added later (a
+    // modified copy) it would reach below the window's edge.
+    m_grid = new CResultsGridView(m_inner, designIndex, kFirstPageSize);
+    m_model = new CSimulationVw(m_inner, designIndex, kFirstPageSize);
     m_inner->AddPage(m_grid, _("Manufacturer Report"), true, kReportPage);
     m_inner->AddPage(m_model, _("Model View"), false, kModelPage);
     auto* sizer = new wxBoxSizer(wxVERTICAL);

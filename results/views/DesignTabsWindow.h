@@ -28,13 +28,15 @@ class CDesignTabsWindow;
 /// One outer tab: the inner notebook with the design's grid and model view.
 /// The page on screen prints (the grid or the model) and offers Refresh
 /// Design while its grid holds edits and is not the Original.
-class CDesignTabPage : public wxPanel, public IPrintablePage, public IRefreshDesignPage
+class CDesignTabPage : public wxPanel, public IPrintablePage, public IRefreshDesignPage, public IDesignSlotPage
 {
 public:
-    /// size: the first size of the page (the notebook's page area).
+    /// size: the room the owning notebook has for a page (the first size
+    /// of the inner notebook; the page itself starts small).
     CDesignTabPage(wxWindow* parent, int designIndex, const wxSize& size);
 
     int GetDesignIndex() const { return m_designIndex; }
+    int GetDesignSlot() const override { return m_designIndex; }
     CResultsGridView* GetResultsView() const { return m_grid; }
     CSimulationVw* GetModelView() const { return m_model; }
     wxNotebook* GetInnerTabs() const { return m_inner; }

@@ -32,6 +32,8 @@ CSimulationVw::CSimulationVw(wxWindow* parent, int designIndex, const wxSize& si
     m_list = new wxListBox(this, 1357, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SINGLE | wxLB_HSCROLL,
                            wxDefaultValidator, "ModelLines");
     m_list->SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_TELETYPE)));
+    // Room for a few lines and both scroll bars.
+    m_list->SetMinSize(wxSize(-1, m_list->GetCharHeight() * 6));
     m_default = new wxCheckBox(this, 1434, _("Default Model"), wxDefaultPosition, wxDefaultSize, 0,
                                wxDefaultValidator, "DefaultModel");
     m_default->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnDefaultModel(); });
@@ -43,6 +45,12 @@ CSimulationVw::CSimulationVw(wxWindow* parent, int designIndex, const wxSize& si
     sizer->Add(m_default, 0, wxLEFT | wxRIGHT | wxBOTTOM, 8);
     SetSizer(sizer);
     m_warning->Hide();
+    // Never smaller than the fields need: the view may be laid out before
+    // its notebook gives it its place, and GTK refuses fields squeezed
+    // narrower than their frames.
+    wxSize first = size;
+    first.IncTo(GetBestSize());
+    SetSize(first);
 }
 
 void CSimulationVw::SelectModel(IResultsDocument& document)

@@ -5,22 +5,18 @@
 // the project saved, closed and opened again with the same designs, tabs
 // and model library; every model of the library simulated in ngspice.
 
-#include "testing/gui/GuiTestSupport.h"
+#include "testing/e2e/DesignWalk.h"
 
-#include "app/gui/FerrodynDoc.h"
+#include "app/core/HelpTopics.h"
 #include "app/gui/MainFrame.h"
+#include "app/project/DesignTemplates.h"
 #include "catalogue/odbc/DataSource.h"
-#include "controls/EditList.h"
+#include "framework/InstallLayout.h"
 #include "model/InductorComponent.h"
 #include "model/TransformerComponent.h"
 #include "results/models/tests/SpiceAdapter.h"
-#include "ports/fakes/FakePorts.h"
 #include "results/views/DesignTabsWindow.h"
 #include "results/views/ResultsGridView.h"
-
-#include <wx/choice.h>
-#include <wx/radiobut.h>
-#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -39,20 +35,6 @@ namespace
 {
 
 namespace fs = std::filesystem;
-
-/// What a user types for one design.
-struct SKindWalk
-{
-    const char* name;
-    int kind;
-    bool pulse;             ///< power transformer: pulse waveform instead of sine
-    const char* primary;    ///< primary voltage (transformers) or inductance (inductor)
-    const char* frequency;
-    const char* duty;       ///< duty cycle, transformers other than power
-    const char* secondaryV; ///< the secondary's voltage, or the inductor's DC current
-    const char* secondaryA; ///< the secondary's current, or the inductor's AC current
-    const char* operatingB; ///< step 4's operating flux density, or "" for the program's own
-};
 
 constexpr SKindWalk kWalks[] = {
     {"power-sine", kPowerTransformer, false, "230", "50k", "", "24", "2", "100m"},
@@ -97,39 +79,36 @@ struct SProjectPicture
     std::vector<std::string> models;
 };
 
-/// Answers every message box of a step (Yes, where there is a question)
-/// and prints what they said, so that a box never blocks the walk.
-class CAnsweredBoxes
-{
-public:
-    CAnsweredBoxes() { m_messages.defaultAnswer = IDYES; }
-    ~CAnsweredBoxes()
-    {
-        for (const auto& box : m_messages.boxes)
-            std::cout << "box: " << box.text << '\n';
-    }
-    CRecordingMessages& Messages() { return m_messages; }
 
-private:
-    CRecordingMessages m_messages;
-};
-
-class CEndToEndTest : public CGuiTestApp
+class CEndToEndTest : public TDesignWalk<CGuiTestApp>
 {
     bool WantsSplash() const override { return false; }
 
     void Prepare() override
     {
+        // Switching into the results window lays out and draws without a
+        // word from GTK.
+        FailOnGtkWarnings();
         UsePrivateFolders();
-        const std::string catalogue = TempFolder() + "/catalogue.db";
         std::error_code error;
-        fs::copy_file(TOROXA_SHIPPED_CATALOGUE, catalogue, error);
-        SetCatalogueConnectionTarget(CConnectionTarget::SqliteFile(catalogue));
+        if (const char* prefix = std::getenv("TOROXA_E2E_PREFIX"); prefix && *prefix)
+        {
+            // The installation's own start-up finds and copies its catalogue.
+            m_prefix = prefix;
+        }
+        else
+        {
+            const std::string catalogue = TempFolder() + "/catalogue.db";
+            fs::copy_file(TOROXA_SHIPPED_CATALOGUE, catalogue, error);
+            SetCatalogueConnectionTarget(CConnectionTarget::SqliteFile(catalogue));
+        }
         fs::current_path(TempFolder(), error);
     }
 
     void AddSteps() override
     {
+        if (!m_prefix.empty())
+            AddStep("the walk runs from the installation", [this] { RunsFromTheInstallation(); });
         const char* only = std::getenv("TOROXA_E2E_KINDS");
         for (const SKindWalk& walk : kWalks)
         {
@@ -144,148 +123,53 @@ class CEndToEndTest : public CGuiTestApp
         }
     }
 
-    // ---- driving -------------------------------------------------------
+    // ---- the installation ------------------------------------------------
 
-    static wxWindow* Find(const std::string& name, const char* page = nullptr)
+    /// True when path lies below folder (both existing).
+    static bool Below(const fs::path& path, const fs::path& folder)
     {
-        // Earlier steps' pages stay alive behind the current one: look inside
-        // the current page when it is named.
-        if (page)
-        {
-            wxWindow* parent = wxWindow::FindWindowByName(page);
-            return parent ? wxWindow::FindWindowByName(name, parent) : nullptr;
-        }
-        return wxWindow::FindWindowByName(name);
+        std::error_code error;
+        const fs::path inner = fs::weakly_canonical(path, error);
+        const fs::path outer = fs::weakly_canonical(folder, error);
+        const auto [end, rest] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
+        return !error && !path.empty() && end == outer.end();
     }
 
-    static bool OnScreen(const std::string& name, const char* page = nullptr)
+    /// Checks that what the walk uses comes from the installation and prints
+    /// each path as "resolved: <what>: <path>" for the script to check.
+    void Resolved(const std::string& what, const fs::path& path, const fs::path& expected)
     {
-        wxWindow* window = Find(name, page);
-        return window && window->IsShownOnScreen();
+        std::cout << "resolved: " << what << ": " << path.string() << '\n';
+        std::error_code error;
+        Check(!path.empty() && fs::equivalent(path, expected, error), what + " is the installation's: " + path.string());
     }
 
-    // A page's fields may be shown or enabled a moment after the page
-    // itself (its layout follows the kind's data): wait for them first.
-    void Click(const std::string& name, const char* page = nullptr)
+    void RunsFromTheInstallation()
     {
-        const auto ready = [&name, page] {
-            wxWindow* window = Find(name, page);
-            return window && window->IsShownOnScreen() && window->IsEnabled();
-        };
-        if (!WaitFor(ready, 2000))
-            return Check(false, name + " is on screen and enabled");
-        wxWindow* window = Find(name, page);
-        ClickAt(window->GetScreenRect());
-        Settle(150);
-    }
-
-    void Type(const std::string& name, const std::string& text, const char* page)
-    {
-        const auto shown = [&name, page] {
-            wxWindow* window = Find(name, page);
-            return window && window->IsShownOnScreen();
-        };
-        auto* field = WaitFor(shown, 2000) ? dynamic_cast<wxTextCtrl*>(Find(name, page)) : nullptr;
-        if (!field)
-            return Check(false, name + " is on screen");
-        field->SetFocus();
-        field->SetValue(wxString::FromUTF8(text));
-        Settle(50);
-    }
-
-    void EditCell(CEditList* list, int row, int column, const std::string& text)
-    {
-        ClickAt(list->GetCellScreenRect(row, column));
-        Settle(150);
-        if (!WaitFor([list] { return list->IsEditing(); }, 2000))
-            return Check(false, "the cell editor opens");
-        if (auto* editor = dynamic_cast<wxTextCtrl*>(list->GetEditor()))
-        {
-            editor->SetValue(wxString::FromUTF8(text));
-            list->FinishEdit(false);
-            Settle(150);
-        }
-        Check(list->GetCellText(row, column) == wxString::FromUTF8(text), "the cell holds " + text);
-    }
-
-    // ---- the walk ------------------------------------------------------
-
-    void InputSteps(const SKindWalk& walk)
-    {
-        CAnsweredBoxes boxes;
-        if (CFerrodynDoc* open = GetActiveDocument())
-        {
-            open->Modify(false);
-            CloseProject();
-            Settle(200);
-        }
-        OnFileNewProject();
-        Check(WaitFor([] { return OnScreen("CFerrodynView"); }), "step 1 is on screen");
-        Settle(300);
-        // A slow start (the sanitizer build) may lose the first clicks:
-        // click the kind until it is taken (or the walk goes on as a power
-        // transformer), and Next until step 2 is shown.
-        const std::string radio = "DesignKind" + std::to_string(walk.kind);
-        for (int attempt = 0; attempt < 3 && GetStepState().designKind != walk.kind; ++attempt)
-        {
-            Click(radio, "CFerrodynView");
-            WaitFor([this, &walk] { return GetStepState().designKind == walk.kind; }, 2000);
-        }
-        if (GetStepState().designKind != walk.kind)
-            return Check(false, "the walk's kind is taken");
-        const char* stepTwo = walk.kind == kDcInductor ? "CIndGeneralValues" : "CGeneralQueries";
-        for (int attempt = 0; attempt < 3 && !OnScreen(stepTwo); ++attempt)
-        {
-            Click("StepNext", "CFerrodynView");
-            WaitFor([stepTwo] { return OnScreen(stepTwo); }, 3000);
-        }
-
-        if (walk.kind == kDcInductor)
-        {
-            Check(WaitFor([] { return OnScreen("CIndGeneralValues"); }), "the inductor's step 2");
-            Type("InductanceValue", walk.primary, "CIndGeneralValues");
-            Click("StepNext", "CIndGeneralValues");
-            Check(WaitFor([] { return OnScreen("CIndElecVw"); }), "the inductor's step 3");
-            Type("DCCurrent", walk.secondaryV, "CIndElecVw");
-            Type("ACCurrent", walk.secondaryA, "CIndElecVw");
-            Type("Frequency", walk.frequency, "CIndElecVw");
-            Click("StepNext", "CIndElecVw");
-            Check(WaitFor([] { return OnScreen("CPowerPhysicalVw"); }, 10000), "step 4 after the inductor's step 3");
-            return;
-        }
-
-        Check(WaitFor([] { return OnScreen("CGeneralQueries"); }), "step 2 is on screen");
-        Type("Secondaries", "1", "CGeneralQueries");
-        Click("StepNext", "CGeneralQueries");
-        Check(WaitFor([] { return OnScreen("CPowerElecParamVw"); }), "step 3 is on screen");
-        Type("PrimaryVoltage", walk.primary, "CPowerElecParamVw");
-        Type("Frequency", walk.frequency, "CPowerElecParamVw");
-        if (*walk.duty)
-            Type("DutyCycle", walk.duty, "CPowerElecParamVw");
-        if (walk.kind == kPowerTransformer)
-        {
-            if (auto* waveform = dynamic_cast<wxChoice*>(Find("Waveform", "CPowerElecParamVw")))
-            {
-                waveform->SetSelection(walk.pulse ? 1 : 0);
-                wxCommandEvent changed(wxEVT_CHOICE, waveform->GetId());
-                changed.SetEventObject(waveform);
-                changed.SetInt(waveform->GetSelection());
-                waveform->GetEventHandler()->ProcessEvent(changed);
-            }
-            else
-            {
-                Check(false, "the waveform choice is on step 3");
-            }
-        }
-        if (walk.kind == kForwardSingleSwitch)
-            Click("WithResetWinding", "CPowerElecParamVw");
-        auto* list = dynamic_cast<CEditList*>(Find("SecondaryList", "CPowerElecParamVw"));
-        if (!list || list->GetItemCount() != 1)
-            return Check(false, "one secondary row");
-        EditCell(list, 0, 1, walk.secondaryV);
-        EditCell(list, 0, 2, walk.secondaryA);
-        Click("StepNext", "CPowerElecParamVw");
-        Check(WaitFor([] { return OnScreen("CPowerPhysicalVw"); }, 10000), "step 4 after step 3");
+        const fs::path prefix = m_prefix;
+        const fs::path share = prefix / "share";
+        Check(Below(vmGetExecutablePath(), prefix / "libexec"), "the walk runs from " + vmGetExecutablePath());
+        Resolved("installation root", kvsGetInstallRoot(), prefix);
+        Resolved("help book", FindHelpBook(kHelpBook), share / "toroxa" / "help" / kHelpBook);
+        Resolved("design template", FindTemplateFile(kPowerTransformer, DefaultTemplateFolders()),
+                 share / "toroxa" / "Templates" / TemplateFileName(kPowerTransformer));
+        Resolved("message catalogue", vmFindInstalledCatalogue("vmMESKFerrodyn.xml"),
+                 share / "Velmar" / "MESK" / "ENU" / "vmMESKFerrodyn.xml");
+        // The first start copied the installation's catalogue into the user's
+        // data folder and loaded that copy.
+        const fs::path shipped = share / "toroxa" / "catalogue.db";
+        const fs::path copy = fs::path(TempFolder()) / "data" / "toroxa" / "catalogue.db";
+        const auto& lines = GetOutputLog().GetLines();
+        const auto loaded = std::find_if(lines.begin(), lines.end(), [](const SOutputLine& line)
+                                         { return line.text.rfind("Catalogue loaded from ", 0) == 0; });
+        if (loaded != lines.end())
+            std::cout << "resolved: catalogue: " << loaded->text << '\n';
+        Check(loaded != lines.end() &&
+                  loaded->text.find("catalogue file \"" + copy.string() + "\": ") != std::string::npos,
+              "the start-up line names the user's copy of the catalogue");
+        Check(fs::is_regular_file(shipped) && ReadBytes(copy) == ReadBytes(shipped),
+              "the user's copy is the installation's shipped catalogue");
+        Check(GetCore().IsCatalogueConnected() && !GetCore().IsCatalogueFailed(), "the catalogue is usable");
     }
 
     void CoreAndWindings(const SKindWalk& walk)
@@ -306,17 +190,8 @@ class CEndToEndTest : public CGuiTestApp
         CFerrodynDoc* document = GetActiveDocument();
         const CMagComponent* design = document ? document->GetProject().GetComponent(0) : nullptr;
         Check(design && !design->GetCore().geometry.GetManufacturerPartNumber().empty(), "a part was proposed");
-        Click("StepNext", "CPowerPhysicalVw");
-        if (!WaitFor([] { return OnScreen("CPhyBobWndVw"); }, 20000))
-        {
-            for (const auto& line : GetOutputLog().GetLines())
-                std::cout << "output: " << line.text << '\n';
-            return Check(false, "Next reaches step 5");
-        }
-        Settle(300);
-        Click("StepNext", "CPhyBobWndVw");
-        Check(WaitFor([this] { return GetStepState().currentStep == 6; }, 30000), "Next reaches the results");
-        Settle(500);
+        if (!NextToResults())
+            return;
         // Reaching the results replaced the step document.
         document = GetActiveDocument();
         const CManufactureReport* report = document ? document->GetProject().GetReport(0) : nullptr;
@@ -388,8 +263,7 @@ class CEndToEndTest : public CGuiTestApp
         m_sim.Char('r', wxMOD_CONTROL);
         if (!WaitFor([copy] { return copy->GetModel().GetEditFlags() == 0; }, 15000))
         {
-            for (const auto& line : GetOutputLog().GetLines())
-                std::cout << "output: " << line.text << '\n';
+            PrintOutput();
             return Check(false, "Ctrl+R refreshed the copy");
         }
         double density = 0.0;
@@ -399,7 +273,16 @@ class CEndToEndTest : public CGuiTestApp
                   copy->GetCellValue(at).utf8_string() + "\")");
         Check(tabs->GetPageCount() == 2, "refreshed in place");
         Settle(200);
-        Screenshot(GetMainFrame(), std::string("e2e-") + walk.name + "-results");
+        Screenshot(GetMainFrame(), ScreenshotName(walk));
+    }
+
+    std::string ScreenshotName(const SKindWalk& walk) const
+    {
+        if (m_prefix.empty())
+            return std::string("e2e-") + walk.name + "-results";
+        if (std::string(walk.name) == kWalks[0].name)
+            return "e2e-installed-results";
+        return std::string("e2e-installed-") + walk.name + "-results";
     }
 
     SProjectPicture Picture()
@@ -577,6 +460,7 @@ class CEndToEndTest : public CGuiTestApp
     }
 
     std::string m_project;
+    std::string m_prefix; ///< the installation's prefix, or empty in the build tree
 };
 
 } // namespace

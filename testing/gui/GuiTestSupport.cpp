@@ -2,6 +2,8 @@
 
 #include "app/gui/FerrodynDoc.h"
 #include "app/gui/MainFrame.h"
+#include "app/gui/OutputWindow.h"
+#include "testing/gui/GtkLogWatch.h"
 #include "testing/gui/GuiDriving.h"
 
 #include <algorithm>
@@ -21,6 +23,8 @@ constexpr int kWatchdogMs = 30000;
 
 bool CGuiTestApp::OnInit()
 {
+    WatchGtkLog();
+    m_currentStep = "start-up";
     Prepare();
     if (!CFerrodynApp::OnInit())
         return false;
@@ -48,8 +52,15 @@ bool CGuiTestApp::OnInit()
 int CGuiTestApp::OnRun()
 {
     const int result = CFerrodynApp::OnRun();
+    m_currentStep = "closing";
+    CheckGtkLog();
     if (!IsSecondInstance())
         AfterClose();
+    const SGtkLogCounts log = GtkLogCounts();
+    if (log.criticals == 0 && (!m_failOnGtkWarnings || log.warnings == 0))
+        Check(true, m_failOnGtkWarnings ? "no GLib CRITICAL or WARNING message in the whole run"
+                                        : "no GLib CRITICAL message in the whole run");
+    std::cout << "GLib log: " << log.criticals << " critical, " << log.warnings << " warning messages\n";
     std::cout << m_passed << " passed, " << m_failed << " failed\n" << std::flush;
     return m_failed == 0 && result == 0 ? 0 : 1;
 }
@@ -109,6 +120,22 @@ void CGuiTestApp::ClickAt(const wxRect& screenRect)
     ClickScreenRect(m_sim, screenRect);
 }
 
+void CGuiTestApp::TypeMenuKeys(char mnemonic, std::initializer_list<int> keys)
+{
+    // The keys go to the main window: the output window's list has the focus.
+    CMainFrame* frame = GetMainFrame();
+    frame->Raise();
+    frame->GetOutputWindow().GetList().SetFocus();
+    Settle(200);
+    m_sim.Char(mnemonic, wxMOD_ALT);
+    Settle(400);
+    for (const int key : keys)
+    {
+        m_sim.Char(key);
+        Settle(key == WXK_RIGHT ? 400 : 200);
+    }
+}
+
 void CGuiTestApp::Screenshot(wxWindow* window, const std::string& name)
 {
     if (!window)
@@ -142,6 +169,7 @@ int RunGuiTest(int argc, char** argv)
         std::cout << "skipped: no display (run under xvfb-run, as scripts/test.sh does)\n";
         return kSkippedExitCode;
     }
+    WatchGtkLog();
     return wxEntry(argc, argv);
 }
 
@@ -152,8 +180,26 @@ int CGuiTestApp::ScaledWatchdogMs() const
     return ScaledMs(kWatchdogMs);
 }
 
+void CGuiTestApp::CheckGtkLog()
+{
+    // Each phase (start-up, every step, closing) answers for the messages
+    // that appeared while it ran.
+    const SGtkLogCounts counts = GtkLogCounts();
+    const auto fail = [this](std::size_t count, const std::vector<std::string>& texts, const char* kind)
+    {
+        Check(false, std::to_string(count) + " GLib " + kind + " message(s), the first: " +
+                         (texts.empty() ? std::string("(not kept)") : texts.front()));
+    };
+    if (counts.criticals != m_logSeen.criticals)
+        fail(counts.criticals - m_logSeen.criticals, GtkCriticalsFrom(m_logSeen.criticals), "CRITICAL");
+    if (m_failOnGtkWarnings && counts.warnings != m_logSeen.warnings)
+        fail(counts.warnings - m_logSeen.warnings, GtkWarningsFrom(m_logSeen.warnings), "WARNING");
+    m_logSeen = counts;
+}
+
 void CGuiTestApp::RunNext()
 {
+    CheckGtkLog();
     if (m_next >= m_steps.size())
     {
         Finish();

@@ -2,16 +2,20 @@
 // Shared harness of the GUI tests: the program's own application object,
 // started as the program starts, then driven step by step with
 // wxUIActionSimulator and checked from inside. A watchdog ends a hung step;
-// the result is printed as "N passed, N failed" and is the exit code.
+// a GLib CRITICAL message (GTK's "Gtk-CRITICAL" among them) fails the step
+// or phase it appeared in; the result is printed as "N passed, N failed" and
+// is the exit code.
 // Every screen's GUI test links this (target toroxa_gui_test_support).
 
 #include "app/gui/FerrodynApp.h"
+#include "testing/gui/GtkLogWatch.h"
 #include "testing/gui/Screenshot.h"
 
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -47,9 +51,17 @@ protected:
     static bool WaitFor(const std::function<bool()>& condition, int ms = 5000);
     /// Moves the pointer to the middle of a screen rectangle and clicks.
     void ClickAt(const wxRect& screenRect);
+    /// Opens a menu of the main window from the keyboard as a user does:
+    /// Alt with the menu's mnemonic, then keys (arrows, Enter), each given
+    /// time to take effect.
+    void TypeMenuKeys(char mnemonic, std::initializer_list<int> keys);
     /// Writes the screen area of window into <build>/screenshots/name
     /// (".png" added when name has no extension); a check of the run.
     void Screenshot(wxWindow* window, const std::string& name);
+
+    /// GLib WARNING messages fail their phase as well (CRITICAL ones always
+    /// do): for walks whose windows are known to lay out and draw cleanly.
+    void FailOnGtkWarnings() { m_failOnGtkWarnings = true; }
 
     /// A private temporary folder for this run (removed at the end).
     const std::string& TempFolder() const { return m_temp; }
@@ -63,6 +75,9 @@ protected:
 
 private:
     void RunNext();
+    /// Fails the current phase for every GLib critical (and warning, when
+    /// asked) logged since the last look.
+    void CheckGtkLog();
     int ScaledWatchdogMs() const;
     void Finish();
 
@@ -74,6 +89,8 @@ private:
     wxTimer m_watchdog;
     std::string m_temp;
     bool m_finished = false;
+    bool m_failOnGtkWarnings = false;
+    SGtkLogCounts m_logSeen;
 };
 
 /// The exit code of a GUI test that cannot run here (no display).

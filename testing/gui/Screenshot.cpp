@@ -22,8 +22,9 @@ bool WriteScreenshot(wxWindow* window, const std::string& name)
 {
     if (!window)
         return false;
+    // Redrawn with GTK's next frames, after the layout of windows just made
+    // (painting at once would draw them unsized).
     window->Refresh();
-    window->Update();
     wxStopWatch watch;
     while (watch.Time() < 500)
     {

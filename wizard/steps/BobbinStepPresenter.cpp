@@ -719,19 +719,32 @@ void CBobbinStepPresenter::OnBack()
     m_ports.navigator.Back(kStepIndex, true);
 }
 
+bool CBobbinStepPresenter::IsSplitEnabled() const
+{
+    const CMagComponent* component = Design0();
+    return component != nullptr && component->GetKind() != kDcInductor;
+}
+
 void CBobbinStepPresenter::OnSplitWindings()
 {
-    CMagComponent* component = Design0();
-    if (!component || component->GetKind() == kDcInductor)
+    if (!IsSplitEnabled())
         return;
+    CMagComponent* component = Design0();
     if (!m_splitOpener)
     {
         m_ports.output.OutputMessage(static_cast<int>(OutputKind::Info),
                                      "The winding-split wizard is not available in this build.");
         return;
     }
+    // The final design reads the layout: the results it made would no
+    // longer match a new one.
+    const bool resultsReached = ReachedStep() >= 5;
+    if (resultsReached && Ask(kMsgChangeInput) == IDNO)
+        return;
     if (!m_splitOpener(*component))
         return;
+    if (resultsReached)
+        InvalidateResults();
     auto* transformer = static_cast<CTransformerComponent*>(component);
     m_layoutText = transformer->WindingLayoutType == NO_SPLIT ? "Normal Layout"
                    : transformer->WindingLayoutType == HORIZONTAL_SPLIT ? "Horizontal Split"

@@ -83,6 +83,8 @@ public:
     const std::string& LayoutText() const { return m_layoutText; }
     const std::vector<std::string>& WindingPositions() const { return m_positions; }
     bool IsLayoutShown() const { return m_layoutShown; }
+    /// "Split Windings..." applies to a transformer's windings only.
+    bool IsSplitEnabled() const;
     /// The step's own copy of design 0 (null before the fill).
     const CMagComponent* Snapshot() const { return m_snapshot.get(); }
 
@@ -97,6 +99,9 @@ public:
     void OnNext();
     /// Back: store (its failure has told the user) and step 4 all the same.
     void OnBack();
+    /// "Split Windings...": the split wizard over design 0. Once the results
+    /// were reached, the user is asked first, and a layout the wizard wrote
+    /// lowers the reached step so that Next designs with it.
     void OnSplitWindings();
     void SetSplitOpener(SplitOpener opener) { m_splitOpener = std::move(opener); }
 

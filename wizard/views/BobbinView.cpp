@@ -215,25 +215,25 @@ void CBobbinView::OnMouseMove(wxMouseEvent& event)
     event.Skip();
 }
 
-bool CanShowCrossSection(const SShellPorts& ports)
+bool CanShowCrossSection(const SShellPorts& ports, int slot)
 {
-    if (!ports.document.HasDocument())
+    if (!ports.document.HasDocument() || slot < 0)
     {
         return false;
     }
-    const CMagComponent* component = ports.document.GetComponent(0);
-    const CManufactureReport* report = ports.document.GetReport(0);
+    const CMagComponent* component = ports.document.GetComponent(slot);
+    const CManufactureReport* report = ports.document.GetReport(slot);
     return component != nullptr && report != nullptr && report->getWindingDetails() != nullptr &&
            !report->getWindingDetails()->empty();
 }
 
-wxFrame* OpenCrossSection(wxWindow* parent, const SShellPorts& ports)
+wxFrame* OpenCrossSection(wxWindow* parent, const SShellPorts& ports, int slot)
 {
-    if (!CanShowCrossSection(ports))
+    if (!CanShowCrossSection(ports, slot))
     {
         return nullptr;
     }
-    const CMagComponent* component = ports.document.GetComponent(0);
+    const CMagComponent* component = ports.document.GetComponent(slot);
     auto* frame = new wxFrame(parent, wxID_ANY,
                               wxString::Format(_("Cross-section - %s"), wxString::FromUTF8(component->GetName())),
                               wxDefaultPosition, wxSize(720, 560), wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT,
@@ -242,7 +242,7 @@ wxFrame* OpenCrossSection(wxWindow* parent, const SShellPorts& ports)
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(view, 1, wxEXPAND);
     frame->SetSizer(sizer);
-    view->ShowDesign(component, ports.document.GetReport(0), ports.document.GetDesignKind() == kDcInductor);
+    view->ShowDesign(component, ports.document.GetReport(slot), ports.document.GetDesignKind() == kDcInductor);
     frame->Show();
     return frame;
 }

@@ -53,9 +53,9 @@ private:
     CWindowTip* m_tip = nullptr;
 };
 
-/// Whether the document's design 0 has winding results to draw.
-bool CanShowCrossSection(const SShellPorts& ports);
-/// Opens a window with the cross-section of the document's design 0.
-wxFrame* OpenCrossSection(wxWindow* parent, const SShellPorts& ports);
+/// Whether the document's design in `slot` has winding results to draw.
+bool CanShowCrossSection(const SShellPorts& ports, int slot = 0);
+/// Opens a window with the cross-section of the document's design in `slot`.
+wxFrame* OpenCrossSection(wxWindow* parent, const SShellPorts& ports, int slot = 0);
 
 } // namespace toroxa

@@ -142,13 +142,14 @@ CPhyBobWndVw::CPhyBobWndVw(wxWindow* parent, const SShellPorts& ports)
                     [this, row, column] { m_presenter.OnCellChanged(row, column, m_list->GetCellText(row, column)); });
     });
     m_list->SetRefusalHandler([this](int, int, ERefusal, const std::string&) { ShowWindingList(); });
-    auto* split = new wxButton(wb, wxID_ANY, _("Split Windings..."), wxDefaultPosition, wxDefaultSize, 0,
-                               wxDefaultValidator, "SplitWindings");
-    split->Bind(wxEVT_BUTTON, Guarded(m_ports, [this](wxCommandEvent&) { m_presenter.OnSplitWindings(); }));
+    m_split = new wxButton(wb, wxID_ANY, _("Split Windings..."), wxDefaultPosition, wxDefaultSize, 0,
+                           wxDefaultValidator, "SplitWindings");
+    m_split->Bind(wxEVT_BUTTON, Guarded(m_ports, [this](wxCommandEvent&) { m_presenter.OnSplitWindings(); }));
     m_layoutLabel = new wxStaticText(wb, wxID_ANY, _("Normal Layout"));
     m_positions = new wxListBox(wb, wxID_ANY, wxDefaultPosition, wxSize(160, 90));
+    m_positions->SetName("WindingPositions");
     auto* layoutColumn = new wxBoxSizer(wxVERTICAL);
-    layoutColumn->Add(split, 0, wxBOTTOM, 6);
+    layoutColumn->Add(m_split, 0, wxBOTTOM, 6);
     layoutColumn->Add(m_layoutLabel, 0, wxBOTTOM, 4);
     layoutColumn->Add(m_positions, 1, wxEXPAND);
     auto* windingRow = new wxBoxSizer(wxHORIZONTAL);
@@ -261,6 +262,7 @@ void CPhyBobWndVw::ShowValues()
     for (const std::string& position : m_presenter.WindingPositions())
         m_positions->Append(wxString::FromUTF8(position));
     m_positions->Show(m_presenter.IsLayoutShown());
+    m_split->Enable(m_presenter.IsSplitEnabled());
     m_next->Enable(m_presenter.IsNextEnabled());
     Layout();
 }

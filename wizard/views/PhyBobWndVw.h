@@ -59,6 +59,7 @@ private:
     wxStaticText* m_layoutLabel = nullptr;
     wxListBox* m_positions = nullptr;
     wxButton* m_next = nullptr;
+    wxButton* m_split = nullptr;
 };
 
 /// Registers step 5's page.

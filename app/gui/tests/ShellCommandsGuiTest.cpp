@@ -190,6 +190,9 @@ class CShellCommandsTest : public CGuiTestApp
 {
     void Prepare() override
     {
+        // Switching into the results window lays out and draws without a
+        // word from GTK.
+        FailOnGtkWarnings();
         MakeTempFolder();
         const std::string temp = TempFolder();
         ::setenv("XDG_CONFIG_HOME", (temp + "/config").c_str(), 1);
@@ -212,6 +215,7 @@ class CShellCommandsTest : public CGuiTestApp
         AddStep("main window", [this] { MainWindow(); });
         AddStep("Tools > Data Entry lists eight editors", [this] { DataEntryMenu(); });
         AddStep("the Data Entry menu opened", [this] { OpenDataEntryMenu(); });
+        AddStep("each editor chosen from the menu", [this] { ChooseEachEditorFromTheMenu(); });
         AddStep("an editor without a dialog says so", [this] { UnregisteredEditor(); });
         AddStep("a registered editor runs and the page re-reads", [this] { RegisteredEditor(); });
         AddStep("the edit keys reach the focused window", [this] { EditKeys(); });
@@ -293,25 +297,103 @@ class CShellCommandsTest : public CGuiTestApp
 
     void OpenDataEntryMenu()
     {
-        CMainFrame* frame = GetMainFrame();
-        frame->Raise();
-        frame->GetOutputWindow().GetList().SetFocus();
-        Settle(200);
         // Alt+T opens Tools; Right opens Data Entry, then Core Details.
-        m_sim.Char('t', wxMOD_ALT);
-        Settle(400);
-        m_sim.Char(WXK_DOWN);
+        TypeMenuKeys('t', {WXK_DOWN, WXK_RIGHT, WXK_RIGHT});
         Settle(200);
-        m_sim.Char(WXK_RIGHT);
-        Settle(400);
-        m_sim.Char(WXK_RIGHT);
-        Settle(600);
-        Shot(frame, "shell-datamenu.png");
+        Shot(GetMainFrame(), "shell-datamenu.png");
         for (int i = 0; i < 4; ++i)
         {
             m_sim.Char(WXK_ESCAPE);
             Settle(150);
         }
+    }
+
+    // Each editor chosen in the menu with the keyboard, as a user picks it:
+    // the menu item runs the editor of its own entry. Recording stand-ins
+    // take the editors' places, so no dialog needs closing.
+    void ChooseEachEditorFromTheMenu()
+    {
+        struct SMenuPath
+        {
+            DataEntryDialog dialog;
+            bool inCoreDetails; // under Core Details, else in Data Entry itself
+            int downs;          // Down presses inside that menu
+        };
+        const SMenuPath paths[] = {
+            {DataEntryDialog::Vendor, true, 0},        {DataEntryDialog::Material, true, 1},
+            {DataEntryDialog::Core, true, 2},          {DataEntryDialog::Bobbin, true, 3},
+            {DataEntryDialog::AlGapValues, true, 4},   {DataEntryDialog::CoreLossData, true, 5},
+            {DataEntryDialog::Wire, false, 1},         {DataEntryDialog::Insulation, false, 2},
+        };
+        std::vector<std::pair<DataEntryDialog, DataEntryDialogFactory>> registered;
+        std::vector<DataEntryDialog> runs;
+        for (const SMenuPath& path : paths)
+        {
+            registered.emplace_back(path.dialog, FindDataEntryDialog(path.dialog));
+            RegisterDataEntryDialog(path.dialog, [&runs, which = path.dialog](wxWindow*, const SShellPorts&)
+                                    { runs.push_back(which); });
+        }
+        // Each key waits for the menu it opens (a slow machine shows menus late).
+        CMainFrame* frame = GetMainFrame();
+        int opened = 0;
+        const auto onOpen = [&opened](wxMenuEvent& event) {
+            event.Skip();
+            ++opened;
+        };
+        frame->Bind(wxEVT_MENU_OPEN, onOpen);
+        for (const SMenuPath& path : paths)
+        {
+            runs.clear();
+            frame->Raise();
+            frame->GetOutputWindow().GetList().SetFocus();
+            Settle(200);
+            opened = 0;
+            m_sim.Char('t', wxMOD_ALT); // Tools
+            bool shown = WaitFor([&opened] { return opened >= 1; }, 3000);
+            Settle(100);
+            m_sim.Char(WXK_DOWN); // Data Entry
+            Settle(100);
+            m_sim.Char(WXK_RIGHT); // its first item, Core Details
+            shown = shown && WaitFor([&opened] { return opened >= 2; }, 3000);
+            Settle(100);
+            if (path.inCoreDetails)
+            {
+                m_sim.Char(WXK_RIGHT); // Vendor
+                shown = shown && WaitFor([&opened] { return opened >= 3; }, 3000);
+                Settle(100);
+            }
+            Check(shown, "the menus open on the keys");
+            for (int i = 0; i < path.downs; ++i)
+            {
+                m_sim.Char(WXK_DOWN);
+                Settle(100);
+            }
+            m_sim.Char(WXK_RETURN);
+            const bool ran = WaitFor([&runs] { return !runs.empty(); }, 3000);
+            const std::string name = DataEntryCommandName(DataEntryCommandOf(path.dialog));
+            Check(ran && runs.size() == 1 && runs.front() == path.dialog,
+                  "the menu item " + name + " runs the " + name + " editor");
+            if (!ran)
+            {
+                for (int i = 0; i < 4; ++i)
+                {
+                    m_sim.Char(WXK_ESCAPE);
+                    Settle(150);
+                }
+            }
+            Settle(200);
+        }
+        frame->Unbind(wxEVT_MENU_OPEN, onOpen);
+        for (const auto& [dialog, factory] : registered)
+            RegisterDataEntryDialog(dialog, factory);
+    }
+
+    static int DataEntryCommandOf(DataEntryDialog dialog)
+    {
+        for (const int id : DataEntryCommands())
+            if (DataEntryDialogOf(id) == dialog)
+                return id;
+        return 0;
     }
 
     void UnregisteredEditor()

@@ -61,6 +61,9 @@ class CShellTest : public CGuiTestApp
 {
     void Prepare() override
     {
+        // Switching into the results window lays out and draws without a
+        // word from GTK.
+        FailOnGtkWarnings();
         // No session bus: the program must start without automation.
         UsePrivateFolders();
         const std::string temp = TempFolder();
@@ -90,6 +93,7 @@ class CShellTest : public CGuiTestApp
         AddStep("a template or a foreign file is refused, the project stays", [this] { ForeignOpenRefused(); });
         AddStep("output window copies selected lines", [this] { OutputWindowCopies(); });
         AddStep("a closed output window comes back from View", [this] { OutputWindowComesBack(); });
+        AddStep("output lines wait for the layout of a new window", [this] { OutputWaitsForLayout(); });
         AddStep("F1 opens the topic of the step", [this] { HelpOpens(); });
         AddStep("a numbered question shows its icon and answers", [this] { QuestionBox(); });
         AddStep("the about box", [this] { AboutBox(); });
@@ -425,6 +429,36 @@ class CShellTest : public CGuiTestApp
               "View > Message View shows it again");
         Check(frame->GetOutputWindow().GetSize().GetHeight() > 20, "with room for its lines");
         Check(state().second, "View > Message View is checked");
+    }
+
+    void OutputWaitsForLayout()
+    {
+        CMainFrame* frame = GetMainFrame();
+        CDockingListCtrlWnd& output = frame->GetOutputWindow();
+        Check(WaitFor([frame] { return !frame->IsWaitingForLayout(); }, 2000),
+              "lines paint at once while no window is new");
+        // A window made now is sized with GTK's next frame; painting the
+        // list or laying the panes out before that would draw it unsized.
+        auto* fresh = new wxPanel(&output, wxID_ANY, wxDefaultPosition, wxSize(10, 10));
+        Check(frame->IsWaitingForLayout(), "a new window makes the painting wait");
+        const int before = output.GetList().GetItemCount();
+        OutputMessage(0, "while a window waits");
+        Check(output.GetList().GetItemCount() == before + 1, "the line is listed all the same");
+        const bool stepsShown = frame->GetStepsBar().IsShownOnScreen();
+        const auto toggleSteps = [frame, stepsShown](bool back)
+        {
+            if (stepsShown != back)
+                frame->HideStepsBar();
+            else
+                frame->ShowStepsBar();
+        };
+        toggleSteps(false);
+        Check(WaitFor([frame] { return !frame->IsWaitingForLayout(); }, 2000), "the next frame ends the wait");
+        Check(WaitFor([frame, stepsShown] { return frame->GetStepsBar().IsShownOnScreen() != stepsShown; }, 2000),
+              "and the pane layout asked for meanwhile follows");
+        toggleSteps(true);
+        WaitFor([frame, stepsShown] { return frame->GetStepsBar().IsShownOnScreen() == stepsShown; }, 2000);
+        fresh->Destroy();
     }
 
     void HelpOpens()

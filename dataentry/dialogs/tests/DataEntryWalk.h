@@ -14,8 +14,10 @@
 #include <wx/choice.h>
 #include <wx/odcombo.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -153,33 +155,48 @@ protected:
     // walk ends with Close, which ends the dialog with OK.
     template <class Dialog, class Walk> void RunDialog(int command, Walk walk)
     {
+        WalkDialog<Dialog>(
+            [this, command]
+            {
+                wxCommandEvent event(wxEVT_MENU, command);
+                GetMainFrame()->GetEventHandler()->ProcessEvent(event);
+            },
+            walk);
+    }
+
+    // Walks the dialog that open brings up (a menu command sent, or the keys
+    // that a user types into the menus) inside its modal loop: a timer looks
+    // for the dialog and runs walk there; the walk ends with Close, which
+    // ends the dialog with OK.
+    template <class Dialog, class Walk> void WalkDialog(const std::function<void()>& open, Walk walk)
+    {
         m_boxes.emplace();
         m_boxes->defaultAnswer = IDYES;
         const std::size_t linesBefore = GetOutputLog().GetLines().size();
+        bool opened = false;
         bool walked = false;
-        CallAfter(
-            [&]
-            {
-                Dialog* dialog = nullptr;
-                Check(WaitFor(
-                          [&]
-                          {
-                              for (wxWindow* window : wxTopLevelWindows)
-                                  if (auto* found = dynamic_cast<Dialog*>(window); found && found->IsShownOnScreen())
-                                      dialog = found;
-                              return dialog != nullptr;
-                          }),
-                      "the command opens its dialog");
-                if (!dialog)
-                    return;
-                Settle(200);
-                walk(*dialog);
-                walked = true;
-                Click(*dialog, wxID_OK);
-            });
-        wxCommandEvent event(wxEVT_MENU, command);
-        GetMainFrame()->GetEventHandler()->ProcessEvent(event);
-        Check(walked, "the dialog was walked and closed");
+        wxTimer watch;
+        watch.Bind(wxEVT_TIMER,
+                   [&](wxTimerEvent&)
+                   {
+                       Dialog* dialog = nullptr;
+                       for (wxWindow* window : wxTopLevelWindows)
+                           if (auto* found = dynamic_cast<Dialog*>(window); found && found->IsShownOnScreen())
+                               dialog = found;
+                       if (!dialog || opened)
+                           return;
+                       opened = true;
+                       watch.Stop();
+                       Settle(200);
+                       walk(*dialog);
+                       walked = true;
+                       Click(*dialog, wxID_OK);
+                   });
+        watch.Start(50);
+        open();
+        Check(WaitFor([&] { return opened; }), "the command opens its dialog");
+        Check(WaitFor([&] { return walked; }, 60000), "the dialog was walked and closed");
+        watch.Stop();
         // The catalogue's notes (a selection without parts) may come; no error.
         bool error = false;
         for (std::size_t i = linesBefore; i < GetOutputLog().GetLines().size(); ++i)

@@ -1,10 +1,13 @@
 // The results window of a finished design of each kind: its tab, grid and
 // model view in the running program, and a modified copy that gets a tab of
-// its own while the other tabs stay as they were.
+// its own while the other tabs stay as they were; edits refreshed with
+// Ctrl+R and from the grid's right-click menu; a copy's "Model View" tab
+// clicked open and its "Default Model" box clicked.
 
 #include "testing/gui/GuiTestSupport.h"
 #include "testing/gui/Screenshot.h"
 
+#include "app/core/OutputLog.h"
 #include "app/gui/CommandIds.h"
 #include "app/gui/FerrodynDoc.h"
 #include "app/gui/MainFrame.h"
@@ -18,8 +21,10 @@
 
 #include <wx/dcmemory.h>
 #include <wx/listbox.h>
+#include <wx/checkbox.h>
 #include <wx/menu.h>
 #include <wx/print.h>
+#include <wx/timer.h>
 
 #include <cmath>
 #include <filesystem>
@@ -41,6 +46,9 @@ class CResultsTest : public CGuiTestApp
 {
     void Prepare() override
     {
+        // Switching into the results window lays out and draws without a
+        // word from GTK.
+        FailOnGtkWarnings();
         MakeTempFolder();
         const std::string temp = TempFolder();
         ::setenv("XDG_CONFIG_HOME", (temp + "/config").c_str(), 1);
@@ -74,6 +82,9 @@ class CResultsTest : public CGuiTestApp
         AddStep("an edit of Modified:1 refreshed in place", [this] { EditAndRefreshCopy(); });
         AddStep("keys of the results grid", [this] { Keys(); });
         AddStep("the grid prints and previews", [this] { PrintGrid(); });
+        AddStep("a refused value is put back", [this] { RefusedValue(); });
+        AddStep("Refresh Design from the right-click menu", [this] { RefreshFromTheContextMenu(); });
+        AddStep("the Model View tab and its Default Model box", [this] { DefaultModel(); });
         AddStep("close the edited flyback", [this] { CloseProject(); });
     }
 
@@ -264,6 +275,129 @@ class CResultsTest : public CGuiTestApp
                   return true;
               }),
               "the preview closes");
+    }
+
+    // Modified:1's "Manufacturer Report" page brought to the front; its grid.
+    CResultsGridView* ShowCopyGrid()
+    {
+        CDesignTabsWindow* tabs = Tabs();
+        CResultsGridView* grid = GridOf(tabs, 1);
+        if (!grid)
+            return nullptr;
+        tabs->SetSelection(1);
+        tabs->GetTabPage(1)->GetInnerTabs()->SetSelection(0);
+        Settle(150);
+        return grid;
+    }
+
+    // A current density of 0 typed into Modified:1: the cell shows its
+    // value again and the output window says why; nothing is pending.
+    void RefusedValue()
+    {
+        CResultsGridView* grid = ShowCopyGrid();
+        if (!grid)
+            return Check(false, "Modified:1 shown");
+        const wxGridCellCoords at = CellOf(grid->GetModel(), ResultField::CurrentDensity);
+        const wxString before = grid->GetCellValue(at);
+        TypeInto(*grid, at, "0");
+        Check(grid->GetCellValue(at) == before && grid->GetModel().GetEditFlags() == 0,
+              "the cell shows the design's value again, nothing pending");
+        const auto& lines = GetOutputLog().GetLines();
+        std::string expected = CRecordingMessages::MessageText(1112);
+        expected = expected.substr(0, expected.find('%'));
+        Check(!lines.empty() && lines.back().kind == OutputKind::Error &&
+                  lines.back().text.find(expected) != std::string::npos,
+              "the output window names the refusal");
+    }
+
+    // A second edit of Modified:1, refreshed as a user does it with the
+    // mouse: a right click on the grid and "Refresh Design" chosen in the
+    // menu that opens (with the keyboard, once the menu holds it).
+    void RefreshFromTheContextMenu()
+    {
+        CDesignTabsWindow* tabs = Tabs();
+        CFerrodynDoc* document = GetActiveDocument();
+        CResultsGridView* grid = ShowCopyGrid();
+        if (!grid || !document)
+            return Check(false, "Modified:1 shown");
+        CRecordingMessages messages;
+        messages.answers.push_back(IDYES);
+        const wxGridCellCoords at = CellOf(grid->GetModel(), ResultField::Separation);
+        TypeInto(*grid, at, "2");
+        Check(grid->GetModel().GetEditFlags() != 0, "the second separation edit is pending");
+
+        wxRect cell = grid->CellToRect(at);
+        cell.SetPosition(grid->GetGridWindow()->ClientToScreen(grid->CalcScrolledPosition(cell.GetPosition())));
+        // Once the menu is open (however slowly it comes), its first item
+        // is chosen with the keyboard.
+        wxTimer chooser;
+        chooser.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            m_sim.Char(WXK_DOWN);
+            m_sim.Char(WXK_RETURN);
+        });
+        bool opened = false;
+        const auto onOpen = [&](wxMenuEvent& event) {
+            event.Skip();
+            if (!opened && event.IsPopup())
+                chooser.StartOnce(300);
+            opened = true;
+        };
+        grid->Bind(wxEVT_MENU_OPEN, onOpen);
+        m_sim.MouseMove(cell.GetLeft() + cell.GetWidth() / 2, cell.GetTop() + cell.GetHeight() / 2);
+        Settle(100);
+        m_sim.MouseClick(wxMOUSE_BTN_RIGHT);
+        Check(WaitFor([grid] { return grid->GetModel().GetEditFlags() == 0; }, 10000),
+              "Refresh Design chosen in the right-click menu refreshed the design");
+        chooser.Stop();
+        Check(grid->Unbind(wxEVT_MENU_OPEN, onOpen) && opened, "the right click opened the menu");
+        Check(messages.Showed(1025), "question 1025 asked");
+        Check(tabs->GetPageCount() == 2, "replaced in place");
+        const auto* t = dynamic_cast<const CTransformerComponent*>(document->GetProject().GetComponent(1));
+        Check(t && std::abs(t->PrimarytoSecondarySeparation - 2.0) < 1e-9, "with the separation edited last");
+    }
+
+    // The "Model View" tab of Modified:1 clicked open and its "Default
+    // Model" box clicked on and off: the project's default design follows.
+    void DefaultModel()
+    {
+        CDesignTabsWindow* tabs = Tabs();
+        CFerrodynDoc* document = GetActiveDocument();
+        CDesignTabPage* page = tabs ? tabs->GetTabPage(1) : nullptr;
+        if (!page || !document)
+            return Check(false, "Modified:1 shown");
+        tabs->SetSelection(1);
+        wxNotebook* inner = page->GetInnerTabs();
+        inner->SetSelection(0);
+        Settle(150);
+        // The tab's label: the first point of the tab row that belongs to it.
+        wxPoint label(-1, -1);
+        for (int y = 2; y < 60 && label.x < 0; y += 3)
+            for (int x = 2; x < inner->GetClientSize().x && label.x < 0; x += 4)
+                if (inner->HitTest(wxPoint(x, y)) == 1)
+                    label = wxPoint(x + 6, y + 4);
+        if (label.x < 0)
+            return Check(false, "the Model View tab is on screen");
+        ClickAt(wxRect(inner->ClientToScreen(label), wxSize(1, 1)));
+        Check(WaitFor([inner] { return inner->GetSelection() == 1; }, 2000), "a click opens the Model View tab");
+        auto* box = dynamic_cast<wxCheckBox*>(wxWindow::FindWindowByName("DefaultModel", page->GetModelView()));
+        if (!box || !box->IsShownOnScreen())
+            return Check(false, "the Default Model box is on screen");
+        const wxRect window = tabs->GetScreenRect();
+        Check(window.Contains(box->GetScreenRect()), "the Default Model box lies inside the results window");
+        Check(window.Contains(page->GetResultsView()->GetScreenRect()) &&
+                  window.Contains(page->GetModelView()->GetScreenRect()),
+              "the copy's pages fit the results window");
+        Check(!box->GetValue(), "the copy is not the default design yet");
+        document->Modify(false);
+        ClickAt(box->GetScreenRect());
+        Check(WaitFor([document] { return document->GetProject().GetDefaultDesign() == 1; }, 2000),
+              "a click makes Modified:1 the default design");
+        Check(box->GetValue() && document->IsModified(), "the box is set and the project modified");
+        Shot("results-modelview-default.png");
+        ClickAt(box->GetScreenRect());
+        Check(WaitFor([document] { return document->GetProject().GetDefaultDesign() == 0; }, 2000),
+              "clearing it makes the Original the default again");
+        inner->SetSelection(0);
     }
 
     CDesignTabsWindow* Tabs() const

@@ -259,6 +259,68 @@ TEST_F(BobbinStepTest, CellEditWithResultsReachedAsksAndLowersTheReachedStep)
     EXPECT_EQ(shell.navigator.calls.back(), "ShowSteps 4");
 }
 
+// The split wizard writes design 0's layout; the results made before no
+// longer match it, so once they were reached the user is asked first.
+TEST_F(BobbinStepTest, SplitWindingsShowsTheLayoutAndAsksOnceTheResultsWereReached)
+{
+    int opened = 0;
+    bool finish = true;
+    step.SetSplitOpener([&](CMagComponent& component) {
+        ++opened;
+        if (!finish)
+            return false;
+        auto& transformer = static_cast<CTransformerComponent&>(component);
+        transformer.WindingLayoutType = VERTICAL_SPLIT;
+        transformer.VerticalOrNosplitLayoutStack = {"S0 0", "P0 0", "P0 1"};
+        return true;
+    });
+
+    Open("power");
+    ASSERT_TRUE(step.IsSplitEnabled());
+    step.OnSplitWindings();
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(shell.messages.boxes.empty());
+    EXPECT_TRUE(step.IsLayoutShown());
+    EXPECT_EQ(step.LayoutText(), "Vertical Split");
+    EXPECT_EQ(step.WindingPositions(), (std::vector<std::string>{"S0 0", "P0 0", "P0 1"}));
+    EXPECT_EQ(shell.document.wizard.reachedStep, 4);
+
+    struct SCase
+    {
+        int answer;
+        bool finish;
+        int opened;
+        int reached;
+        bool copyKept;
+    };
+    const SCase cases[] = {
+        {IDNO, true, 0, 5, true},   // No: the wizard does not open
+        {IDYES, false, 1, 5, true}, // Cancel in the wizard: nothing changed
+        {IDYES, true, 1, 4, false}, // Finish: Next designs with the new layout
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.answer == IDNO ? "No" : c.finish ? "Finish" : "Cancel");
+        shell.messages.boxes.clear();
+        Open("power", SINGLE_WIRE, 5);
+        opened = 0;
+        finish = c.finish;
+        shell.messages.answers = {c.answer};
+        step.OnSplitWindings();
+        EXPECT_TRUE(shell.messages.Showed(1013));
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(shell.document.wizard.reachedStep, c.reached);
+        EXPECT_EQ(shell.document.GetComponent(2) != nullptr, c.copyKept);
+    }
+
+    // An inductor has one winding: nothing to split.
+    opened = 0;
+    Open("inductor");
+    EXPECT_FALSE(step.IsSplitEnabled());
+    step.OnSplitWindings();
+    EXPECT_EQ(opened, 0);
+}
+
 TEST_F(BobbinStepTest, WireStandardChangeReproposesInTheNewStandard)
 {
     Open("power");

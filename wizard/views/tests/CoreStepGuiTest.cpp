@@ -1,7 +1,9 @@
 // Step 4 in the running program on the shipped catalogue, for every kind:
 // design 0's inputs are set through the document (steps 2 and 3 done),
 // Propose Part fills a part, and for a flyback and a DC inductor Next
-// proposes the windings and reaches step 5.
+// proposes the windings and reaches step 5. For a power transformer the
+// user also picks another part, another material, another vendor and
+// another family from the lists.
 
 #include "testing/gui/GuiTestSupport.h"
 
@@ -12,6 +14,7 @@
 #include "controls/MultiColumnComboBox.h"
 #include "model/InductorComponent.h"
 #include "model/TransformerComponent.h"
+#include "ports/fakes/FakePorts.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -118,6 +121,84 @@ class CCoreStepTest : public CGuiTestApp
         Settle(150);
     }
 
+    // A choice made as the list reports it: the entry selected, then the
+    // list's change notice.
+    static void Choose(wxChoice& choice, int index)
+    {
+        choice.SetSelection(index);
+        wxCommandEvent changed(wxEVT_CHOICE, choice.GetId());
+        changed.SetEventObject(&choice);
+        changed.SetInt(index);
+        changed.SetString(choice.GetString(static_cast<unsigned>(index)));
+        choice.GetEventHandler()->ProcessEvent(changed);
+        Settle(200);
+    }
+
+    // Another part of the proposed family becomes design 0's core; another
+    // family refills the part list and waits for a new proposal.
+    void CatalogueChoices(CProjectDocument& project, wxChoice& part)
+    {
+        CRecordingMessages boxes;
+        if (part.GetCount() < 2)
+            return Check(false, "the proposed family offers more than one part");
+        const int other = part.GetSelection() == 0 ? 1 : 0;
+        const std::string chosen = part.GetString(static_cast<unsigned>(other)).utf8_string();
+        Choose(part, other);
+        const CMagComponent* design = project.GetComponent(0);
+        Check(design && design->GetCore().geometry.GetManufacturerPartNumber() == chosen,
+              "the chosen part is design 0's core");
+        Check(Find("StepNext")->IsEnabled(), "Next stays enabled with the chosen part");
+
+        // Another material that parts of the family are made of: the list
+        // and the chosen core follow.
+        auto* material = dynamic_cast<CMultiColumnComboBox*>(Find("CoreMaterial"));
+        if (!material)
+            return Check(false, "the material list is on step 4");
+        const std::string shown = material->GetColumnText(0);
+        int row = 0;
+        for (const auto& made : CDbControllerInterface::GetInstance()->GetFamilyMaterials())
+            for (int r = 1; made && row == 0 && r < material->Rows().RowCount(); ++r)
+                if (material->Rows().Text(r, 0) == made->GetName() && made->GetName() != shown)
+                    row = r;
+        if (row == 0)
+            return Check(false, "the family is made of more than one material");
+        const std::string wanted = material->Rows().Text(row, 0);
+        material->SetSelection(row);
+        wxCommandEvent picked(wxEVT_COMBOBOX, material->GetId());
+        picked.SetEventObject(material);
+        picked.SetInt(row);
+        material->GetEventHandler()->ProcessEvent(picked);
+        Settle(200);
+        Check(material->GetColumnText(0) == wanted, "the material list shows the chosen " + wanted);
+        Check(boxes.boxes.empty(), "the choice asks nothing before step 5 was reached");
+
+        // Another vendor refills the families below it; then back.
+        auto* vendor = dynamic_cast<wxChoice*>(Find("CoreVendor"));
+        auto* family = dynamic_cast<wxChoice*>(Find("CoreFamily"));
+        if (!vendor || !family || vendor->GetCount() < 2)
+            return Check(false, "the catalogue offers more than one vendor");
+        const int ownVendor = vendor->GetSelection();
+        const wxArrayString familiesBefore = family->GetStrings();
+        Choose(*vendor, ownVendor == 0 ? 1 : 0);
+        Check(family->GetStrings() != familiesBefore, "another vendor lists its own families");
+        Choose(*vendor, ownVendor);
+        Check(family->GetStrings() == familiesBefore, "the first vendor's families are back");
+        if (family->GetCount() < 2)
+            return Check(false, "the vendor offers more than one family");
+        const wxArrayString partsBefore = part.GetStrings();
+        const int otherFamily = family->GetSelection() == 0 ? 1 : 0;
+        const wxString familyName = family->GetString(static_cast<unsigned>(otherFamily));
+        Choose(*family, otherFamily);
+        Check(family->GetStringSelection() == familyName, "the family shows the choice");
+        Check(part.GetStrings() != partsBefore, "the part list holds the new family's parts");
+        Check(!Find("StepNext")->IsEnabled(), "Next waits for a part of the new family");
+        Click("ProposePart");
+        Check(WaitFor([&part] { return part.IsEnabled() && part.GetSelection() != wxNOT_FOUND; }),
+              "Propose Part selects a part of the new family");
+        Settle(200);
+        Screenshot(GetMainFrame(), "step4-power-family");
+    }
+
     void CoreStep(int kind, const std::string& name)
     {
         CFerrodynDoc* document = GetActiveDocument();
@@ -166,6 +247,9 @@ class CCoreStepTest : public CGuiTestApp
             material->Dismiss();
             Settle(200);
         }
+
+        if (kind == kPowerTransformer && part)
+            CatalogueChoices(project, *part);
 
         if (kind != kFlybackTransformer && kind != kDcInductor)
         {

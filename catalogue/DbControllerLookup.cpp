@@ -60,17 +60,20 @@ CRememberedRows CoresInMaterial(const std::vector<const CRememberedRows*>& table
 // The same rows composed from two simpler questions that lookups of other
 // materials share: the cores of the vendor's family in that order, and the
 // parts made in the material. An empty keep keeps every part.
-SComposedQuestion CoresInMaterialComposed(const CDbSession& s, const std::string& vendor, const std::string& family,
-                                          const std::string& material, std::function<bool(double)> keep)
+SComposedQuestion CoresInMaterialComposed(const CDbSession& s, const std::string& vendor,
+                                          const std::string& family, const std::string& material,
+                                          std::function<bool(double)> keep)
 {
     SComposedQuestion question;
-    question.parts.push_back({"SELECT " + s.Columns(kTableCore) +
-                                  " FROM core WHERE Manufacturer = ? AND FamilyName = ? ORDER BY core.AreaProduct ASC, " +
-                                  s.ByteOrder("core.Manufacturer_Part_Number"),
-                              {vendor, family}});
-    question.parts.push_back({"SELECT Part_Num FROM PartNumMaterialMap WHERE Material_Name = ? AND Manufacturer = ? "
-                              "AND FamilyName = ?",
-                              {material, vendor, family}});
+    question.parts.push_back(
+        {"SELECT " + s.Columns(kTableCore) +
+             " FROM core WHERE Manufacturer = ? AND FamilyName = ? ORDER BY core.AreaProduct ASC, " +
+             s.ByteOrder("core.Manufacturer_Part_Number"),
+         {vendor, family}});
+    question.parts.push_back(
+        {"SELECT Part_Num FROM PartNumMaterialMap WHERE Material_Name = ? AND Manufacturer = ? "
+         "AND FamilyName = ?",
+         {material, vendor, family}});
     question.compose = [keep = std::move(keep)](const std::vector<const CRememberedRows*>& answers)
     {
         std::unordered_set<std::string> parts;
@@ -278,26 +281,28 @@ int CDbControllerInterface::FindCore(const std::string& vendor, const std::strin
             const auto keep = [bound, strictlyLarger](double product)
             { return strictlyLarger ? product > bound : product >= bound; };
             SComposedQuestion composed = CoresInMaterialComposed(s, vendor, family, material, keep);
-            composed.compose = [all = std::move(composed.compose)](const std::vector<const CRememberedRows*>& answers)
+            composed.compose =
+                [all = std::move(composed.compose)](const std::vector<const CRememberedRows*>& answers)
             {
                 CRememberedRows rows = all(answers);
                 if (rows.size() > 1)
                     rows.resize(1);
                 return rows;
             };
-            s.Query("SELECT " + s.Columns(kTableCore) + kCoresInMaterial +
-                        (strictlyLarger ? " AND AreaProduct > ?" : " AND AreaProduct >= ?") +
-                        " ORDER BY core.AreaProduct ASC, " + s.ByteOrder("core.Manufacturer_Part_Number") +
-                        " LIMIT 1",
-                    {vendor, family, material, vendor, family, value}, {kTableCore, kTablePartNumMaterialMap},
-                    [&](const std::vector<const CRememberedRows*>& tables)
-                    {
-                        CRememberedRows rows = CoresInMaterial(tables, vendor, family, material, keep);
-                        if (rows.size() > 1)
-                            rows.resize(1);
-                        return rows;
-                    },
-                    &composed);
+            s.Query(
+                "SELECT " + s.Columns(kTableCore) + kCoresInMaterial +
+                    (strictlyLarger ? " AND AreaProduct > ?" : " AND AreaProduct >= ?") +
+                    " ORDER BY core.AreaProduct ASC, " + s.ByteOrder("core.Manufacturer_Part_Number") +
+                    " LIMIT 1",
+                {vendor, family, material, vendor, family, value}, {kTableCore, kTablePartNumMaterialMap},
+                [&](const std::vector<const CRememberedRows*>& tables)
+                {
+                    CRememberedRows rows = CoresInMaterial(tables, vendor, family, material, keep);
+                    if (rows.size() > 1)
+                        rows.resize(1);
+                    return rows;
+                },
+                &composed);
             if (!s.Fetch())
                 return kNoCoreForAreaProduct;
             ReadGeometry(s, out);
@@ -343,14 +348,14 @@ int CDbControllerInterface::GetCoresForMaterial(const std::string& vendor, const
             RequireText(family, kEmptyFamily);
             RequireText(material, kEmptyName);
             CDbSession s = LookupSession();
-            const SComposedQuestion composed =
-                CoresInMaterialComposed(s, vendor, family, material, {});
-            s.Query("SELECT " + s.Columns(kTableCore) + kCoresInMaterial + " ORDER BY core.AreaProduct ASC, " +
-                        s.ByteOrder("core.Manufacturer_Part_Number"),
-                    {vendor, family, material, vendor, family}, {kTableCore, kTablePartNumMaterialMap},
-                    [&](const std::vector<const CRememberedRows*>& tables)
-                    { return CoresInMaterial(tables, vendor, family, material, [](double) { return true; }); },
-                    &composed);
+            const SComposedQuestion composed = CoresInMaterialComposed(s, vendor, family, material, {});
+            s.Query(
+                "SELECT " + s.Columns(kTableCore) + kCoresInMaterial + " ORDER BY core.AreaProduct ASC, " +
+                    s.ByteOrder("core.Manufacturer_Part_Number"),
+                {vendor, family, material, vendor, family}, {kTableCore, kTablePartNumMaterialMap},
+                [&](const std::vector<const CRememberedRows*>& tables)
+                { return CoresInMaterial(tables, vendor, family, material, [](double) { return true; }); },
+                &composed);
             while (s.Fetch())
             {
                 CCoreGeometry geometry;

@@ -230,7 +230,8 @@ private:
     void EnsureConnected();
     void Wrote();
     void RunAndRemember(std::string_view sql, const std::vector<CSqlParam>& params, const std::string& key);
-    void ComposeAndRemember(const SComposedQuestion& composed, const std::string& key, std::uint64_t writesBefore);
+    void ComposeAndRemember(const SComposedQuestion& composed, const std::string& key,
+                            std::uint64_t writesBefore);
     void Remember(const std::string& key, std::shared_ptr<CRememberedRows> rows, std::uint64_t writesBefore);
     std::shared_ptr<const CRememberedRows> WholeTable(std::string_view table);
     std::shared_ptr<const CRememberedRows> ReadWholeTable(std::string_view table);

@@ -1,7 +1,7 @@
 #include "engine/WindingBuild.h"
 
-#include "catalogue/TextCompare.h"
 #include "engine/physics/Thermal.h"
+#include "util/TextCompare.h"
 
 #include <algorithm>
 #include <cctype>

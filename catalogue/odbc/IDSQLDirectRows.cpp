@@ -1,9 +1,9 @@
 // CIDSQLDirect: result rows and their columns.
 
-#include "catalogue/StatusCodes.h"
 #include "catalogue/odbc/ClassicLocale.h"
 #include "catalogue/odbc/IDSQLDirect.h"
-#include "catalogue/odbc/OdbcText.h"
+#include "catalogue/odbc/StatusCode.h"
+#include "util/TextCompare.h"
 
 #include <sql.h>
 #include <sqlext.h>

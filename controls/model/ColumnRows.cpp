@@ -1,6 +1,6 @@
 #include "controls/model/ColumnRows.h"
 
-#include "catalogue/TextCompare.h"
+#include "util/TextCompare.h"
 
 #include <algorithm>
 

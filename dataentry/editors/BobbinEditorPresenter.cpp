@@ -1,7 +1,7 @@
 #include "dataentry/editors/BobbinEditorPresenter.h"
 
 #include "catalogue/StatusCodes.h"
-#include "catalogue/TextCompare.h"
+#include "util/TextCompare.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "dataentry/editors/CoreEditorPresenter.h"
 
-#include "catalogue/StatusCodes.h"
-#include "catalogue/TextCompare.h"
 #include "catalogue/DbControllerQuestions.h"
+#include "catalogue/StatusCodes.h"
+#include "util/TextCompare.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "catalogue/CoreRecords.h"
 #include "catalogue/DoubleEx.h"
 #include "catalogue/StorableText.h"
-#include "catalogue/TextCompare.h"
+#include "util/TextCompare.h"
 
 #include <algorithm>
 

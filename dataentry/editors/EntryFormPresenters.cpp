@@ -3,7 +3,7 @@
 #include "dataentry/editors/RecordEditorPresenter.h"
 
 #include "catalogue/StatusCodes.h"
-#include "catalogue/TextCompare.h"
+#include "util/TextCompare.h"
 
 #include <algorithm>
 

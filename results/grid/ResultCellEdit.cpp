@@ -4,10 +4,10 @@
 
 #include "catalogue/DoubleEx.h"
 #include "catalogue/RecordCache.h"
-#include "catalogue/TextCompare.h"
 #include "framework/Messages.h"
 #include "model/InductorComponent.h"
 #include "model/TransformerComponent.h"
+#include "util/TextCompare.h"
 
 #include <algorithm>
 #include <cctype>

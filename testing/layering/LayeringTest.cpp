@@ -82,11 +82,6 @@ const std::set<std::string> kKnownExceptions = {
     "util/PathName.cpp -> framework/Messages.h",
     "util/ProfilePathList.cpp -> framework/SimtraLocator.h",
     "util/SystemInfo.cpp -> framework/Messages.h",
-    // The ODBC wrapper uses the catalogue's status codes and text compare.
-    "catalogue/odbc/DataSource.cpp -> catalogue/StatusCodes.h",
-    "catalogue/odbc/IDSQLDirect.cpp -> catalogue/StatusCodes.h",
-    "catalogue/odbc/IDSQLDirectRows.cpp -> catalogue/StatusCodes.h",
-    "catalogue/odbc/OdbcText.h -> catalogue/TextCompare.h",
     // The model-name rules live with the model writers but the wizard's
     // steps name the model too.
     "wizard/steps/ComponentStepPresenter.cpp -> results/models/ModelNames.h",

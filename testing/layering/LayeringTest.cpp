@@ -91,9 +91,6 @@ const std::set<std::string> kKnownExceptions = {
     "results/grid/RefreshDesign.cpp -> wizard/transfer/ReportTransfer.h",
     "results/grid/ResultsGridModel.cpp -> wizard/transfer/ReportTransfer.h",
 };
-// Not visible in #include lines, so not checked here: catalogue/import's
-// CoreShapes.cpp calls functions that CoreFamilies.cpp defines for
-// CoreShapes.h, while CoreFamilies.cpp uses CoreShapes' own functions.
 
 const SFolder* FindFolder(std::string_view folder)
 {

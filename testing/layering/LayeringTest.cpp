@@ -76,12 +76,6 @@ constexpr SFolder kFolders[] = {
 // a debt: the change that removes it removes its line here. A new arrow
 // against the rule is never added here; the code is changed instead.
 const std::set<std::string> kKnownExceptions = {
-    // The path and system helpers report through the message framework and
-    // ask it for the installation layout and the simulator's configuration.
-    "util/PathName.cpp -> framework/InstallLayout.h",
-    "util/PathName.cpp -> framework/Messages.h",
-    "util/ProfilePathList.cpp -> framework/SimtraLocator.h",
-    "util/SystemInfo.cpp -> framework/Messages.h",
     // The model-name rules live with the model writers but the wizard's
     // steps name the model too.
     "wizard/steps/ComponentStepPresenter.cpp -> results/models/ModelNames.h",

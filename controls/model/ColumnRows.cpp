@@ -9,12 +9,6 @@ namespace toroxa
 namespace
 {
 
-bool LessIgnoringCase(const std::string& a, const std::string& b)
-{
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return LowerAscii(x) < LowerAscii(y); });
-}
-
 const std::string kEmpty;
 
 } // namespace

@@ -12,12 +12,6 @@ namespace toroxa
 namespace
 {
 
-bool ContainsIgnoringCase(const std::vector<std::string>& entries, const std::string& text)
-{
-    return std::any_of(entries.begin(), entries.end(),
-                       [&](const std::string& entry) { return EqualsIgnoringCase(entry, text); });
-}
-
 std::vector<std::string> VendorNames(IEditorCatalogue& catalogue)
 {
     std::vector<std::string> names;

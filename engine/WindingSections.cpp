@@ -4,7 +4,7 @@
 // evenly, in the order the stack names them ("P0 1", "S1 0" …).
 #include "engine/WindingBuildSteps.h"
 
-#include "catalogue/TextCompare.h"
+#include "util/TextCompare.h"
 
 #include <algorithm>
 #include <exception>

@@ -66,22 +66,19 @@ std::string SizeText(double value)
     return doubleEx(value, 5).Format();
 }
 
-/// The layout fields the winding-split wizard writes are all equal.
-bool SameSplit(const CTransformerComponent& a, const CTransformerComponent& b)
+/// Raises a flag while a handler runs, so that what the handler shows cannot
+/// start it again.
+class CRaisedFlag
 {
-    return a.WindingLayoutType == b.WindingLayoutType &&
-           a.VerticalOrNosplitLayoutStack == b.VerticalOrNosplitLayoutStack &&
-           a.NumberofVerticalPrimarySections == b.NumberofVerticalPrimarySections &&
-           a.NumberofVerticalSecondarySections == b.NumberofVerticalSecondarySections;
-}
+public:
+    explicit CRaisedFlag(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~CRaisedFlag() { m_flag = false; }
+    CRaisedFlag(const CRaisedFlag&) = delete;
+    CRaisedFlag& operator=(const CRaisedFlag&) = delete;
 
-void CopySplit(const CTransformerComponent& from, CTransformerComponent& to)
-{
-    to.WindingLayoutType = from.WindingLayoutType;
-    to.VerticalOrNosplitLayoutStack = from.VerticalOrNosplitLayoutStack;
-    to.NumberofVerticalPrimarySections = from.NumberofVerticalPrimarySections;
-    to.NumberofVerticalSecondarySections = from.NumberofVerticalSecondarySections;
-}
+private:
+    bool& m_flag;
+};
 
 } // namespace
 
@@ -335,12 +332,7 @@ void CBobbinStepPresenter::OnCellChanged(int row, int column, const std::string&
 {
     if (m_busy || row < 0 || static_cast<std::size_t>(row) >= Rows().size())
         return;
-    m_busy = true;
-    struct SLower
-    {
-        bool& flag;
-        ~SLower() { flag = false; }
-    } lower{m_busy};
+    const CRaisedFlag busy(m_busy);
     if (!m_snapshot)
         return;
 
@@ -416,12 +408,7 @@ void CBobbinStepPresenter::OnSelectStandard(int standard)
     CMagComponent* component = Design0();
     if (!component)
         return;
-    m_busy = true;
-    struct SLower
-    {
-        bool& flag;
-        ~SLower() { flag = false; }
-    } lower{m_busy};
+    const CRaisedFlag busy(m_busy);
 
     const bool differs = static_cast<int>(component->GetWireStandard()) != standard;
     if (!m_connected)
@@ -470,12 +457,7 @@ void CBobbinStepPresenter::OnSelectWireType(int type)
     CMagComponent* component = Design0();
     if (!component)
         return;
-    m_busy = true;
-    struct SLower
-    {
-        bool& flag;
-        ~SLower() { flag = false; }
-    } lower{m_busy};
+    const CRaisedFlag busy(m_busy);
 
     if (!m_connected)
     {
@@ -573,7 +555,7 @@ void CBobbinStepPresenter::OnSplitWindings()
     CTransformerComponent split = *design;
     if (!m_splitOpener(split))
         return;
-    if (!SameSplit(split, *design))
+    if (SplitDiffers(split, *design))
     {
         if (ReachedStep() >= 5)
         {
@@ -581,28 +563,14 @@ void CBobbinStepPresenter::OnSplitWindings()
                 return;
             InvalidateResults();
         }
-        CopySplit(split, *design);
+        TakeSplit(split, *design);
         // The page's own copy keeps its confirmed cell edits.
         if (auto* snapshot = dynamic_cast<CTransformerComponent*>(m_snapshot.get()))
-            CopySplit(split, *snapshot);
+            TakeSplit(split, *snapshot);
         m_ports.document.SetModified(true);
     }
-    m_layoutText = design->WindingLayoutType == NO_SPLIT ? "Normal Layout"
-                   : design->WindingLayoutType == HORIZONTAL_SPLIT ? "Horizontal Split"
-                                                                   : "Vertical Split";
-    m_positions.clear();
-    if (design->WindingLayoutType == HORIZONTAL_SPLIT)
-    {
-        for (const auto& column : design->HorozontalSplitLayoutStack)
-        {
-            std::string line;
-            for (const std::string& name : column)
-                line += (line.empty() ? "" : ", ") + name;
-            m_positions.push_back(line);
-        }
-    }
-    else
-        m_positions = design->VerticalOrNosplitLayoutStack;
+    m_layoutText = SplitName(*design);
+    m_positions = SplitPositions(*design);
     m_layoutShown = true;
     RefreshView();
 }

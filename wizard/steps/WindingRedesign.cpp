@@ -24,6 +24,44 @@ bool IsToroidFamily(const std::string& family)
     return EqualNoCase(family, "TOROID");
 }
 
+bool SplitDiffers(const CTransformerComponent& split, const CTransformerComponent& design)
+{
+    return split.WindingLayoutType != design.WindingLayoutType ||
+           split.VerticalOrNosplitLayoutStack != design.VerticalOrNosplitLayoutStack ||
+           split.NumberofVerticalPrimarySections != design.NumberofVerticalPrimarySections ||
+           split.NumberofVerticalSecondarySections != design.NumberofVerticalSecondarySections;
+}
+
+void TakeSplit(const CTransformerComponent& split, CTransformerComponent& design)
+{
+    design.WindingLayoutType = split.WindingLayoutType;
+    design.VerticalOrNosplitLayoutStack = split.VerticalOrNosplitLayoutStack;
+    design.NumberofVerticalPrimarySections = split.NumberofVerticalPrimarySections;
+    design.NumberofVerticalSecondarySections = split.NumberofVerticalSecondarySections;
+}
+
+std::string SplitName(const CTransformerComponent& design)
+{
+    return design.WindingLayoutType == NO_SPLIT           ? "Normal Layout"
+           : design.WindingLayoutType == HORIZONTAL_SPLIT ? "Horizontal Split"
+                                                          : "Vertical Split";
+}
+
+std::vector<std::string> SplitPositions(const CTransformerComponent& design)
+{
+    if (design.WindingLayoutType != HORIZONTAL_SPLIT)
+        return design.VerticalOrNosplitLayoutStack;
+    std::vector<std::string> positions;
+    for (const auto& column : design.HorozontalSplitLayoutStack)
+    {
+        std::string line;
+        for (const std::string& name : column)
+            line += (line.empty() ? "" : ", ") + name;
+        positions.push_back(line);
+    }
+    return positions;
+}
+
 bool CWindingRedesign::ProposeWindings(CMagComponent& design, int wireType, const CMagComponent& before) const
 {
     design.SetWireType(static_cast<WIRE>(wireType));

@@ -1,17 +1,31 @@
 #pragma once
-// The designs step 5 runs on design 0: the winding proposal made anew when
-// the user changes the wire standard or type (undone when it fails), and
-// the final design that Next runs before the results open.
+// What step 5 changes of design 0's windings and the designs it runs on
+// them: the winding proposal made anew when the user changes the wire
+// standard or type (undone when it fails), the winding split the split
+// wizard wrote, and the final design that Next runs before the results open.
 
 #include "ports/ShellPorts.h"
 
 #include <string>
+#include <vector>
 
 namespace toroxa
 {
 
 /// The core family of a toroid ("TOROID", in any case).
 bool IsToroidFamily(const std::string& family);
+
+class CTransformerComponent;
+
+/// The layout fields the winding-split wizard writes differ.
+bool SplitDiffers(const CTransformerComponent& split, const CTransformerComponent& design);
+/// Copies the layout fields the winding-split wizard writes.
+void TakeSplit(const CTransformerComponent& split, CTransformerComponent& design);
+/// "Normal Layout", "Horizontal Split" or "Vertical Split".
+std::string SplitName(const CTransformerComponent& design);
+/// The winding positions of the layout: one line a column of a horizontal
+/// split (its windings joined by ", "), else the vertical stack.
+std::vector<std::string> SplitPositions(const CTransformerComponent& design);
 
 class CWindingRedesign
 {

@@ -2,6 +2,7 @@
 // wire standard and type changes, the store, and Next's final design.
 
 #include "wizard/steps/BobbinStepPresenter.h"
+#include "wizard/steps/WindingRedesign.h"
 #include "wizard/steps/tests/FakeStepView.h"
 #include "wizard/steps/tests/ProposedDesigns.h"
 
@@ -342,6 +343,40 @@ TEST_F(BobbinStepTest, SplitWindingsAsksOnlyAboutAFinishedSplitThatDiffers)
     EXPECT_FALSE(step.IsSplitEnabled());
     step.OnSplitWindings();
     EXPECT_EQ(opened, 0);
+}
+
+TEST(WindingSplitTest, NameAndPositionsOfEachLayout)
+{
+    CTransformerComponent design;
+    design.VerticalOrNosplitLayoutStack = {"P0 0", "S0 0"};
+    design.HorozontalSplitLayoutStack = {{"P0 0", "S0 0"}, {"S1 0"}};
+    const std::vector<std::string> vertical{"P0 0", "S0 0"};
+    const std::vector<std::string> horizontal{"P0 0, S0 0", "S1 0"};
+    struct SCase
+    {
+        LAYOUTTYPE layout;
+        const char* name;
+        const std::vector<std::string>& positions;
+    };
+    for (const SCase& c :
+         {SCase{NO_SPLIT, "Normal Layout", vertical}, SCase{VERTICAL_SPLIT, "Vertical Split", vertical},
+          SCase{HORIZONTAL_SPLIT, "Horizontal Split", horizontal}})
+    {
+        SCOPED_TRACE(c.name);
+        design.WindingLayoutType = c.layout;
+        EXPECT_EQ(SplitName(design), c.name);
+        EXPECT_EQ(SplitPositions(design), c.positions);
+    }
+
+    // Only the fields the split wizard writes make a split differ.
+    CTransformerComponent split = design;
+    split.HorozontalSplitLayoutStack.clear();
+    EXPECT_FALSE(SplitDiffers(split, design));
+    split.NumberofVerticalSecondarySections = {2};
+    EXPECT_TRUE(SplitDiffers(split, design));
+    TakeSplit(split, design);
+    EXPECT_FALSE(SplitDiffers(split, design));
+    EXPECT_FALSE(design.HorozontalSplitLayoutStack.empty());
 }
 
 TEST_F(BobbinStepTest, WireStandardChangeReproposesInTheNewStandard)

@@ -5,6 +5,7 @@
 #include "catalogue/RecordCache.h"
 #include "framework/MessagePresenter.h"
 #include "framework/Messages.h"
+#include "model/ComponentVisitor.h"
 #include "model/TransformerComponent.h"
 #include "ports/TemplateValues.h"
 #include "wizard/steps/WindingRedesign.h"
@@ -551,7 +552,9 @@ void CBobbinStepPresenter::OnSplitWindings()
     // The wizard works on a copy. The final design reads the layout, so a
     // finished split that differs from design 0's would no longer match the
     // results: only then is the user asked, and only then does it count.
-    auto* design = static_cast<CTransformerComponent*>(component);
+    CTransformerComponent* design = AsTransformer(component);
+    if (!design)
+        return;
     CTransformerComponent split = *design;
     if (!m_splitOpener(split))
         return;
@@ -565,7 +568,7 @@ void CBobbinStepPresenter::OnSplitWindings()
         }
         TakeSplit(split, *design);
         // The page's own copy keeps its confirmed cell edits.
-        if (auto* snapshot = dynamic_cast<CTransformerComponent*>(m_snapshot.get()))
+        if (CTransformerComponent* snapshot = AsTransformer(m_snapshot.get()))
             TakeSplit(split, *snapshot);
         m_ports.document.SetModified(true);
     }

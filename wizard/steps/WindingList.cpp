@@ -2,6 +2,7 @@
 
 #include "catalogue/DoubleEx.h"
 #include "catalogue/TextCompare.h"
+#include "model/ComponentVisitor.h"
 #include "model/InductorComponent.h"
 #include "model/TransformerComponent.h"
 
@@ -61,7 +62,7 @@ std::string RowName(const CMagComponent& component, std::size_t row, std::size_t
         return "Winding" + std::to_string(row);
     if (row == 0)
         return "P0";
-    const auto* transformer = dynamic_cast<const CTransformerComponent*>(&component);
+    const CTransformerComponent* transformer = AsTransformer(&component);
     if (transformer && transformer->ResetWindingPresent && row + 1 == rows)
         return "Reset";
     return "S" + std::to_string(row - 1);
@@ -80,19 +81,21 @@ std::vector<const CWinding*> ConstWindings(const CMagComponent& component)
 std::vector<CWinding*> WindingsInRowOrder(CMagComponent& component)
 {
     std::vector<CWinding*> out;
-    if (auto* transformer = dynamic_cast<CTransformerComponent*>(&component))
-    {
-        out.push_back(&transformer->GetPrimaryWinding());
-        for (CWinding& w : transformer->GetSecondaryWindings())
-            out.push_back(&w);
-        if (transformer->ResetWindingPresent)
-            out.push_back(&transformer->GetResetWinding());
-    }
-    else if (auto* inductor = dynamic_cast<CInductorComponent*>(&component))
-    {
-        for (CWinding& w : inductor->Windings)
-            out.push_back(&w);
-    }
+    Visit(
+        component,
+        [&](CTransformerComponent& transformer)
+        {
+            out.push_back(&transformer.GetPrimaryWinding());
+            for (CWinding& w : transformer.GetSecondaryWindings())
+                out.push_back(&w);
+            if (transformer.ResetWindingPresent)
+                out.push_back(&transformer.GetResetWinding());
+        },
+        [&](CInductorComponent& inductor)
+        {
+            for (CWinding& w : inductor.Windings)
+                out.push_back(&w);
+        });
     return out;
 }
 
@@ -251,7 +254,7 @@ void CWindingList::WriteInto(CMagComponent& component) const
     component.SetWireType(static_cast<WIRE>(m_wireType));
 
     const std::vector<CWinding*> windings = WindingsInRowOrder(component);
-    if (auto* transformer = dynamic_cast<CTransformerComponent*>(&component))
+    if (CTransformerComponent* transformer = AsTransformer(&component))
         transformer->GetPrimaryWinding().wireKind = m_wireType;
     for (std::size_t i = 0; i < windings.size() && i < m_rows.size(); ++i)
     {

@@ -1,6 +1,7 @@
 #include "wizard/steps/WindingRedesign.h"
 
 #include "catalogue/StatusCodes.h"
+#include "model/ComponentVisitor.h"
 #include "model/DesignEngineDriver.h"
 #include "model/InductorComponent.h"
 #include "model/ManufactureReport.h"
@@ -16,6 +17,30 @@ namespace
 
 constexpr unsigned kStatusNoWindingSpace = 16;
 constexpr unsigned kStatusDoesNotFit = 32;
+
+/// Copies a report into the report design 0 holds when that is one of the
+/// same kind; false when there is none or it is of the other kind.
+bool CopyIntoHeldReport(const CManufactureReport& report, CManufactureReport* held)
+{
+    if (!held)
+        return false;
+    return Visit(
+        *held,
+        [&](CTransformerManufactureReport& into)
+        {
+            const CTransformerManufactureReport* from = AsTransformer(&report);
+            if (from)
+                into = *from;
+            return from != nullptr;
+        },
+        [&](InductorManufactureReport& into)
+        {
+            const InductorManufactureReport* from = AsInductor(&report);
+            if (from)
+                into = *from;
+            return from != nullptr;
+        });
+}
 
 } // namespace
 
@@ -70,20 +95,21 @@ bool CWindingRedesign::ProposeWindings(CMagComponent& design, int wireType, cons
     try
     {
         CDesignEngineDriver driver(m_ports.catalogue.GetDesignContext());
-        if (auto* transformer = dynamic_cast<CTransformerComponent*>(&design))
-        {
-            CTransformerManufactureReport report;
-            driver.ProposeTransformerWinding(*transformer, report);
-            ApplyTransformerReport(report, *transformer, ReportTransferMode::Proposal);
-            proposed = true;
-        }
-        else if (auto* inductor = dynamic_cast<CInductorComponent*>(&design))
-        {
-            InductorManufactureReport report;
-            driver.ProposeInductorWinding(*inductor, report);
-            ApplyInductorReport(report, *inductor, ReportTransferMode::Proposal);
-            proposed = true;
-        }
+        Visit(
+            design,
+            [&](CTransformerComponent& transformer)
+            {
+                CTransformerManufactureReport report;
+                driver.ProposeTransformerWinding(transformer, report);
+                ApplyTransformerReport(report, transformer, ReportTransferMode::Proposal);
+            },
+            [&](CInductorComponent& inductor)
+            {
+                InductorManufactureReport report;
+                driver.ProposeInductorWinding(inductor, report);
+                ApplyInductorReport(report, inductor, ReportTransferMode::Proposal);
+            });
+        proposed = true;
     }
     catch (unsigned int code)
     {
@@ -93,10 +119,10 @@ bool CWindingRedesign::ProposeWindings(CMagComponent& design, int wireType, cons
     if (proposed && static_cast<unsigned>(design.DesignStatus) != kStatusNoWindingSpace)
         return true;
 
-    if (auto* t = dynamic_cast<CTransformerComponent*>(&design))
-        t->CopyFrom(static_cast<const CTransformerComponent&>(before));
-    else if (auto* i = dynamic_cast<CInductorComponent*>(&design))
-        i->CopyFrom(static_cast<const CInductorComponent&>(before));
+    // `before` is a copy of the design, of its kind.
+    Visit(
+        design, [&](CTransformerComponent& t) { t.CopyFrom(*AsTransformer(&before)); },
+        [&](CInductorComponent& i) { i.CopyFrom(*AsInductor(&before)); });
     return false;
 }
 
@@ -106,35 +132,27 @@ void CWindingRedesign::RunFinalDesign(CMagComponent& design0) const
     design0.Clone(work);
 
     CDesignEngineDriver driver(m_ports.catalogue.GetDesignContext());
-    std::unique_ptr<CManufactureReport> report;
-    if (auto* transformer = dynamic_cast<CTransformerComponent*>(work.get()))
-    {
-        auto made = std::make_unique<CTransformerManufactureReport>();
-        driver.TransformerFinalStep(*transformer, *made);
-        report = std::move(made);
-    }
-    else if (auto* inductor = dynamic_cast<CInductorComponent*>(work.get()))
-    {
-        auto made = std::make_unique<InductorManufactureReport>();
-        driver.InductorFinalStep(*inductor, *made);
-        report = std::move(made);
-    }
-    if (!report)
-        return;
+    std::unique_ptr<CManufactureReport> report = Visit(
+        *work,
+        [&](CTransformerComponent& transformer) -> std::unique_ptr<CManufactureReport>
+        {
+            auto made = std::make_unique<CTransformerManufactureReport>();
+            driver.TransformerFinalStep(transformer, *made);
+            return made;
+        },
+        [&](CInductorComponent& inductor) -> std::unique_ptr<CManufactureReport>
+        {
+            auto made = std::make_unique<InductorManufactureReport>();
+            driver.InductorFinalStep(inductor, *made);
+            return made;
+        });
 
     const unsigned status = report->getDesignStatus();
     ApplyReport(*report, design0, ReportTransferMode::Final);
     if (status == kStatusDoesNotFit && IsToroidFamily(work->GetCore().GetFamilyName()))
         design0.ResetWindingResults();
 
-    CManufactureReport* held = m_ports.document.GetReport(0);
-    auto* heldTransformer = dynamic_cast<CTransformerManufactureReport*>(held);
-    auto* heldInductor = dynamic_cast<InductorManufactureReport*>(held);
-    if (heldTransformer && dynamic_cast<CTransformerManufactureReport*>(report.get()))
-        *heldTransformer = static_cast<const CTransformerManufactureReport&>(*report);
-    else if (heldInductor && dynamic_cast<InductorManufactureReport*>(report.get()))
-        *heldInductor = static_cast<const InductorManufactureReport&>(*report);
-    else
+    if (!CopyIntoHeldReport(*report, m_ports.document.GetReport(0)))
     {
         std::unique_ptr<CMagComponent> kept;
         design0.Clone(kept);

@@ -3,14 +3,14 @@
 #include "catalogue/DbControllerInterface.h"
 #include "catalogue/DoubleEx.h"
 #include "catalogue/RecordCache.h"
-#include "framework/MessagePresenter.h"
-#include "framework/Messages.h"
+#include "framework/MessageNumbers.h"
 #include "model/ComponentVisitor.h"
 #include "model/TransformerComponent.h"
 #include "ports/TemplateValues.h"
 #include "wizard/steps/WindingRedesign.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace toroxa
 {
@@ -18,42 +18,27 @@ namespace toroxa
 namespace
 {
 
-constexpr unsigned long kMsgNoConnection = 1009;
-constexpr unsigned long kMsgChangeInput = 1013;
-constexpr unsigned long kMsgBadStrands = 1089;
-constexpr unsigned long kMsgSkinDepth = 1105;
-constexpr unsigned long kMsgBadFoilThickness = 1109;
-constexpr unsigned long kMsgBadFoilWidth = 1110;
-constexpr unsigned long kMsgNoWire = 1111;
-constexpr unsigned long kMsgPrimaryNoLayout = 1122;
-
 const char* const kNoBobbinText =
     "There are no bobbins associated with the selected part number. Please add a new bobbin from Tools -> "
     "Data Entry -> Core Details-> Bobbin menu item.";
 const char* const kChangeQuestion = "Do you want to change the designed values?";
 
-/// The message that tells why a typed cell was refused (0: none).
-unsigned long RefusalMessage(CWindingList::CellRefusal refusal)
+/// The message that tells why a typed cell was refused (none: the list
+/// offers its gauges, so an unlisted one is refused without a word).
+std::optional<AppMessage::Id> RefusalMessage(CWindingList::CellRefusal refusal)
 {
     switch (refusal)
     {
     case CWindingList::CellRefusal::BadStrands:
-        return kMsgBadStrands;
+        return AppMessage::BadStrands;
     case CWindingList::CellRefusal::BadFoilThickness:
-        return kMsgBadFoilThickness;
+        return AppMessage::BadFoilThickness;
     case CWindingList::CellRefusal::BadFoilWidth:
-        return kMsgBadFoilWidth;
+        return AppMessage::BadFoilWidth;
     case CWindingList::CellRefusal::GaugeNotOffered:
         break;
     }
-    return 0;
-}
-
-int ShowPlainBox(const std::string& text, unsigned style)
-{
-    if (IMessagePresenter* presenter = vmGetMessagePresenter())
-        return presenter->ShowMessageBox(text, "", style, 0);
-    return vmDefaultBoxResult(style);
+    return std::nullopt;
 }
 
 /// Nothing but blanks.
@@ -260,14 +245,13 @@ void CBobbinStepPresenter::RaiseWindingMessages()
         switch (warning.kind)
         {
         case CWindingList::WarningKind::SkinDepthExceeded:
-            vmGetMessageText(text, kWizardMessageModule, kMsgSkinDepth, component->SkinDepth,
-                             warning.winding);
+            text = m_ports.messages.Text(AppMessage::SkinDepth, component->SkinDepth, warning.winding);
             break;
         case CWindingList::WarningKind::NoWireLargeEnough:
-            vmGetMessageText(text, kWizardMessageModule, kMsgNoWire, warning.winding);
+            text = m_ports.messages.Text(AppMessage::NoWire, warning.winding);
             break;
         case CWindingList::WarningKind::PrimaryNoLayout:
-            text = MessageText(kMsgPrimaryNoLayout);
+            text = m_ports.messages.Text(AppMessage::PrimaryNoLayout);
             break;
         }
         m_ports.OutputError(text);
@@ -284,7 +268,7 @@ void CBobbinStepPresenter::OnSelectBobbin(const std::string& partNumber)
         return;
     if (ReachedStep() >= 5)
     {
-        if (Ask(kMsgChangeInput) == IDNO)
+        if (m_ports.messages.Ask(AppMessage::ConfirmInvalidation) == IDNO)
         {
             RefreshView();
             return;
@@ -314,7 +298,7 @@ bool CBobbinStepPresenter::StoreValues()
     {
         if (IsBlank(Text(field)))
         {
-            ShowPlainBox(kNoBobbinText, MB_OK | MB_ICONINFORMATION);
+            m_ports.messages.ShowText(kNoBobbinText, MB_OK | MB_ICONINFORMATION);
             return false;
         }
     }
@@ -344,8 +328,8 @@ void CBobbinStepPresenter::OnCellChanged(int row, int column, const std::string&
         return;
     case CWindingList::CellOutcome::Refused:
         m_list.SetCell(row, column, edit.oldText);
-        if (const unsigned long message = RefusalMessage(edit.refusal))
-            m_ports.OutputError(MessageText(message));
+        if (const auto message = RefusalMessage(edit.refusal))
+            m_ports.OutputError(m_ports.messages.Text(*message));
         RefreshView();
         return;
     case CWindingList::CellOutcome::Unchanged:
@@ -356,7 +340,9 @@ void CBobbinStepPresenter::OnCellChanged(int row, int column, const std::string&
         break;
     }
     const bool resultsReached = ReachedStep() >= 5;
-    const int answer = resultsReached ? Ask(kMsgChangeInput) : ShowPlainBox(kChangeQuestion, MB_YESNO | MB_ICONQUESTION);
+    const int answer = resultsReached
+                           ? m_ports.messages.Ask(AppMessage::ConfirmInvalidation)
+                           : m_ports.messages.ShowText(kChangeQuestion, MB_YESNO | MB_ICONQUESTION);
     if (answer == IDNO)
     {
         m_list.SetCell(row, column, edit.oldText);
@@ -415,7 +401,7 @@ void CBobbinStepPresenter::OnSelectStandard(int standard)
     if (!m_connected)
     {
         if (differs && ReachedStep() >= 5)
-            Inform(kMsgNoConnection);
+            m_ports.messages.Inform(AppMessage::NoCatalogueForChange);
         m_checkedStandard = component->GetWireStandard();
         RefreshView();
         return;
@@ -429,7 +415,7 @@ void CBobbinStepPresenter::OnSelectStandard(int standard)
     }
     if (ReachedStep() >= 5)
     {
-        if (Ask(kMsgChangeInput) == IDNO)
+        if (m_ports.messages.Ask(AppMessage::ConfirmInvalidation) == IDNO)
         {
             m_checkedStandard = component->GetWireStandard();
             RefreshView();
@@ -464,7 +450,7 @@ void CBobbinStepPresenter::OnSelectWireType(int type)
     {
         if (ShownWireType() != type && ReachedStep() >= 5)
         {
-            Inform(kMsgNoConnection);
+            m_ports.messages.Inform(AppMessage::NoCatalogueForChange);
             SetWireTypeRadios(ShownWireType());
         }
         else
@@ -482,7 +468,7 @@ void CBobbinStepPresenter::OnSelectWireType(int type)
     {
         if (ReachedStep() >= 5)
         {
-            if (Ask(kMsgChangeInput) == IDNO)
+            if (m_ports.messages.Ask(AppMessage::ConfirmInvalidation) == IDNO)
             {
                 SetWireTypeRadios(component->GetWireType());
                 RefreshView();
@@ -562,7 +548,7 @@ void CBobbinStepPresenter::OnSplitWindings()
     {
         if (ReachedStep() >= 5)
         {
-            if (Ask(kMsgChangeInput) == IDNO)
+            if (m_ports.messages.Ask(AppMessage::ConfirmInvalidation) == IDNO)
                 return;
             InvalidateResults();
         }

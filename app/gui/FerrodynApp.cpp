@@ -90,10 +90,10 @@ CFerrodynApp& CFerrodynApp::Get()
     return *static_cast<CFerrodynApp*>(wxTheApp);
 }
 
-bool CFerrodynApp::Initialize(int& argc, wxChar** argv)
+bool CFerrodynApp::Initialize(int& argCount, wxChar** args)
 {
     ::setenv("GDK_GL", "disable", 0);
-    return wxApp::Initialize(argc, argv);
+    return wxApp::Initialize(argCount, args);
 }
 
 bool CFerrodynApp::OnInit()

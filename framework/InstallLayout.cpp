@@ -1,5 +1,7 @@
 #include "framework/InstallLayout.h"
 
+#include "util/TextCompare.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -245,10 +247,7 @@ bool vmIsEnvironmentFlagSet(const char* name)
     bool on = false;
     if (value)
     {
-        std::string upper;
-        for (const char* p = value; *p; ++p)
-            upper += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
-        on = upper == "TRUE" || upper == "YES" || value[0] == '1';
+        on = EqualsIgnoringCase(value, "TRUE") || EqualsIgnoringCase(value, "YES") || value[0] == '1';
     }
     cache.emplace(name, on);
     return on;

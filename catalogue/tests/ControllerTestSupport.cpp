@@ -202,4 +202,69 @@ void ControllerTest::LoadFixture()
     m_reports.clear();
 }
 
+CCore MakeCore(const std::string& part, const std::string& material, const std::string& vendor,
+               double areaProduct)
+{
+    CCore core;
+    core.SetFamilyName("EE");
+    core.SetManufacturer(vendor);
+    core.geometry.SetManufacturerPartNumber(part);
+    core.geometry.SetCoreVolume(123456.7);
+    core.geometry.SetAreaProduct(areaProduct);
+    core.geometry.SetWindowHeight(11.0);
+    CMaterial m;
+    m.SetName(material);
+    core.SetMaterial(m);
+    return core;
+}
+
+CAlGapValues MakeAlGap(const std::string& part, const std::string& material,
+                       const std::vector<std::pair<double, double>>& pairs)
+{
+    CAlGapValues values;
+    values.SetManufacturerPartNumber(part);
+    values.SetManufacturer("Magnetics");
+    values.SetMaterialName(material);
+    for (const auto& [al, gap] : pairs)
+        values.AddPair(al, gap);
+    return values;
+}
+
+CMaterial MakeMaterial(const std::string& name, const std::string& vendor)
+{
+    CMaterial m;
+    m.SetName(name);
+    m.SetManufacturer(vendor);
+    m.SetBMax(0.123456789);
+    m.SetBr(0.1);
+    m.SetHc(15.0);
+    m.SetTemperature(100.0);
+    m.SetFrequency(20000.0);
+    m.SetPermeability(2300.0);
+    for (double f : {50000.0, 200000.0})
+        for (double b : {0.05, 0.1, 0.2})
+            m.GetCoreLossFigures().AddPoint(f, f * b / 1000.0, b);
+    return m;
+}
+
+CWire MakeWire(int gauge, const std::string& type)
+{
+    CWire w;
+    w.SetGaugeOnly(gauge);
+    w.SetWireType(type);
+    w.SetCopperCrossSectionArea(0.1);
+    w.SetBareDiameter(0.36);
+    w.SetInsulatedDiameter(0.4);
+    return w;
+}
+
+CInsulation MakeInsulation(const std::string& name, std::vector<double> thicknesses)
+{
+    CInsulation i;
+    i.SetMaterialName(name);
+    i.SetBreakdownStrength(123456.789);
+    i.SetThicknesses(std::move(thicknesses));
+    return i;
+}
+
 } // namespace toroxa::test

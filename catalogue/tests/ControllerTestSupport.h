@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace toroxa::test
@@ -102,5 +103,17 @@ template <typename Action> int ThrownStatus(Action&& action)
     }
     return -1;
 }
+
+/// Records for the write tests: a core of the EE family (volume, area
+/// product and window height set, the material by name), AL/gap pairs of a
+/// Magnetics part, a material with six loss points, a wire and an
+/// insulation.
+CCore MakeCore(const std::string& part, const std::string& material = "F",
+               const std::string& vendor = "Magnetics", double areaProduct = 4000.0);
+CAlGapValues MakeAlGap(const std::string& part, const std::string& material,
+                       const std::vector<std::pair<double, double>>& pairs);
+CMaterial MakeMaterial(const std::string& name, const std::string& vendor = "Magnetics");
+CWire MakeWire(int gauge, const std::string& type);
+CInsulation MakeInsulation(const std::string& name, std::vector<double> thicknesses);
 
 } // namespace toroxa::test

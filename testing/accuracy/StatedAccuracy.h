@@ -6,6 +6,8 @@
 // the README's figure goes stale in neither direction. The test program
 // defines TOROXA_SOURCE_DIR.
 
+#include "util/TextHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -13,6 +15,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace toroxa::test
@@ -31,10 +34,7 @@ inline std::optional<double> StatedWorstErrorPercent(const std::string& model)
         for (std::size_t start = 1, bar = 0; (bar = line.find('|', start)) != std::string::npos;
              start = bar + 1)
         {
-            const std::string cell = line.substr(start, bar - start);
-            const std::size_t first = cell.find_first_not_of(' ');
-            cells.push_back(
-                first == std::string::npos ? "" : cell.substr(first, cell.find_last_not_of(' ') - first + 1));
+            cells.push_back(Trim(std::string_view(line).substr(start, bar - start)));
         }
         if (line.rfind('|', 0) != 0 || cells.size() < 3 || cells[0] != model)
         {

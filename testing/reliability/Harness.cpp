@@ -13,6 +13,7 @@
 #include "catalogue/StatusCodes.h"
 #include "catalogue/odbc/IDSQLDirect.h"
 #include "util/IniFile.h"
+#include "util/TextHelpers.h"
 
 #include <chrono>
 #include <cstdio>
@@ -48,12 +49,6 @@ struct Tally
                     cases, lost, altered, misleading, injected);
     }
 };
-
-std::string Trimmed(const std::string& t)
-{
-    const auto end = t.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : t.substr(0, end + 1);
-}
 
 bool Blank(const std::string& t)
 {
@@ -237,7 +232,7 @@ int Texts(const std::string& where)
             const int status = path.save(text);
             const auto after = AllCounts(db);
             std::string verdict = "ok";
-            const std::string shown = Trimmed(text); // what a read gives back
+            const std::string shown = TrimTrailingBlanks(text); // what a read gives back
             if (status == 0 && Blank(text))
             {
                 verdict = "altered: a blank name was stored";

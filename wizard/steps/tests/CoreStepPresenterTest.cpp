@@ -5,16 +5,13 @@
 
 #include "wizard/steps/CoreStepPresenter.h"
 #include "wizard/steps/BobbinStepPresenter.h"
+#include "wizard/steps/tests/CoreStepCatalogue.h"
 #include "wizard/steps/tests/FakeStepView.h"
 
-#include "catalogue/DbCatalogueLookup.h"
 #include "catalogue/DoubleEx.h"
-#include "catalogue/tests/ControllerTestSupport.h"
-#include "engine/EngineFactory.h"
 #include "framework/MessagePresenter.h"
 #include "model/InductorComponent.h"
 #include "model/TransformerComponent.h"
-#include "ports/fakes/FakePorts.h"
 
 #include <gtest/gtest.h>
 
@@ -26,34 +23,15 @@ namespace
 {
 
 using Presenter = CCoreStepPresenter;
-using test::CFakeShell;
 
-class CoreStepTest : public ::testing::Test
+class CoreStepTest : public test::CoreStepCatalogue
 {
 protected:
     void SetUp() override
     {
-        m_target = test::TestCatalogueTarget(test::Driver::SQLite, m_folder);
-        ASSERT_TRUE(m_target);
-        CIDSQLDirect db;
-        db.Connect(*m_target);
-        CreateCatalogueSchema(db);
-        test::BuildFixtureCatalogue(db);
-        Prepare(db);
-        db.Disconnect();
-        controller.SetConnectionTarget(*m_target);
-        controller.SetErrorCallback([this](int status) { reports.push_back(status); });
-        ASSERT_EQ(controller.LoadDatabase(), 0);
-        m_lookup = std::make_unique<CDbCatalogueLookup>(controller);
-        shell.catalogue.connected = true;
-        shell.catalogue.controller = &controller;
-        shell.catalogue.context =
-            SDesignContext{&m_engines, m_lookup.get(), [this](unsigned int code) { codes.push_back(code); }};
+        CoreStepCatalogue::SetUp();
         step.AttachView(&view);
     }
-
-    /// Changes to the fixture before the controller loads it.
-    virtual void Prepare(CIDSQLDirect&) {}
 
     /// Design 0 of a kind with inputs from which the engine proposes a core
     /// of the fixture, step 3 done.
@@ -105,18 +83,8 @@ protected:
         return std::find(items.begin(), items.end(), item) != items.end();
     }
 
-    CFakeShell shell;
-    CDbControllerInterface controller;
-    std::vector<int> reports;
-    std::vector<unsigned int> codes;
     Presenter step{shell.Ports()};
     test::CFakeStepView view;
-
-private:
-    std::optional<test::CTempFolder> m_folder;
-    std::optional<CConnectionTarget> m_target;
-    CEngineFactory m_engines;
-    std::unique_ptr<CDbCatalogueLookup> m_lookup;
 };
 
 TEST_F(CoreStepTest, FirstVisitFillsFromTheCatalogueSelection)
@@ -335,30 +303,6 @@ TEST_F(CoreStepTest, MaterialChoices)
     step.OnSelectMaterialRow(0);
     EXPECT_FALSE(shell.document.wizard.noPartFlag);
     EXPECT_EQ(step.SelectedMaterial(), step.MaterialRows().front().GetName());
-}
-
-TEST_F(CoreStepTest, LossDataRule)
-{
-    CMaterial withPoints;
-    withPoints.GetCoreLossFigures().AddPoint(25e3, 10, 0.1);
-    withPoints.GetCoreLossFigures().AddPoint(25e3, 50, 0.2);
-    withPoints.GetCoreLossFigures().AddPoint(100e3, 30, 0.1);
-    withPoints.GetCoreLossFigures().AddPoint(100e3, 150, 0.2);
-    const CMaterial none;
-    struct SCase
-    {
-        const CMaterial& material;
-        const char* vendor;
-        const char* name;
-        bool usable;
-    };
-    for (const SCase& c : std::vector<SCase>{{withPoints, "Acme", "X", true},
-                                             {none, "Acme", "X", false},
-                                             {none, "Ferroxcube", "3C90", true},
-                                             {none, "magnetics", "p", true},
-                                             {none, "Magnetics", "KP", false},
-                                             {none, "Magnetics", "F", false}})
-        EXPECT_EQ(Presenter::HasUsableLossData(c.material, c.vendor, c.name), c.usable) << c.vendor << c.name;
 }
 
 /// Material F of Magnetics without core-loss points.

@@ -1,0 +1,136 @@
+#include "wizard/steps/ProposePart.h"
+
+#include "catalogue/StatusCodes.h"
+#include "framework/Messages.h"
+#include "model/InductorComponent.h"
+#include "model/TransformerComponent.h"
+#include "wizard/steps/CoreSelectionList.h"
+#include "wizard/steps/StepPresenter.h"
+
+#include <optional>
+#include <string>
+
+namespace toroxa
+{
+
+namespace
+{
+
+constexpr unsigned long kMsgNoPart = 1100;
+constexpr unsigned long kMsgProposing = 1101;
+constexpr unsigned long kMsgProposed = 1102;
+
+void Say(const SShellPorts& ports, unsigned long message)
+{
+    std::string line;
+    vmGetMessageText(line, kWizardMessageModule, message);
+    ports.OutputError(line);
+}
+
+std::string Trim(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+void ProposeWinding(CDesignEngineDriver& driver, CTransformerComponent& component,
+                    CTransformerManufactureReport& report)
+{
+    driver.ProposeTransformerWinding(component, report);
+}
+
+void ProposeWinding(CDesignEngineDriver& driver, CInductorComponent& component,
+                    InductorManufactureReport& report)
+{
+    driver.ProposeInductorWinding(component, report);
+}
+
+double FringingFactor(const CTransformerManufactureReport& report)
+{
+    return report.getFringingFluxFactor();
+}
+
+double FringingFactor(const InductorManufactureReport& report)
+{
+    return report.getFringingCoef();
+}
+
+void CopyWindingResults(const CDesignEngineDriver& driver, const WindingDetails& details,
+                        CTransformerComponent& component)
+{
+    driver.CopyTransformerWindingResults(details, component);
+}
+
+void CopyWindingResults(const CDesignEngineDriver& driver, const WindingDetails& details,
+                        CInductorComponent& component)
+{
+    driver.CopyInductorWindingResults(details, component);
+}
+
+/// The winding proposal of a design of one kind with its report.
+template <class Report, class Component>
+bool ProposeWindingsOf(CDesignEngineDriver& driver, Component& component, unsigned& status)
+{
+    const Component kept = component;
+    Report report;
+    ProposeWinding(driver, component, report);
+    status = report.getDesignStatus();
+    if (StatusSeverity(static_cast<int>(status)) == "ERROR")
+    {
+        component = kept;
+        return false;
+    }
+    component.SetGap(report.getGap());
+    component.MaxB = report.getMaxB();
+    component.SetOperatingFluxDensity(report.getOperatingB());
+    component.ACFluxDensity = report.getACFluxDensity();
+    component.SkinDepth = report.getSkinDepth();
+    component.FringingFactor = FringingFactor(report);
+    if (const WindingDetails* details = report.getWindingDetails())
+        CopyWindingResults(driver, *details, component);
+    return true;
+}
+
+} // namespace
+
+bool ProposePart(const SShellPorts& ports, CMagComponent& design, CCoreSelectionList& list)
+{
+    Say(ports, kMsgProposing);
+    const CCore keptCore = design.GetCore();
+    const double keptFlux = design.GetOperatingFluxDensity();
+    design.GetCore().geometry.Clear();
+    std::string part = design.GetCore().geometry.GetManufacturerPartNumber();
+    CDesignEngineDriver driver(ports.catalogue.GetDesignContext());
+    driver.ProposeCore(design, part);
+    Say(ports, kMsgProposed);
+
+    part = Trim(part);
+    const std::optional<std::string> listed = list.ListedPart(part);
+    if (part.empty() || !listed)
+    {
+        design.SetCore(keptCore);
+        design.SetOperatingFluxDensity(keptFlux);
+        list.KeepCore(keptCore);
+        Say(ports, kMsgNoPart);
+        return false;
+    }
+    design.SetCoreSelected(true);
+    list.SelectProposedPart(design.GetCore(), *listed);
+    return true;
+}
+
+bool ProposeWindings(const SShellPorts& ports, CMagComponent& design, unsigned& status)
+{
+    status = 0;
+    CDesignEngineDriver driver(ports.catalogue.GetDesignContext());
+    if (auto* transformer = dynamic_cast<CTransformerComponent*>(&design))
+        return ProposeWindingsOf<CTransformerManufactureReport>(driver, *transformer, status);
+    if (auto* inductor = dynamic_cast<CInductorComponent*>(&design))
+        return ProposeWindingsOf<InductorManufactureReport>(driver, *inductor, status);
+    return false;
+}
+
+} // namespace toroxa

@@ -135,6 +135,7 @@ private:
     void ShowDefaultFlux();
     /// Message 1013 when later steps were reached: false on No.
     bool AskReset();
+    bool TakeChoice(CCoreSelectionList::Level level, const std::string& choice);
     void DisableForChange();
     void ResetDesign();
     bool CheckNumber(int control, double max) const;

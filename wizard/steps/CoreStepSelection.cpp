@@ -37,23 +37,37 @@ void CCoreStepPresenter::DisableForChange()
         design->SetCoreSelected(false);
 }
 
-void CCoreStepPresenter::OnSelectVendor(const std::string& vendor)
+// Whether a vendor or family choice is taken: not without a connection, nor
+// the chosen core's own, nor when the user keeps a design that went further
+// (the box then shows the chosen core's choice again); such a design is
+// reset before the choice is taken.
+bool CCoreStepPresenter::TakeChoice(CCoreSelectionList::Level level, const std::string& choice)
 {
     if (!IsConnected())
-        return;
+        return false;
     const std::optional<CCore>& chosen = m_list.Chosen();
-    if (chosen && EqualNoCase(vendor, chosen->GetManufacturer()))
-        return;
-    if (chosen && Wizard().reachedStep >= 4)
+    if (!chosen)
+        return true;
+    const SCoreChoice keys = ChoiceOf(*chosen);
+    if (EqualNoCase(choice, level == CCoreSelectionList::Level::Vendor ? keys.vendor : keys.family))
+        return false;
+    if (Wizard().reachedStep >= 4)
     {
         if (!AskReset())
         {
-            m_list.ShowChosen(CCoreSelectionList::Level::Vendor);
+            m_list.ShowChosen(level);
             RefreshView();
-            return;
+            return false;
         }
         ResetDesign();
     }
+    return true;
+}
+
+void CCoreStepPresenter::OnSelectVendor(const std::string& vendor)
+{
+    if (!TakeChoice(CCoreSelectionList::Level::Vendor, vendor))
+        return;
     m_list.ClearForVendor(vendor);
     m_partBoxEnabled = false;
     m_lossRows.clear();
@@ -75,21 +89,8 @@ void CCoreStepPresenter::OnSelectVendor(const std::string& vendor)
 
 void CCoreStepPresenter::OnSelectFamily(const std::string& family)
 {
-    if (!IsConnected())
+    if (!TakeChoice(CCoreSelectionList::Level::Family, family))
         return;
-    const std::optional<CCore>& chosen = m_list.Chosen();
-    if (chosen && EqualNoCase(family, chosen->GetFamilyName()))
-        return;
-    if (chosen && Wizard().reachedStep >= 4)
-    {
-        if (!AskReset())
-        {
-            m_list.ShowChosen(CCoreSelectionList::Level::Family);
-            RefreshView();
-            return;
-        }
-        ResetDesign();
-    }
     m_partBoxEnabled = false;
     ClearProperties();
     const CCoreSelectionList::Refill refill = m_list.SelectFamily(family);

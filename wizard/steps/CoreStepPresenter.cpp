@@ -2,8 +2,6 @@
 
 #include "catalogue/DoubleEx.h"
 #include "catalogue/StatusCodes.h"
-#include "framework/MessagePresenter.h"
-#include "framework/Messages.h"
 #include "wizard/steps/ProposePart.h"
 
 #include <cstdio>
@@ -14,11 +12,6 @@ namespace toroxa
 
 namespace
 {
-
-constexpr unsigned long kMsgNoMaterial = 1029;
-constexpr unsigned long kMsgLookingForVendor = 1099;
-constexpr unsigned long kMsgBadFlux = 1103;
-constexpr unsigned long kMsgBadUtilFactor = 1108;
 
 std::string Number(double value)
 {
@@ -221,9 +214,7 @@ void CCoreStepPresenter::LoadValues()
         {
             if (IsSilent())
                 return;
-            std::string line;
-            vmGetMessageText(line, kWizardMessageModule, kMsgLookingForVendor, vendor);
-            m_ports.OutputError(line);
+            m_ports.OutputError(m_ports.messages.Text(AppMessage::LookingForVendor, vendor));
         };
         if (!m_list.SelectTemplateOrFirstVendor(values.vendor, values.family, trying))
             return;
@@ -297,7 +288,7 @@ void CCoreStepPresenter::CheckField(int control)
     const double max =
         flux ? (chosen ? chosen->GetMaterial().GetBMax() : std::numeric_limits<double>::max()) : 1.0;
     if (!CheckNumber(control, max))
-        Fail(control, flux ? kMsgBadFlux : kMsgBadUtilFactor);
+        Fail(control, flux ? AppMessage::BadFlux : AppMessage::BadUtilFactor);
     if (IsEdited(control))
     {
         m_proposeEnabled = true;
@@ -385,7 +376,7 @@ bool CCoreStepPresenter::StoreValues()
     const SCoreChoice& shown = m_list.Shown();
     if (Trim(shown.material).empty())
     {
-        Inform(kMsgNoMaterial);
+        m_ports.messages.Inform(AppMessage::NoMaterial);
         return false;
     }
     if (!IsConnected() || !m_write)
@@ -393,7 +384,7 @@ bool CCoreStepPresenter::StoreValues()
 
     const CMaterial* material = m_list.FamilyMaterial(Trim(shown.material), true);
     if (!material)
-        return StoreFailed(MessageText(kMsgNoPart));
+        return StoreFailed(m_ports.messages.Text(AppMessage::NoPart));
     if (m_list.Chosen())
     {
         m_list.SetChosenMaterial(*material);
@@ -430,7 +421,7 @@ void CCoreStepPresenter::OnProposePart()
     if (chosen && !CCoreSelectionList::HasUsableLossData(chosen->GetMaterial(), chosen->GetManufacturer(),
                                                          chosen->GetMaterial().GetName()))
     {
-        Inform(kMsgNoLossData);
+        m_ports.messages.Inform(AppMessage::NoLossData);
         return;
     }
     CMagComponent* design = Design();
@@ -483,11 +474,9 @@ bool CCoreStepPresenter::RunWindingProposal()
     unsigned status = 0;
     if (ProposeWindings(m_ports, *design, status))
         return true;
-    if (status == 0) // neither a transformer nor an inductor
-        return false;
     m_nextEnabled = false;
     RefreshView();
-    vmTextMessageBox(std::string(StatusText(static_cast<int>(status))), MB_OK | MB_ICONERROR, 0);
+    m_ports.messages.ShowText(std::string(StatusText(static_cast<int>(status))), MB_OK | MB_ICONERROR);
     return false;
 }
 

@@ -109,10 +109,6 @@ protected:
     bool StoreValues() override;
 
 private:
-    static constexpr unsigned long kMsgReset = 1013;
-    static constexpr unsigned long kMsgNoLossData = 1028;
-    static constexpr unsigned long kMsgNoPart = 1100;
-
     /// A typed number: a value, a unit text of at most one letter and a known
     /// scale suffix.
     static std::optional<double> ReadNumber(const std::string& text);

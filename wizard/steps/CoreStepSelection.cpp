@@ -5,14 +5,12 @@
 
 #include "wizard/steps/CoreStepPresenter.h"
 
-#include "framework/MessagePresenter.h"
-
 namespace toroxa
 {
 
 bool CCoreStepPresenter::AskReset()
 {
-    return Ask(kMsgReset) == IDYES;
+    return m_ports.messages.Ask(AppMessage::ConfirmInvalidation) == IDYES;
 }
 
 void CCoreStepPresenter::ResetDesign()
@@ -131,7 +129,7 @@ void CCoreStepPresenter::OnSelectMaterial(const std::string& name)
         m_proposeEnabled = false;
         Wizard().noPartFlag = true;
         if (!IsSilent())
-            m_ports.OutputError(MessageText(kMsgNoPart));
+            m_ports.OutputError(m_ports.messages.Text(AppMessage::NoPart));
         RefreshView();
         return;
     }
@@ -152,7 +150,7 @@ void CCoreStepPresenter::OnSelectMaterial(const std::string& name)
         }
         if (!m_list.GiveChosenMaterial(name))
         {
-            Inform(kMsgNoLossData);
+            m_ports.messages.Inform(AppMessage::NoLossData);
             m_list.ShowChosen(CCoreSelectionList::Level::Material);
             m_proposeEnabled = true;
             return RefreshView();

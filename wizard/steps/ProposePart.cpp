@@ -1,7 +1,7 @@
 #include "wizard/steps/ProposePart.h"
 
 #include "catalogue/StatusCodes.h"
-#include "framework/Messages.h"
+#include "model/ComponentVisitor.h"
 #include "model/InductorComponent.h"
 #include "model/TransformerComponent.h"
 #include "wizard/steps/CoreSelectionList.h"
@@ -16,15 +16,9 @@ namespace toroxa
 namespace
 {
 
-constexpr unsigned long kMsgNoPart = 1100;
-constexpr unsigned long kMsgProposing = 1101;
-constexpr unsigned long kMsgProposed = 1102;
-
-void Say(const SShellPorts& ports, unsigned long message)
+void Say(const SShellPorts& ports, AppMessage::Id message)
 {
-    std::string line;
-    vmGetMessageText(line, kWizardMessageModule, message);
-    ports.OutputError(line);
+    ports.OutputError(ports.messages.Text(message));
 }
 
 std::string Trim(const std::string& text)
@@ -98,14 +92,14 @@ bool ProposeWindingsOf(CDesignEngineDriver& driver, Component& component, unsign
 
 bool ProposePart(const SShellPorts& ports, CMagComponent& design, CCoreSelectionList& list)
 {
-    Say(ports, kMsgProposing);
+    Say(ports, AppMessage::Proposing);
     const CCore keptCore = design.GetCore();
     const double keptFlux = design.GetOperatingFluxDensity();
     design.GetCore().geometry.Clear();
     std::string part = design.GetCore().geometry.GetManufacturerPartNumber();
     CDesignEngineDriver driver(ports.catalogue.GetDesignContext());
     driver.ProposeCore(design, part);
-    Say(ports, kMsgProposed);
+    Say(ports, AppMessage::Proposed);
 
     part = Trim(part);
     const std::optional<std::string> listed = list.ListedPart(part);
@@ -114,7 +108,7 @@ bool ProposePart(const SShellPorts& ports, CMagComponent& design, CCoreSelection
         design.SetCore(keptCore);
         design.SetOperatingFluxDensity(keptFlux);
         list.KeepCore(keptCore);
-        Say(ports, kMsgNoPart);
+        Say(ports, AppMessage::NoPart);
         return false;
     }
     design.SetCoreSelected(true);
@@ -126,11 +120,12 @@ bool ProposeWindings(const SShellPorts& ports, CMagComponent& design, unsigned& 
 {
     status = 0;
     CDesignEngineDriver driver(ports.catalogue.GetDesignContext());
-    if (auto* transformer = dynamic_cast<CTransformerComponent*>(&design))
-        return ProposeWindingsOf<CTransformerManufactureReport>(driver, *transformer, status);
-    if (auto* inductor = dynamic_cast<CInductorComponent*>(&design))
-        return ProposeWindingsOf<InductorManufactureReport>(driver, *inductor, status);
-    return false;
+    return Visit(
+        design,
+        [&](CTransformerComponent& transformer)
+        { return ProposeWindingsOf<CTransformerManufactureReport>(driver, transformer, status); },
+        [&](CInductorComponent& inductor)
+        { return ProposeWindingsOf<InductorManufactureReport>(driver, inductor, status); });
 }
 
 } // namespace toroxa

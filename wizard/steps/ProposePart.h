@@ -23,8 +23,7 @@ bool ProposePart(const SShellPorts& ports, CMagComponent& design, CCoreSelection
 /// gap, flux densities, skin depth, fringing factor and winding results.
 /// False when the proposal ended with a status of the error class (the core
 /// would saturate, or the engine could not wind it): status names it and
-/// design 0 keeps what it had. False with status 0 for a design that is
-/// neither a transformer nor an inductor.
+/// design 0 keeps what it had.
 bool ProposeWindings(const SShellPorts& ports, CMagComponent& design, unsigned& status);
 
 } // namespace toroxa

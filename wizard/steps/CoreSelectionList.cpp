@@ -2,6 +2,7 @@
 
 #include "catalogue/DbControllerInterface.h"
 #include "ports/ShellPorts.h"
+#include "util/TextCompare.h"
 #include "wizard/steps/StepPresenter.h"
 
 #include <algorithm>
@@ -11,12 +12,6 @@ namespace toroxa
 
 namespace
 {
-
-bool ContainsNoCase(const std::vector<std::string>& items, const std::string& text)
-{
-    return std::any_of(items.begin(), items.end(),
-                       [&](const std::string& item) { return EqualNoCase(item, text); });
-}
 
 /// A selection of the catalogue that may throw a status code: false when it
 /// threw.
@@ -184,7 +179,7 @@ void CCoreSelectionList::FillFamiliesAndParts(const CCore* designCore)
     ReadCatalogue();
     for (const CCore& core : m_vendorCores)
     {
-        if (!ContainsNoCase(m_families, core.GetFamilyName()))
+        if (!ContainsIgnoringCase(m_families, core.GetFamilyName()))
             m_families.push_back(core.GetFamilyName());
         if (IsInPartList(core.geometry.GetManufacturerPartNumber()))
             m_partBox.push_back(core.geometry.GetManufacturerPartNumber());
@@ -309,10 +304,10 @@ void CCoreSelectionList::Fill(const SCoreChoice& keys, const CCore* designCore, 
             ReadAlGap(*m_chosen, keys.part);
     }
     m_shown.material = keys.material;
-    m_shown.vendor = ContainsNoCase(m_vendors, keys.vendor) ? keys.vendor : std::string();
-    m_shown.family = ContainsNoCase(m_families, keys.family) ? keys.family : std::string();
+    m_shown.vendor = ContainsIgnoringCase(m_vendors, keys.vendor) ? keys.vendor : std::string();
+    m_shown.family = ContainsIgnoringCase(m_families, keys.family) ? keys.family : std::string();
     if (keepDesignCore)
-        m_shown.part = ContainsNoCase(m_partBox, keys.part) ? keys.part : std::string();
+        m_shown.part = ContainsIgnoringCase(m_partBox, keys.part) ? keys.part : std::string();
     ReadPartList();
 }
 
@@ -500,7 +495,7 @@ bool CCoreSelectionList::Reselect()
                 break;
             }
     }
-    if (!ContainsNoCase(m_partBox, m_shown.part))
+    if (!ContainsIgnoringCase(m_partBox, m_shown.part))
         m_shown.part.clear();
     return true;
 }

@@ -4,6 +4,7 @@
 #include "model/ComponentVisitor.h"
 #include "model/InductorComponent.h"
 #include "model/TransformerComponent.h"
+#include "util/TextHelpers.h"
 #include "wizard/steps/CoreSelectionList.h"
 #include "wizard/steps/StepPresenter.h"
 
@@ -19,15 +20,6 @@ namespace
 void Say(const SShellPorts& ports, AppMessage::Id message)
 {
     ports.OutputError(ports.messages.Text(message));
-}
-
-std::string Trim(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
 }
 
 void ProposeWinding(CDesignEngineDriver& driver, CTransformerComponent& component,

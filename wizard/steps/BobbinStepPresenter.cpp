@@ -3,21 +3,15 @@
 #include "catalogue/DbControllerInterface.h"
 #include "catalogue/DoubleEx.h"
 #include "catalogue/RecordCache.h"
-#include "catalogue/StatusCodes.h"
-#include "framework/MessagePresenter.h"
-#include "framework/Messages.h"
-#include "model/DesignEngineDriver.h"
-#include "model/InductorComponent.h"
-#include "model/ManufactureReport.h"
+#include "framework/MessageNumbers.h"
+#include "model/ComponentVisitor.h"
 #include "model/TransformerComponent.h"
 #include "ports/TemplateValues.h"
-#include "wizard/transfer/ReportTransfer.h"
+#include "util/TextHelpers.h"
+#include "wizard/steps/WindingRedesign.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cfloat>
-#include <cmath>
-#include <cstdlib>
+#include <optional>
 
 namespace toroxa
 {
@@ -25,28 +19,27 @@ namespace toroxa
 namespace
 {
 
-constexpr unsigned long kMsgNoConnection = 1009;
-constexpr unsigned long kMsgChangeInput = 1013;
-constexpr unsigned long kMsgBadStrands = 1089;
-constexpr unsigned long kMsgSkinDepth = 1105;
-constexpr unsigned long kMsgBadFoilThickness = 1109;
-constexpr unsigned long kMsgBadFoilWidth = 1110;
-constexpr unsigned long kMsgNoWire = 1111;
-constexpr unsigned long kMsgPrimaryNoLayout = 1122;
-constexpr unsigned kStatusNoWindingSpace = 16;
-constexpr unsigned kStatusDoesNotFit = 32;
-constexpr double kZeroTolerance = 2.220446049250313e-13;
-
 const char* const kNoBobbinText =
     "There are no bobbins associated with the selected part number. Please add a new bobbin from Tools -> "
     "Data Entry -> Core Details-> Bobbin menu item.";
 const char* const kChangeQuestion = "Do you want to change the designed values?";
 
-int ShowPlainBox(const std::string& text, unsigned style)
+/// The message that tells why a typed cell was refused (none: the list
+/// offers its gauges, so an unlisted one is refused without a word).
+std::optional<AppMessage::Id> RefusalMessage(CWindingList::CellRefusal refusal)
 {
-    if (IMessagePresenter* presenter = vmGetMessagePresenter())
-        return presenter->ShowMessageBox(text, "", style, 0);
-    return vmDefaultBoxResult(style);
+    switch (refusal)
+    {
+    case CWindingList::CellRefusal::BadStrands:
+        return AppMessage::BadStrands;
+    case CWindingList::CellRefusal::BadFoilThickness:
+        return AppMessage::BadFoilThickness;
+    case CWindingList::CellRefusal::BadFoilWidth:
+        return AppMessage::BadFoilWidth;
+    case CWindingList::CellRefusal::GaugeNotOffered:
+        break;
+    }
+    return std::nullopt;
 }
 
 std::string SizeText(double value)
@@ -54,88 +47,21 @@ std::string SizeText(double value)
     return doubleEx(value, 5).Format();
 }
 
-std::string NumberText(double value)
+/// Raises a flag while a handler runs, so that what the handler shows cannot
+/// start it again.
+class CRaisedFlag
 {
-    if (value == kNoValue)
-        return {};
-    return CZtDoubleEx(value, 5).FormatText();
-}
+public:
+    explicit CRaisedFlag(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~CRaisedFlag() { m_flag = false; }
+    CRaisedFlag(const CRaisedFlag&) = delete;
+    CRaisedFlag& operator=(const CRaisedFlag&) = delete;
 
-bool IsToroidFamily(const std::string& family)
-{
-    return EqualNoCase(family, "TOROID");
-}
-
-/// A foil size typed into a cell: a number, no unknown suffix, not negative,
-/// and (unless zero is allowed) not zero.
-bool ReadFoilSize(const std::string& text, bool zeroAllowed, double& value)
-{
-    CZtDoubleEx number(text, 5);
-    if (!number.HasValue() || number.HasUnrecognisedSuffix() || std::isnan(number.GetValue()))
-        return false;
-    value = number.GetValue();
-    if (value < 0.0)
-        return false;
-    return zeroAllowed || std::fabs(value) >= kZeroTolerance;
-}
-
-std::string RowName(const CMagComponent& component, std::size_t row, std::size_t rows)
-{
-    if (component.GetKind() == kDcInductor)
-        return "Winding" + std::to_string(row);
-    if (row == 0)
-        return "P0";
-    const auto* transformer = dynamic_cast<const CTransformerComponent*>(&component);
-    if (transformer && transformer->ResetWindingPresent && row + 1 == rows)
-        return "Reset";
-    return "S" + std::to_string(row - 1);
-}
-
-std::vector<const CWinding*> ConstWindings(const CMagComponent& component)
-{
-    std::vector<const CWinding*> out;
-    for (CWinding* w : WindingsInRowOrder(const_cast<CMagComponent&>(component)))
-        out.push_back(w);
-    return out;
-}
-
-/// The layout fields the winding-split wizard writes are all equal.
-bool SameSplit(const CTransformerComponent& a, const CTransformerComponent& b)
-{
-    return a.WindingLayoutType == b.WindingLayoutType &&
-           a.VerticalOrNosplitLayoutStack == b.VerticalOrNosplitLayoutStack &&
-           a.NumberofVerticalPrimarySections == b.NumberofVerticalPrimarySections &&
-           a.NumberofVerticalSecondarySections == b.NumberofVerticalSecondarySections;
-}
-
-void CopySplit(const CTransformerComponent& from, CTransformerComponent& to)
-{
-    to.WindingLayoutType = from.WindingLayoutType;
-    to.VerticalOrNosplitLayoutStack = from.VerticalOrNosplitLayoutStack;
-    to.NumberofVerticalPrimarySections = from.NumberofVerticalPrimarySections;
-    to.NumberofVerticalSecondarySections = from.NumberofVerticalSecondarySections;
-}
+private:
+    bool& m_flag;
+};
 
 } // namespace
-
-std::vector<CWinding*> WindingsInRowOrder(CMagComponent& component)
-{
-    std::vector<CWinding*> out;
-    if (auto* transformer = dynamic_cast<CTransformerComponent*>(&component))
-    {
-        out.push_back(&transformer->GetPrimaryWinding());
-        for (CWinding& w : transformer->GetSecondaryWindings())
-            out.push_back(&w);
-        if (transformer->ResetWindingPresent)
-            out.push_back(&transformer->GetResetWinding());
-    }
-    else if (auto* inductor = dynamic_cast<CInductorComponent*>(&component))
-    {
-        for (CWinding& w : inductor->Windings)
-            out.push_back(&w);
-    }
-    return out;
-}
 
 CBobbinStepPresenter::CBobbinStepPresenter(const SShellPorts& ports)
     : CStepPresenter(ports, kStepIndex, kHelpTopic)
@@ -179,7 +105,6 @@ void CBobbinStepPresenter::LoadValues()
 
     const CCore& core = component->GetCore();
     ShowText(kCorePartField, core.geometry.GetManufacturerPartNumber());
-    m_shownWireType = component->GetWireType();
     m_family = core.GetFamilyName();
     m_toroid = IsToroidFamily(m_family);
     m_foilEnabled = !m_toroid;
@@ -276,21 +201,11 @@ void CBobbinStepPresenter::ApplyTemplateWireStandard(CMagComponent& component)
 
 void CBobbinStepPresenter::FillGaugeList(int standard)
 {
-    m_gauges.clear();
+    m_list.ClearGauges();
     if (!m_connected)
         return;
-    const auto wires = CachedWires();
-    if (!wires)
-        return;
-    const std::string type = standard == 1 ? "SWG" : "AWG";
-    std::vector<int> gauges;
-    for (const CWire& wire : *wires)
-        if (EqualNoCase(wire.GetWireType(), type))
-            gauges.push_back(wire.GetGauge());
-    std::stable_sort(gauges.begin(), gauges.end());
-    gauges.erase(std::unique(gauges.begin(), gauges.end()), gauges.end());
-    for (const int g : gauges)
-        m_gauges.push_back(std::to_string(g));
+    if (const auto wires = CachedWires())
+        m_list.OfferGauges(*wires, standard);
 }
 
 void CBobbinStepPresenter::SetWireTypeRadios(int type)
@@ -301,85 +216,43 @@ void CBobbinStepPresenter::SetWireTypeRadios(int type)
     m_foilEnabled = type == 2 || !m_toroid;
 }
 
+// A type outside 0..2 leaves the list and the standard radios as they were.
 void CBobbinStepPresenter::SetupWindingList(int type)
 {
     const CMagComponent* component = Design0();
-    if (!component || type < 0 || type > 2)
+    if (!component)
         return;
-    m_shownWireType = type;
+    m_list.Show(*component, type);
+    if (type < 0 || type > 2)
+        return;
     m_checkedStandard = type == 2 ? -1 : static_cast<int>(component->GetWireStandard());
-    switch (type)
-    {
-    case 0:
-        m_columns = {"Winding Name", "Gauge"};
-        break;
-    case 1:
-        m_columns = {"Winding Name", "Gauge", "Strands"};
-        break;
-    default:
-        m_columns = {"Winding Name", "Thickness", "Width"};
-        break;
-    }
-    m_rows.clear();
-    const std::vector<const CWinding*> windings = ConstWindings(*component);
-    std::size_t count = windings.size();
-    if (component->GetKind() == kDcInductor && type != 2)
-        count = std::min<std::size_t>(count, 1);
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        const CWire& wire = windings[i]->GetWire();
-        SRow row{RowName(*component, i, windings.size()), {}};
-        if (type == 2)
-            row.cells = {NumberText(wire.GetFoilHeight()), NumberText(wire.GetFoilWidth())};
-        else if (type == 1)
-            row.cells = {std::to_string(wire.GetGauge()), std::to_string(wire.GetStrands())};
-        else
-            row.cells = {std::to_string(wire.GetGauge())};
-        m_rows.push_back(std::move(row));
-    }
     RaiseWindingMessages();
 }
 
 void CBobbinStepPresenter::RaiseWindingMessages()
 {
     const CMagComponent* component = Design0();
-    if (!component || m_shownWireType == 2)
+    if (!component)
         return;
-    const std::vector<const CWinding*> windings = ConstWindings(*component);
-    for (std::size_t i = 0; i < m_rows.size() && i < windings.size(); ++i)
+    for (const CWindingList::SWarning& warning : m_list.Warnings(*component))
     {
-        const std::int32_t flags = windings[i]->flags;
-        const std::string& name = m_rows[i].name;
         std::string text;
-        if (flags & kFlagSkinDepthExceeded)
+        switch (warning.kind)
         {
-            vmGetMessageText(text, kWizardMessageModule, kMsgSkinDepth, component->SkinDepth, name);
-            m_ports.OutputError(text);
+        case CWindingList::WarningKind::SkinDepthExceeded:
+            text = m_ports.messages.Text(AppMessage::SkinDepth, component->SkinDepth, warning.winding);
+            break;
+        case CWindingList::WarningKind::NoWireLargeEnough:
+            text = m_ports.messages.Text(AppMessage::NoWire, warning.winding);
+            break;
+        case CWindingList::WarningKind::PrimaryNoLayout:
+            text = m_ports.messages.Text(AppMessage::PrimaryNoLayout);
+            break;
         }
-        else if (m_shownWireType == 0 && (flags & kFlagNoWireLargeEnough))
-        {
-            vmGetMessageText(text, kWizardMessageModule, kMsgNoWire, name);
-            m_ports.OutputError(text);
+        m_ports.OutputError(text);
+        if (warning.holdsNext)
             m_nextEnabled = false;
-        }
-        else if (m_shownWireType == 0 && i == 0 && component->GetKind() != kDcInductor &&
-                 (flags & kFlagPrimaryNoLayout))
-        {
-            m_ports.OutputError(MessageText(kMsgPrimaryNoLayout));
-            m_nextEnabled = false;
-        }
     }
-}
-
-CBobbinStepPresenter::CellEditor CBobbinStepPresenter::EditorFor(int column) const
-{
-    if (!m_connected || column <= 0)
-        return CellEditor::None;
-    if (m_shownWireType == 2)
-        return column == 1 ? CellEditor::Edit : CellEditor::None;
-    if (column == 1)
-        return CellEditor::Choice;
-    return column == 2 && m_shownWireType == 1 ? CellEditor::Edit : CellEditor::None;
 }
 
 // ---- Bobbin choice ----------------------------------------------------------------
@@ -390,7 +263,7 @@ void CBobbinStepPresenter::OnSelectBobbin(const std::string& partNumber)
         return;
     if (ReachedStep() >= 5)
     {
-        if (Ask(kMsgChangeInput) == IDNO)
+        if (m_ports.messages.Ask(AppMessage::ConfirmInvalidation) == IDNO)
         {
             RefreshView();
             return;
@@ -418,38 +291,18 @@ bool CBobbinStepPresenter::StoreValues()
 {
     for (const int field : {kCorePartField, kWidthField, kHeightField, kLxField, kLyField})
     {
-        if (Trim(Text(field)).empty())
+        if (TrimView(Text(field)).empty())
         {
-            ShowPlainBox(kNoBobbinText, MB_OK | MB_ICONINFORMATION);
+            m_ports.messages.ShowText(kNoBobbinText, MB_OK | MB_ICONINFORMATION);
             return false;
         }
     }
     CMagComponent* component = Design0();
     if (!component)
         return true;
-    const std::string typeText = component->GetWireStandard() == SWG ? "SWG" : "AWG";
     if (m_hasBobbin)
         component->GetCore().bobbin = m_bobbin;
-    component->SetWireType(static_cast<WIRE>(m_shownWireType));
-
-    const std::vector<CWinding*> windings = WindingsInRowOrder(*component);
-    if (auto* transformer = dynamic_cast<CTransformerComponent*>(component))
-        transformer->GetPrimaryWinding().wireKind = m_shownWireType;
-    for (std::size_t i = 0; i < windings.size() && i < m_rows.size(); ++i)
-    {
-        CWire& wire = windings[i]->GetWire();
-        const std::vector<std::string>& cells = m_rows[i].cells;
-        if (m_shownWireType == 2)
-        {
-            wire.SetFoilHeight(CZtDoubleEx(cells[0], 5).GetValue());
-            wire.SetFoilWidth(CZtDoubleEx(cells[1], 5).GetValue());
-            continue;
-        }
-        wire.SetWireType(typeText);
-        wire.SetGauge(LeadingInteger(cells[0]));
-        if (m_shownWireType == 1)
-            wire.SetStrands(LeadingInteger(cells[1]));
-    }
+    m_list.WriteInto(*component);
     return true;
 }
 
@@ -457,94 +310,42 @@ bool CBobbinStepPresenter::StoreValues()
 
 void CBobbinStepPresenter::OnCellChanged(int row, int column, const std::string& text)
 {
-    if (m_busy || row < 0 || static_cast<std::size_t>(row) >= m_rows.size())
+    if (m_busy || row < 0 || static_cast<std::size_t>(row) >= Rows().size())
         return;
-    m_busy = true;
-    struct SLower
-    {
-        bool& flag;
-        ~SLower() { flag = false; }
-    } lower{m_busy};
-    if (column <= 0 || static_cast<std::size_t>(column) > m_rows[static_cast<std::size_t>(row)].cells.size() ||
-        !m_snapshot)
+    const CRaisedFlag busy(m_busy);
+    if (!m_snapshot)
         return;
 
-    std::unique_ptr<CMagComponent> work;
-    m_snapshot->Clone(work);
-    const std::vector<CWinding*> shown = WindingsInRowOrder(*m_snapshot);
-    const std::vector<CWinding*> copied = WindingsInRowOrder(*work);
-    if (static_cast<std::size_t>(row) >= shown.size())
+    CWindingList::SCellEdit edit = m_list.ReadCell(*m_snapshot, row, column, text);
+    switch (edit.outcome)
+    {
+    case CWindingList::CellOutcome::Ignored:
         return;
-    const CWire& old = shown[static_cast<std::size_t>(row)]->GetWire();
-    CWire& changed = copied[static_cast<std::size_t>(row)]->GetWire();
-    std::string& cell = m_rows[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column - 1)];
-
-    std::string oldText;
-    unsigned long refusal = 0;
-    if (m_shownWireType != 2 && column == 1)
-    {
-        oldText = std::to_string(old.GetGauge());
-        // Only a gauge of the catalogue's list is taken.
-        if (std::find(m_gauges.begin(), m_gauges.end(), Trim(text)) == m_gauges.end())
-            refusal = ~0UL;
-        else if (!EqualNoCase(text, oldText))
-        {
-            const int strands = changed.GetStrands();
-            changed.SetGauge(LeadingInteger(text));
-            if (m_shownWireType == 1)
-                changed.SetStrands(strands);
-        }
-    }
-    else if (m_shownWireType == 1 && column == 2)
-    {
-        oldText = std::to_string(old.GetStrands());
-        const std::string t = Trim(text);
-        const bool digits = !t.empty() && std::isdigit(static_cast<unsigned char>(t.front()));
-        const int strands = LeadingInteger(t);
-        if (text.size() > 8 || !digits || strands < 1)
-            refusal = kMsgBadStrands;
-        else
-            changed.SetStrands(strands);
-    }
-    else if (m_shownWireType == 2)
-    {
-        double value = 0.0;
-        const bool thickness = column == 1;
-        oldText = NumberText(thickness ? old.GetFoilHeight() : old.GetFoilWidth());
-        if (!ReadFoilSize(text, !thickness, value))
-            refusal = thickness ? kMsgBadFoilThickness : kMsgBadFoilWidth;
-        else if (thickness)
-            changed.SetFoilHeight(value);
-        else
-            changed.SetFoilWidth(value);
-    }
-    else
-        return;
-
-    if (refusal != 0)
-    {
-        cell = oldText;
-        if (refusal != ~0UL)
-            m_ports.OutputError(MessageText(refusal));
+    case CWindingList::CellOutcome::Refused:
+        m_list.SetCell(row, column, edit.oldText);
+        if (const auto message = RefusalMessage(edit.refusal))
+            m_ports.OutputError(m_ports.messages.Text(*message));
         RefreshView();
         return;
-    }
-    if (EqualNoCase(text, oldText))
-    {
-        cell = oldText;
+    case CWindingList::CellOutcome::Unchanged:
+        m_list.SetCell(row, column, edit.oldText);
         RefreshView();
         return;
+    case CWindingList::CellOutcome::Changed:
+        break;
     }
     const bool resultsReached = ReachedStep() >= 5;
-    const int answer = resultsReached ? Ask(kMsgChangeInput) : ShowPlainBox(kChangeQuestion, MB_YESNO | MB_ICONQUESTION);
+    const int answer = resultsReached
+                           ? m_ports.messages.Ask(AppMessage::ConfirmInvalidation)
+                           : m_ports.messages.ShowText(kChangeQuestion, MB_YESNO | MB_ICONQUESTION);
     if (answer == IDNO)
     {
-        cell = oldText;
+        m_list.SetCell(row, column, edit.oldText);
         RefreshView();
         return;
     }
-    m_snapshot = std::move(work);
-    cell = text;
+    m_snapshot = std::move(edit.changed);
+    m_list.SetCell(row, column, text);
     if (resultsReached)
         m_ports.document.DeleteDesignCopies();
     m_ports.document.SetModified(true);
@@ -572,42 +373,11 @@ bool CBobbinStepPresenter::RedesignWindings(int type, std::unique_ptr<CMagCompon
         return false;
     if (!before)
         component->Clone(before);
-
-    component->SetWireType(static_cast<WIRE>(type));
-    component->ClearResults();
     m_nextEnabled = false;
-    bool proposed = false;
-    try
-    {
-        CDesignEngineDriver driver(m_ports.catalogue.GetDesignContext());
-        if (auto* transformer = dynamic_cast<CTransformerComponent*>(component))
-        {
-            CTransformerManufactureReport report;
-            driver.ProposeTransformerWinding(*transformer, report);
-            ApplyTransformerReport(report, *transformer, ReportTransferMode::Proposal);
-            proposed = true;
-        }
-        else if (auto* inductor = dynamic_cast<CInductorComponent*>(component))
-        {
-            InductorManufactureReport report;
-            driver.ProposeInductorWinding(*inductor, report);
-            ApplyInductorReport(report, *inductor, ReportTransferMode::Proposal);
-            proposed = true;
-        }
-    }
-    catch (unsigned int code)
-    {
-        m_ports.OutputError(std::string(StatusText(static_cast<int>(code))));
-        proposed = false;
-    }
+    const bool proposed = CWindingRedesign(m_ports).ProposeWindings(*component, type, *before);
     m_nextEnabled = true;
-    if (proposed && static_cast<unsigned>(component->DesignStatus) != kStatusNoWindingSpace)
+    if (proposed)
         return true;
-
-    if (auto* t = dynamic_cast<CTransformerComponent*>(component))
-        t->CopyFrom(static_cast<const CTransformerComponent&>(*before));
-    else if (auto* i = dynamic_cast<CInductorComponent*>(component))
-        i->CopyFrom(static_cast<const CInductorComponent&>(*before));
     if (ReachedStep() >= 5)
         SetReachedStep(4);
     return false;
@@ -620,18 +390,13 @@ void CBobbinStepPresenter::OnSelectStandard(int standard)
     CMagComponent* component = Design0();
     if (!component)
         return;
-    m_busy = true;
-    struct SLower
-    {
-        bool& flag;
-        ~SLower() { flag = false; }
-    } lower{m_busy};
+    const CRaisedFlag busy(m_busy);
 
     const bool differs = static_cast<int>(component->GetWireStandard()) != standard;
     if (!m_connected)
     {
         if (differs && ReachedStep() >= 5)
-            Inform(kMsgNoConnection);
+            m_ports.messages.Inform(AppMessage::NoCatalogueForChange);
         m_checkedStandard = component->GetWireStandard();
         RefreshView();
         return;
@@ -645,7 +410,7 @@ void CBobbinStepPresenter::OnSelectStandard(int standard)
     }
     if (ReachedStep() >= 5)
     {
-        if (Ask(kMsgChangeInput) == IDNO)
+        if (m_ports.messages.Ask(AppMessage::ConfirmInvalidation) == IDNO)
         {
             m_checkedStandard = component->GetWireStandard();
             RefreshView();
@@ -660,9 +425,9 @@ void CBobbinStepPresenter::OnSelectStandard(int standard)
     component->Clone(before);
     component->SetWireStandard(static_cast<STANDARD>(standard));
     FillGaugeList(standard);
-    if (!RedesignWindings(m_shownWireType, std::move(before)))
+    if (!RedesignWindings(ShownWireType(), std::move(before)))
         FillGaugeList(Design0()->GetWireStandard());
-    SetupWindingList(m_shownWireType);
+    SetupWindingList(ShownWireType());
     RenewSnapshot();
     RefreshView();
 }
@@ -674,19 +439,14 @@ void CBobbinStepPresenter::OnSelectWireType(int type)
     CMagComponent* component = Design0();
     if (!component)
         return;
-    m_busy = true;
-    struct SLower
-    {
-        bool& flag;
-        ~SLower() { flag = false; }
-    } lower{m_busy};
+    const CRaisedFlag busy(m_busy);
 
     if (!m_connected)
     {
-        if (m_shownWireType != type && ReachedStep() >= 5)
+        if (ShownWireType() != type && ReachedStep() >= 5)
         {
-            Inform(kMsgNoConnection);
-            SetWireTypeRadios(m_shownWireType);
+            m_ports.messages.Inform(AppMessage::NoCatalogueForChange);
+            SetWireTypeRadios(ShownWireType());
         }
         else
             m_checkedWireType = type;
@@ -695,15 +455,15 @@ void CBobbinStepPresenter::OnSelectWireType(int type)
     }
     if (type == 2 && !m_foilEnabled)
     {
-        SetWireTypeRadios(m_shownWireType);
+        SetWireTypeRadios(ShownWireType());
         RefreshView();
         return;
     }
-    if (m_shownWireType != type)
+    if (ShownWireType() != type)
     {
         if (ReachedStep() >= 5)
         {
-            if (Ask(kMsgChangeInput) == IDNO)
+            if (m_ports.messages.Ask(AppMessage::ConfirmInvalidation) == IDNO)
             {
                 SetWireTypeRadios(component->GetWireType());
                 RefreshView();
@@ -717,8 +477,8 @@ void CBobbinStepPresenter::OnSelectWireType(int type)
         if (!RedesignWindings(type))
         {
             // The proposal failed: design 0 is back as it was, and so is the list.
-            SetWireTypeRadios(m_shownWireType);
-            SetupWindingList(m_shownWireType);
+            SetWireTypeRadios(ShownWireType());
+            SetupWindingList(ShownWireType());
             RenewSnapshot();
             RefreshView();
             return;
@@ -773,40 +533,28 @@ void CBobbinStepPresenter::OnSplitWindings()
     // The wizard works on a copy. The final design reads the layout, so a
     // finished split that differs from design 0's would no longer match the
     // results: only then is the user asked, and only then does it count.
-    auto* design = static_cast<CTransformerComponent*>(component);
+    CTransformerComponent* design = AsTransformer(component);
+    if (!design)
+        return;
     CTransformerComponent split = *design;
     if (!m_splitOpener(split))
         return;
-    if (!SameSplit(split, *design))
+    if (SplitDiffers(split, *design))
     {
         if (ReachedStep() >= 5)
         {
-            if (Ask(kMsgChangeInput) == IDNO)
+            if (m_ports.messages.Ask(AppMessage::ConfirmInvalidation) == IDNO)
                 return;
             InvalidateResults();
         }
-        CopySplit(split, *design);
+        TakeSplit(split, *design);
         // The page's own copy keeps its confirmed cell edits.
-        if (auto* snapshot = dynamic_cast<CTransformerComponent*>(m_snapshot.get()))
-            CopySplit(split, *snapshot);
+        if (CTransformerComponent* snapshot = AsTransformer(m_snapshot.get()))
+            TakeSplit(split, *snapshot);
         m_ports.document.SetModified(true);
     }
-    m_layoutText = design->WindingLayoutType == NO_SPLIT ? "Normal Layout"
-                   : design->WindingLayoutType == HORIZONTAL_SPLIT ? "Horizontal Split"
-                                                                   : "Vertical Split";
-    m_positions.clear();
-    if (design->WindingLayoutType == HORIZONTAL_SPLIT)
-    {
-        for (const auto& column : design->HorozontalSplitLayoutStack)
-        {
-            std::string line;
-            for (const std::string& name : column)
-                line += (line.empty() ? "" : ", ") + name;
-            m_positions.push_back(line);
-        }
-    }
-    else
-        m_positions = design->VerticalOrNosplitLayoutStack;
+    m_layoutText = SplitName(*design);
+    m_positions = SplitPositions(*design);
     m_layoutShown = true;
     RefreshView();
 }
@@ -818,53 +566,10 @@ void CBobbinStepPresenter::RunFinalDesign()
     CMagComponent* component = Design0();
     if (!component)
         return;
-    std::unique_ptr<CMagComponent> work;
-    component->Clone(work);
     m_nextEnabled = false;
     RefreshView();
-
-    CDesignEngineDriver driver(m_ports.catalogue.GetDesignContext());
-    std::unique_ptr<CManufactureReport> report;
-    if (auto* transformer = dynamic_cast<CTransformerComponent*>(work.get()))
-    {
-        auto made = std::make_unique<CTransformerManufactureReport>();
-        driver.TransformerFinalStep(*transformer, *made);
-        report = std::move(made);
-    }
-    else if (auto* inductor = dynamic_cast<CInductorComponent*>(work.get()))
-    {
-        auto made = std::make_unique<InductorManufactureReport>();
-        driver.InductorFinalStep(*inductor, *made);
-        report = std::move(made);
-    }
+    CWindingRedesign(m_ports).RunFinalDesign(*component);
     m_nextEnabled = true;
-    if (!report)
-        return;
-
-    const unsigned status = report->getDesignStatus();
-    ApplyReport(*report, *component, ReportTransferMode::Final);
-    if (status == kStatusDoesNotFit && IsToroidFamily(work->GetCore().GetFamilyName()))
-        component->ResetWindingResults();
-
-    CManufactureReport* held = m_ports.document.GetReport(0);
-    auto* heldTransformer = dynamic_cast<CTransformerManufactureReport*>(held);
-    auto* heldInductor = dynamic_cast<InductorManufactureReport*>(held);
-    if (heldTransformer && dynamic_cast<CTransformerManufactureReport*>(report.get()))
-        *heldTransformer = static_cast<const CTransformerManufactureReport&>(*report);
-    else if (heldInductor && dynamic_cast<InductorManufactureReport*>(report.get()))
-        *heldInductor = static_cast<const InductorManufactureReport&>(*report);
-    else
-    {
-        std::unique_ptr<CMagComponent> kept;
-        component->Clone(kept);
-        m_ports.document.SetDesign(0, std::move(kept), std::move(report));
-    }
-
-    const std::string error = m_ports.document.WriteSubcircuitFile(0);
-    if (!error.empty())
-        m_ports.OutputError(error);
-    m_ports.document.GetWizardState().reachedStep = 5;
-    m_ports.document.SetModified(true);
 }
 
 } // namespace toroxa

@@ -9,9 +9,13 @@
 // design on a copy of design 0 (until the results were reached), makes its
 // report design 0's report, copies the results into design 0, writes design
 // 0's model file and opens the results.
+//
+// The winding list itself is CWindingList (WindingList.h); the proposal and
+// the final design run through CWindingRedesign (WindingRedesign.h).
 
 #include "catalogue/CoreRecords.h"
 #include "wizard/steps/StepPresenter.h"
+#include "wizard/steps/WindingList.h"
 
 #include <functional>
 #include <memory>
@@ -22,7 +26,6 @@ namespace toroxa
 {
 
 class CTransformerComponent;
-class CWinding;
 
 class CBobbinStepPresenter : public CStepPresenter
 {
@@ -36,19 +39,8 @@ public:
     static constexpr unsigned kHelpTopic = 107;
     static constexpr int kStepIndex = 4;
 
-    /// The editor a clicked cell of the winding list gets.
-    enum class CellEditor
-    {
-        None,
-        Edit,
-        Choice,
-    };
-
-    struct SRow
-    {
-        std::string name;
-        std::vector<std::string> cells; ///< columns 1 and on
-    };
+    using CellEditor = WindingCellEditor;
+    using SRow = CWindingList::SRow;
 
     /// Runs the winding-split wizard over a copy of design 0; true when it
     /// ended with Finish and wrote its layout into the copy.
@@ -64,21 +56,21 @@ public:
     std::string SelectedBobbin() const { return m_bobbin.GetBobbinPartNumber(); }
     const CBobbin& CurrentBobbin() const { return m_bobbin; }
     /// 0 single wire, 1 multistrand, 2 foil.
-    int ShownWireType() const { return m_shownWireType; }
+    int ShownWireType() const { return m_list.WireType(); }
     /// The checked wire type radio (-1: none).
     int CheckedWireType() const { return m_checkedWireType; }
     /// The checked standard radio: 0 AWG, 1 SWG, -1 none (foil).
     int CheckedStandard() const { return m_checkedStandard; }
-    bool IsStandardEnabled() const { return m_shownWireType != 2; }
+    bool IsStandardEnabled() const { return m_list.WireType() != 2; }
     bool IsFoilEnabled() const { return m_foilEnabled; }
     bool IsToroid() const { return m_toroid; }
     bool IsNextEnabled() const { return m_nextEnabled; }
     /// The winding list's column titles and rows of the shown layout.
-    const std::vector<std::string>& Columns() const { return m_columns; }
-    const std::vector<SRow>& Rows() const { return m_rows; }
+    const std::vector<std::string>& Columns() const { return m_list.Columns(); }
+    const std::vector<SRow>& Rows() const { return m_list.Rows(); }
     /// The gauges the gauge cells offer (the catalogue's, by standard).
-    const std::vector<std::string>& GaugeChoices() const { return m_gauges; }
-    CellEditor EditorFor(int column) const;
+    const std::vector<std::string>& GaugeChoices() const { return m_list.GaugeChoices(); }
+    CellEditor EditorFor(int column) const { return m_list.EditorFor(column, m_connected); }
     /// The winding layout's description ("Normal Layout" until the split
     /// wizard wrote one) and the winding position list it fills.
     const std::string& LayoutText() const { return m_layoutText; }
@@ -143,14 +135,11 @@ private:
     bool m_hasBobbin = false;
     std::vector<CBobbin> m_catalogueBobbins;
     std::vector<std::string> m_bobbinList;
-    std::vector<std::string> m_columns;
-    std::vector<SRow> m_rows;
-    std::vector<std::string> m_gauges;
+    CWindingList m_list;
     std::vector<std::string> m_positions;
     std::string m_layoutText = "Normal Layout";
     std::string m_family;
     SplitOpener m_splitOpener;
-    int m_shownWireType = 0;
     int m_checkedWireType = 0;
     int m_checkedStandard = 0;
     bool m_foilEnabled = true;
@@ -160,10 +149,5 @@ private:
     bool m_busy = false;
     bool m_layoutShown = false;
 };
-
-/// The windings of a component in the winding list's row order: a
-/// transformer's primary, its secondaries and the reset winding when it has
-/// one; an inductor's windings.
-std::vector<CWinding*> WindingsInRowOrder(CMagComponent& component);
 
 } // namespace toroxa

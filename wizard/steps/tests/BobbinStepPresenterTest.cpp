@@ -2,6 +2,7 @@
 // wire standard and type changes, the store, and Next's final design.
 
 #include "wizard/steps/BobbinStepPresenter.h"
+#include "wizard/steps/WindingRedesign.h"
 #include "wizard/steps/tests/FakeStepView.h"
 #include "wizard/steps/tests/ProposedDesigns.h"
 
@@ -149,7 +150,7 @@ TEST_F(BobbinStepTest, EngineFlagsWriteTheirMessagesAndHoldNext)
     EXPECT_FALSE(step.IsNextEnabled());
     const auto errors = shell.output.Errors();
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0], test::CRecordingMessages::MessageText(1122));
+    EXPECT_EQ(errors[0], test::CRecordingMessages::MessageText(AppMessage::PrimaryNoLayout));
     EXPECT_NE(errors[1].find("S0"), std::string::npos);
 }
 
@@ -207,12 +208,18 @@ TEST_F(BobbinStepTest, RefusedCellsGetTheOldTextBackWithTheirMessage)
         WIRE wire;
         int column;
         std::string text;
-        unsigned long message;
+        AppMessage::Id message;
     };
     const std::vector<SCase> cases{
-        {MULTISTRAND, 2, "0", 1089},        {MULTISTRAND, 2, "-3", 1089},   {MULTISTRAND, 2, "abc", 1089},
-        {MULTISTRAND, 2, "123456789", 1089}, {FOIL, 1, "0", 1109},           {FOIL, 1, "-1m", 1109},
-        {FOIL, 1, "x", 1109},                {FOIL, 1, "3q", 1109},           {FOIL, 2, "-2", 1110},
+        {MULTISTRAND, 2, "0", AppMessage::BadStrands},
+        {MULTISTRAND, 2, "-3", AppMessage::BadStrands},
+        {MULTISTRAND, 2, "abc", AppMessage::BadStrands},
+        {MULTISTRAND, 2, "123456789", AppMessage::BadStrands},
+        {FOIL, 1, "0", AppMessage::BadFoilThickness},
+        {FOIL, 1, "-1m", AppMessage::BadFoilThickness},
+        {FOIL, 1, "x", AppMessage::BadFoilThickness},
+        {FOIL, 1, "3q", AppMessage::BadFoilThickness},
+        {FOIL, 2, "-2", AppMessage::BadFoilWidth},
     };
     for (const SCase& c : cases)
     {
@@ -249,7 +256,7 @@ TEST_F(BobbinStepTest, CellEditWithResultsReachedAsksAndLowersTheReachedStep)
     Open("power", SINGLE_WIRE, 5);
     shell.messages.answers = {IDNO};
     step.OnCellChanged(0, 1, OtherGauge());
-    EXPECT_TRUE(shell.messages.Showed(1013));
+    EXPECT_TRUE(shell.messages.Showed(AppMessage::ConfirmInvalidation));
     EXPECT_EQ(shell.document.wizard.reachedStep, 5);
 
     shell.messages.answers = {IDYES};
@@ -320,7 +327,7 @@ TEST_F(BobbinStepTest, SplitWindingsAsksOnlyAboutAFinishedSplitThatDiffers)
         shell.messages.answers = {c.answer};
         step.OnSplitWindings();
         EXPECT_EQ(opened, 1) << "the wizard opens without a question";
-        EXPECT_EQ(shell.messages.Showed(1013), c.asked);
+        EXPECT_EQ(shell.messages.Showed(AppMessage::ConfirmInvalidation), c.asked);
         EXPECT_EQ(layout(), c.reached == 4 ? VERTICAL_SPLIT : before);
         EXPECT_EQ(shell.document.modified, c.reached == 4);
         EXPECT_EQ(shell.document.wizard.reachedStep, c.reached);
@@ -342,6 +349,40 @@ TEST_F(BobbinStepTest, SplitWindingsAsksOnlyAboutAFinishedSplitThatDiffers)
     EXPECT_FALSE(step.IsSplitEnabled());
     step.OnSplitWindings();
     EXPECT_EQ(opened, 0);
+}
+
+TEST(WindingSplitTest, NameAndPositionsOfEachLayout)
+{
+    CTransformerComponent design;
+    design.VerticalOrNosplitLayoutStack = {"P0 0", "S0 0"};
+    design.HorozontalSplitLayoutStack = {{"P0 0", "S0 0"}, {"S1 0"}};
+    const std::vector<std::string> vertical{"P0 0", "S0 0"};
+    const std::vector<std::string> horizontal{"P0 0, S0 0", "S1 0"};
+    struct SCase
+    {
+        LAYOUTTYPE layout;
+        const char* name;
+        const std::vector<std::string>& positions;
+    };
+    for (const SCase& c :
+         {SCase{NO_SPLIT, "Normal Layout", vertical}, SCase{VERTICAL_SPLIT, "Vertical Split", vertical},
+          SCase{HORIZONTAL_SPLIT, "Horizontal Split", horizontal}})
+    {
+        SCOPED_TRACE(c.name);
+        design.WindingLayoutType = c.layout;
+        EXPECT_EQ(SplitName(design), c.name);
+        EXPECT_EQ(SplitPositions(design), c.positions);
+    }
+
+    // Only the fields the split wizard writes make a split differ.
+    CTransformerComponent split = design;
+    split.HorozontalSplitLayoutStack.clear();
+    EXPECT_FALSE(SplitDiffers(split, design));
+    split.NumberofVerticalSecondarySections = {2};
+    EXPECT_TRUE(SplitDiffers(split, design));
+    TakeSplit(split, design);
+    EXPECT_FALSE(SplitDiffers(split, design));
+    EXPECT_FALSE(design.HorozontalSplitLayoutStack.empty());
 }
 
 TEST_F(BobbinStepTest, WireStandardChangeReproposesInTheNewStandard)
@@ -391,7 +432,7 @@ TEST_F(BobbinStepTest, WithoutConnectionWireChangesChangeNothing)
     Open("power", SINGLE_WIRE, 5);
     step.OnSelectStandard(1);
     step.OnSelectWireType(MULTISTRAND);
-    EXPECT_TRUE(shell.messages.Showed(1009));
+    EXPECT_TRUE(shell.messages.Showed(AppMessage::NoCatalogueForChange));
     EXPECT_EQ(Design0().GetWireStandard(), AWG);
     EXPECT_EQ(step.ShownWireType(), SINGLE_WIRE);
     EXPECT_EQ(step.CheckedWireType(), SINGLE_WIRE);

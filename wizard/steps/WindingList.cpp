@@ -1,0 +1,282 @@
+#include "wizard/steps/WindingList.h"
+
+#include "catalogue/DoubleEx.h"
+#include "util/TextCompare.h"
+#include "util/TextHelpers.h"
+#include "model/ComponentVisitor.h"
+#include "model/InductorComponent.h"
+#include "model/TransformerComponent.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+namespace toroxa
+{
+
+namespace
+{
+
+constexpr double kZeroTolerance = 2.220446049250313e-13;
+
+std::string NumberText(double value)
+{
+    if (value == kNoValue)
+        return {};
+    return CZtDoubleEx(value, 5).FormatText();
+}
+
+/// A foil size typed into a cell: a number, no unknown suffix, not negative,
+/// and (unless zero is allowed) not zero.
+bool ReadFoilSize(const std::string& text, bool zeroAllowed, double& value)
+{
+    CZtDoubleEx number(text, 5);
+    if (!number.HasValue() || number.HasUnrecognisedSuffix() || std::isnan(number.GetValue()))
+        return false;
+    value = number.GetValue();
+    if (value < 0.0)
+        return false;
+    return zeroAllowed || std::fabs(value) >= kZeroTolerance;
+}
+
+std::string RowName(const CMagComponent& component, std::size_t row, std::size_t rows)
+{
+    if (component.GetKind() == kDcInductor)
+        return "Winding" + std::to_string(row);
+    if (row == 0)
+        return "P0";
+    const CTransformerComponent* transformer = AsTransformer(&component);
+    if (transformer && transformer->ResetWindingPresent && row + 1 == rows)
+        return "Reset";
+    return "S" + std::to_string(row - 1);
+}
+
+std::vector<const CWinding*> ConstWindings(const CMagComponent& component)
+{
+    std::vector<const CWinding*> out;
+    for (CWinding* w : WindingsInRowOrder(const_cast<CMagComponent&>(component)))
+        out.push_back(w);
+    return out;
+}
+
+} // namespace
+
+std::vector<CWinding*> WindingsInRowOrder(CMagComponent& component)
+{
+    std::vector<CWinding*> out;
+    Visit(
+        component,
+        [&](CTransformerComponent& transformer)
+        {
+            out.push_back(&transformer.GetPrimaryWinding());
+            for (CWinding& w : transformer.GetSecondaryWindings())
+                out.push_back(&w);
+            if (transformer.ResetWindingPresent)
+                out.push_back(&transformer.GetResetWinding());
+        },
+        [&](CInductorComponent& inductor)
+        {
+            for (CWinding& w : inductor.Windings)
+                out.push_back(&w);
+        });
+    return out;
+}
+
+void CWindingList::Show(const CMagComponent& component, int wireType)
+{
+    m_wireType = wireType;
+    if (wireType < 0 || wireType > 2)
+        return;
+    switch (wireType)
+    {
+    case 0:
+        m_columns = {"Winding Name", "Gauge"};
+        break;
+    case 1:
+        m_columns = {"Winding Name", "Gauge", "Strands"};
+        break;
+    default:
+        m_columns = {"Winding Name", "Thickness", "Width"};
+        break;
+    }
+    m_rows.clear();
+    const std::vector<const CWinding*> windings = ConstWindings(component);
+    std::size_t count = windings.size();
+    if (component.GetKind() == kDcInductor && wireType != 2)
+        count = std::min<std::size_t>(count, 1);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const CWire& wire = windings[i]->GetWire();
+        SRow row{RowName(component, i, windings.size()), {}};
+        if (wireType == 2)
+            row.cells = {NumberText(wire.GetFoilHeight()), NumberText(wire.GetFoilWidth())};
+        else if (wireType == 1)
+            row.cells = {std::to_string(wire.GetGauge()), std::to_string(wire.GetStrands())};
+        else
+            row.cells = {std::to_string(wire.GetGauge())};
+        m_rows.push_back(std::move(row));
+    }
+}
+
+void CWindingList::OfferGauges(const std::vector<CWire>& wires, int standard)
+{
+    m_gauges.clear();
+    const std::string type = standard == 1 ? "SWG" : "AWG";
+    std::vector<int> gauges;
+    for (const CWire& wire : wires)
+        if (EqualsIgnoringCase(wire.GetWireType(), type))
+            gauges.push_back(wire.GetGauge());
+    std::stable_sort(gauges.begin(), gauges.end());
+    gauges.erase(std::unique(gauges.begin(), gauges.end()), gauges.end());
+    for (const int g : gauges)
+        m_gauges.push_back(std::to_string(g));
+}
+
+WindingCellEditor CWindingList::EditorFor(int column, bool editable) const
+{
+    if (!editable || column <= 0)
+        return WindingCellEditor::None;
+    if (m_wireType == 2)
+        return column == 1 ? WindingCellEditor::Edit : WindingCellEditor::None;
+    if (column == 1)
+        return WindingCellEditor::Choice;
+    return column == 2 && m_wireType == 1 ? WindingCellEditor::Edit : WindingCellEditor::None;
+}
+
+CWindingList::SCellEdit CWindingList::ReadCell(const CMagComponent& shown, int row, int column,
+                                               const std::string& text) const
+{
+    SCellEdit edit;
+    if (row < 0 || static_cast<std::size_t>(row) >= m_rows.size() || column <= 0 ||
+        static_cast<std::size_t>(column) > m_rows[static_cast<std::size_t>(row)].cells.size())
+        return edit;
+
+    std::unique_ptr<CMagComponent> work;
+    shown.Clone(work);
+    const std::vector<const CWinding*> before = ConstWindings(shown);
+    const std::vector<CWinding*> copied = WindingsInRowOrder(*work);
+    if (static_cast<std::size_t>(row) >= before.size())
+        return edit;
+    const CWire& old = before[static_cast<std::size_t>(row)]->GetWire();
+    CWire& changed = copied[static_cast<std::size_t>(row)]->GetWire();
+
+    bool refused = false;
+    if (m_wireType != 2 && column == 1)
+    {
+        edit.oldText = std::to_string(old.GetGauge());
+        // Only a gauge of the catalogue's list is taken.
+        if (std::find(m_gauges.begin(), m_gauges.end(), Trim(text)) == m_gauges.end())
+        {
+            refused = true;
+            edit.refusal = CellRefusal::GaugeNotOffered;
+        }
+        else if (!EqualsIgnoringCase(text, edit.oldText))
+        {
+            const int strands = changed.GetStrands();
+            changed.SetGauge(LeadingInteger(text));
+            if (m_wireType == 1)
+                changed.SetStrands(strands);
+        }
+    }
+    else if (m_wireType == 1 && column == 2)
+    {
+        edit.oldText = std::to_string(old.GetStrands());
+        const std::string t = Trim(text);
+        const bool digits = !t.empty() && std::isdigit(static_cast<unsigned char>(t.front()));
+        const int strands = LeadingInteger(t);
+        if (text.size() > 8 || !digits || strands < 1)
+        {
+            refused = true;
+            edit.refusal = CellRefusal::BadStrands;
+        }
+        else
+            changed.SetStrands(strands);
+    }
+    else if (m_wireType == 2)
+    {
+        double value = 0.0;
+        const bool thickness = column == 1;
+        edit.oldText = NumberText(thickness ? old.GetFoilHeight() : old.GetFoilWidth());
+        if (!ReadFoilSize(text, !thickness, value))
+        {
+            refused = true;
+            edit.refusal = thickness ? CellRefusal::BadFoilThickness : CellRefusal::BadFoilWidth;
+        }
+        else if (thickness)
+            changed.SetFoilHeight(value);
+        else
+            changed.SetFoilWidth(value);
+    }
+    else
+        return edit;
+
+    if (refused)
+        edit.outcome = CellOutcome::Refused;
+    else if (EqualsIgnoringCase(text, edit.oldText))
+        edit.outcome = CellOutcome::Unchanged;
+    else
+    {
+        edit.outcome = CellOutcome::Changed;
+        edit.changed = std::move(work);
+    }
+    return edit;
+}
+
+void CWindingList::SetCell(int row, int column, std::string text)
+{
+    if (row < 0 || static_cast<std::size_t>(row) >= m_rows.size() || column <= 0)
+        return;
+    std::vector<std::string>& cells = m_rows[static_cast<std::size_t>(row)].cells;
+    if (static_cast<std::size_t>(column) <= cells.size())
+        cells[static_cast<std::size_t>(column - 1)] = std::move(text);
+}
+
+void CWindingList::WriteInto(CMagComponent& component) const
+{
+    const std::string typeText = component.GetWireStandard() == SWG ? "SWG" : "AWG";
+    component.SetWireType(static_cast<WIRE>(m_wireType));
+
+    const std::vector<CWinding*> windings = WindingsInRowOrder(component);
+    if (CTransformerComponent* transformer = AsTransformer(&component))
+        transformer->GetPrimaryWinding().wireKind = m_wireType;
+    for (std::size_t i = 0; i < windings.size() && i < m_rows.size(); ++i)
+    {
+        CWire& wire = windings[i]->GetWire();
+        const std::vector<std::string>& cells = m_rows[i].cells;
+        if (m_wireType == 2)
+        {
+            wire.SetFoilHeight(CZtDoubleEx(cells[0], 5).GetValue());
+            wire.SetFoilWidth(CZtDoubleEx(cells[1], 5).GetValue());
+            continue;
+        }
+        wire.SetWireType(typeText);
+        wire.SetGauge(LeadingInteger(cells[0]));
+        if (m_wireType == 1)
+            wire.SetStrands(LeadingInteger(cells[1]));
+    }
+}
+
+std::vector<CWindingList::SWarning> CWindingList::Warnings(const CMagComponent& component) const
+{
+    std::vector<SWarning> out;
+    if (m_wireType == 2)
+        return out;
+    const std::vector<const CWinding*> windings = ConstWindings(component);
+    for (std::size_t i = 0; i < m_rows.size() && i < windings.size(); ++i)
+    {
+        const std::int32_t flags = windings[i]->flags;
+        const std::string& name = m_rows[i].name;
+        if (flags & kFlagSkinDepthExceeded)
+            out.push_back({WarningKind::SkinDepthExceeded, name, false});
+        else if (m_wireType == 0 && (flags & kFlagNoWireLargeEnough))
+            out.push_back({WarningKind::NoWireLargeEnough, name, true});
+        else if (m_wireType == 0 && i == 0 && component.GetKind() != kDcInductor &&
+                 (flags & kFlagPrimaryNoLayout))
+            out.push_back({WarningKind::PrimaryNoLayout, name, true});
+    }
+    return out;
+}
+
+} // namespace toroxa

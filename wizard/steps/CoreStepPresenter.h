@@ -1,16 +1,11 @@
 #pragma once
 // Step 4 of the wizard: the core of design 0 chosen from the catalogue by
-// vendor, family, material and part number, the core's properties, the
-// operating flux density and the utilisation factor, "Propose Part" through
-// the design driver and Next with the winding proposal.
-//
-// The presenter keeps value copies of what it shows (the vendor's cores,
-// the family's materials, the chosen core with its vendor and part number),
-// never references into the catalogue controller's cached lists: a data-entry
-// dialog or another project may reload those lists at any time. Reselect
-// re-resolves the selection by its keys.
+// vendor, family, material and part number (CCoreSelectionList holds the
+// lists), the core's properties, the operating flux density and the
+// utilisation factor, "Propose Part" (ProposePart) and Next with the
+// winding proposal.
 
-#include "catalogue/CoreRecords.h"
+#include "wizard/steps/CoreSelectionList.h"
 #include "wizard/steps/StepPresenter.h"
 
 #include <array>
@@ -20,8 +15,6 @@
 
 namespace toroxa
 {
-
-class CDbControllerInterface;
 
 class CCoreStepPresenter : public CStepPresenter
 {
@@ -63,21 +56,21 @@ public:
     explicit CCoreStepPresenter(const SShellPorts& ports);
 
     // ---- What the view shows ------------------------------------------------
-    const std::vector<std::string>& Vendors() const { return m_vendors; }
-    const std::vector<std::string>& Families() const { return m_families; }
+    const std::vector<std::string>& Vendors() const { return m_list.Vendors(); }
+    const std::vector<std::string>& Families() const { return m_list.Families(); }
     /// The material rows (without the title row).
-    const std::vector<CMaterial>& MaterialRows() const { return m_materialRows; }
+    const std::vector<CMaterial>& MaterialRows() const { return m_list.MaterialRows(); }
     /// The six texts of a material row.
     static std::array<std::string, 6> MaterialColumns(const CMaterial& material);
     static std::array<std::string, 6> MaterialTitles();
-    const std::vector<std::string>& PartBoxItems() const { return m_partBox; }
+    const std::vector<std::string>& PartBoxItems() const { return m_list.PartBoxItems(); }
     const std::vector<SLossRow>& LossRows() const { return m_lossRows; }
-    const std::string& SelectedVendor() const { return m_vendor; }
-    const std::string& SelectedFamily() const { return m_family; }
+    const std::string& SelectedVendor() const { return m_list.Shown().vendor; }
+    const std::string& SelectedFamily() const { return m_list.Shown().family; }
     /// The material selection text.
-    const std::string& SelectedMaterial() const { return m_material; }
+    const std::string& SelectedMaterial() const { return m_list.Shown().material; }
     /// The part number selected in the box (empty: none).
-    const std::string& SelectedPart() const { return m_selectedPart; }
+    const std::string& SelectedPart() const { return m_list.Shown().part; }
     bool IsPartBoxEnabled() const { return m_partBoxEnabled; }
     bool IsProposeEnabled() const { return m_proposeEnabled; }
     bool IsNextEnabled() const { return m_nextEnabled; }
@@ -86,7 +79,7 @@ public:
     /// 293, 294, 295, or 0 when the picture is hidden for this visit.
     int Picture() const { return m_pictureHidden ? 0 : m_picture; }
     /// The chosen core (a copy), if any.
-    const std::optional<CCore>& ChosenCore() const { return m_chosen; }
+    const std::optional<CCore>& ChosenCore() const { return m_list.Chosen(); }
 
     // ---- Commands -------------------------------------------------------------
     void OnSelectVendor(const std::string& vendor);
@@ -106,9 +99,6 @@ public:
     /// lists may have been reloaded (a data-entry dialog closed).
     void Reselect();
 
-    /// The core-loss test of a material with its vendor and name.
-    static bool HasUsableLossData(const CMaterial& material, const std::string& vendor, const std::string& name);
-    static bool IsLossMaterialLetter(const std::string& text);
     /// 0.75 (BMax - Br) for the forward kinds, else 0.75 BMax.
     static double DefaultFluxDensity(const CMaterial& material, int kind);
 
@@ -119,8 +109,10 @@ protected:
     bool StoreValues() override;
 
 private:
-    bool IsConnected() const;
-    CDbControllerInterface* Controller() const;
+    /// A typed number: a value, a unit text of at most one letter and a known
+    /// scale suffix.
+    static std::optional<double> ReadNumber(const std::string& text);
+    bool IsConnected() const { return m_list.IsConnected(); }
     SWizardState& Wizard() const;
     CMagComponent* Design() const;
     int Kind() const;
@@ -130,46 +122,25 @@ private:
 
     void ClearAll();
     void ClearProperties();
-    void ReadCatalogue();
-    void RefreshPartList();
-    void FillMaterialList(std::string& defaultName);
-    void FillVendorList();
-    void FillFamilyAndPartLists();
-    bool IsInPartList(const std::string& part) const;
     void ShowCoreShape(const std::string& family);
     void ShowProperties(const CCore& core);
     void ShowCoreLossAndAl(bool fillLoss, bool showAl);
-    const CMaterial* FindFamilyMaterial(const std::string& name, bool ignoreCase) const;
-    void GiveFamilyMaterial(CCore& core, const std::string& name) const;
-    void ReadAlGap(CCore& core, const std::string& part) const;
     void ShowFlux(double value);
-    /// A selection of the catalogue that may throw a status code: false
-    /// when it threw.
-    template <class F> static bool Selects(F&& select);
+    /// The default flux density of the chosen core's material, as the
+    /// family lists it.
+    void ShowDefaultFlux();
     /// Message 1013 when later steps were reached: false on No.
     bool AskReset();
+    bool TakeChoice(CCoreSelectionList::Level level, const std::string& choice);
     void DisableForChange();
-    void ChooseCoreWithMaterial(bool byPartList, const std::string& family);
     void ResetDesign();
     bool CheckNumber(int control, double max) const;
     void SettleChangedInput(int control, double designValue, bool isFlux);
     bool RunWindingProposal();
 
+    CCoreSelectionList m_list;
     bool m_write = false;
-    std::vector<std::string> m_vendors;
-    std::vector<std::string> m_families;
-    std::vector<CMaterial> m_materialRows;
-    std::vector<CMaterial> m_familyMaterials;
-    std::vector<CCore> m_vendorCores;
-    std::vector<std::string> m_partList;
-    std::vector<std::string> m_partBox;
     std::vector<SLossRow> m_lossRows;
-    std::string m_vendor;
-    std::string m_family;
-    std::string m_material;
-    std::string m_partNumber;
-    std::string m_selectedPart;
-    std::optional<CCore> m_chosen;
     bool m_partBoxEnabled = false;
     bool m_proposeEnabled = true;
     bool m_nextEnabled = false;

@@ -5,16 +5,14 @@
 
 #include "wizard/steps/CoreStepPresenter.h"
 #include "wizard/steps/BobbinStepPresenter.h"
+#include "wizard/steps/tests/CoreStepCatalogue.h"
 #include "wizard/steps/tests/FakeStepView.h"
 
-#include "catalogue/DbCatalogueLookup.h"
 #include "catalogue/DoubleEx.h"
-#include "catalogue/tests/ControllerTestSupport.h"
-#include "engine/EngineFactory.h"
 #include "framework/MessagePresenter.h"
+#include "model/ComponentVisitor.h"
 #include "model/InductorComponent.h"
 #include "model/TransformerComponent.h"
-#include "ports/fakes/FakePorts.h"
 
 #include <gtest/gtest.h>
 
@@ -26,34 +24,15 @@ namespace
 {
 
 using Presenter = CCoreStepPresenter;
-using test::CFakeShell;
 
-class CoreStepTest : public ::testing::Test
+class CoreStepTest : public test::CoreStepCatalogue
 {
 protected:
     void SetUp() override
     {
-        m_target = test::TestCatalogueTarget(test::Driver::SQLite, m_folder);
-        ASSERT_TRUE(m_target);
-        CIDSQLDirect db;
-        db.Connect(*m_target);
-        CreateCatalogueSchema(db);
-        test::BuildFixtureCatalogue(db);
-        Prepare(db);
-        db.Disconnect();
-        controller.SetConnectionTarget(*m_target);
-        controller.SetErrorCallback([this](int status) { reports.push_back(status); });
-        ASSERT_EQ(controller.LoadDatabase(), 0);
-        m_lookup = std::make_unique<CDbCatalogueLookup>(controller);
-        shell.catalogue.connected = true;
-        shell.catalogue.controller = &controller;
-        shell.catalogue.context =
-            SDesignContext{&m_engines, m_lookup.get(), [this](unsigned int code) { codes.push_back(code); }};
+        CoreStepCatalogue::SetUp();
         step.AttachView(&view);
     }
-
-    /// Changes to the fixture before the controller loads it.
-    virtual void Prepare(CIDSQLDirect&) {}
 
     /// Design 0 of a kind with inputs from which the engine proposes a core
     /// of the fixture, step 3 done.
@@ -70,30 +49,32 @@ protected:
         design.SetFrequency(100e3);
         CWinding winding;
         winding.SetInsulation(insulation);
-        if (auto* t = dynamic_cast<CTransformerComponent*>(&design))
-        {
-            t->Efficiency = 90.0;
-            t->Regulation = 5.0;
-            t->DutyCycle = 40.0;
-            t->Power = 2.0;
-            t->PrimarytoSecondarySeparation = 0.1;
-            winding.specifiedVoltage = 12.0;
-            t->GetPrimaryWinding() = winding;
-            winding.specifiedVoltage = 5.0;
-            winding.specifiedCurrent = 0.4;
-            winding.SetDCCurrent(0.4);
-            t->GetSecondaryWindings() = {winding};
-            t->NumSecondaries = 1;
-        }
-        else if (auto* l = dynamic_cast<CInductorComponent*>(&design))
-        {
-            l->DCCurrent = 0.5;
-            l->ACCurrent = 0.1;
-            l->Inductance = 10e-6;
-            winding.specifiedCurrent = 0.5;
-            winding.SetDCCurrent(0.5);
-            l->Windings = {winding};
-        }
+        Visit(
+            design,
+            [&](CTransformerComponent& t)
+            {
+                t.Efficiency = 90.0;
+                t.Regulation = 5.0;
+                t.DutyCycle = 40.0;
+                t.Power = 2.0;
+                t.PrimarytoSecondarySeparation = 0.1;
+                winding.specifiedVoltage = 12.0;
+                t.GetPrimaryWinding() = winding;
+                winding.specifiedVoltage = 5.0;
+                winding.specifiedCurrent = 0.4;
+                winding.SetDCCurrent(0.4);
+                t.GetSecondaryWindings() = {winding};
+                t.NumSecondaries = 1;
+            },
+            [&](CInductorComponent& l)
+            {
+                l.DCCurrent = 0.5;
+                l.ACCurrent = 0.1;
+                l.Inductance = 10e-6;
+                winding.specifiedCurrent = 0.5;
+                winding.SetDCCurrent(0.5);
+                l.Windings = {winding};
+            });
         shell.document.templateValues.utilFactor = "0.4";
         shell.document.wizard.reachedStep = 3;
     }
@@ -105,18 +86,8 @@ protected:
         return std::find(items.begin(), items.end(), item) != items.end();
     }
 
-    CFakeShell shell;
-    CDbControllerInterface controller;
-    std::vector<int> reports;
-    std::vector<unsigned int> codes;
     Presenter step{shell.Ports()};
     test::CFakeStepView view;
-
-private:
-    std::optional<test::CTempFolder> m_folder;
-    std::optional<CConnectionTarget> m_target;
-    CEngineFactory m_engines;
-    std::unique_ptr<CDbCatalogueLookup> m_lookup;
 };
 
 TEST_F(CoreStepTest, FirstVisitFillsFromTheCatalogueSelection)
@@ -190,8 +161,8 @@ TEST_F(CoreStepTest, FluxDensityAndUtilisationRules)
         shell.output.lines.clear();
         step.SetText(c.control, c.text);
         step.OnLeaveField(c.control);
-        const std::string message =
-            test::CRecordingMessages::MessageText(c.control == Presenter::kOperatingBField ? 1103 : 1108);
+        const std::string message = test::CRecordingMessages::MessageText(
+            c.control == Presenter::kOperatingBField ? AppMessage::BadFlux : AppMessage::BadUtilFactor);
         const auto errors = shell.output.Errors();
         EXPECT_EQ(std::find(errors.begin(), errors.end(), message) == errors.end(), c.valid) << c.text;
         step.SetText(c.control, c.control == Presenter::kOperatingBField ? "0.2" : "0.4");
@@ -285,7 +256,7 @@ TEST_F(CoreStepTest, PartChoiceBeforeAndAfterLaterSteps)
     shell.document.wizard.reachedStep = 4;
     shell.messages.answers = {IDNO};
     step.OnSelectPartNumber("E-100");
-    EXPECT_TRUE(shell.messages.Showed(1013));
+    EXPECT_TRUE(shell.messages.Showed(AppMessage::ConfirmInvalidation));
     EXPECT_EQ(step.SelectedPart(), "E-200");
     EXPECT_EQ(Design().GetCore().geometry.GetManufacturerPartNumber(), "E-200");
     EXPECT_EQ(shell.document.wizard.reachedStep, 4);
@@ -325,7 +296,9 @@ TEST_F(CoreStepTest, MaterialChoices)
     EXPECT_TRUE(shell.document.wizard.noPartFlag);
     EXPECT_FALSE(step.IsProposeEnabled());
     const auto errors = shell.output.Errors();
-    EXPECT_NE(std::find(errors.begin(), errors.end(), test::CRecordingMessages::MessageText(1100)), errors.end());
+    EXPECT_NE(
+        std::find(errors.begin(), errors.end(), test::CRecordingMessages::MessageText(AppMessage::NoPart)),
+        errors.end());
     step.SetText(Presenter::kOperatingBField, "abc");
     step.OnLeaveField(Presenter::kOperatingBField);
     EXPECT_FALSE(step.IsNextEnabled());
@@ -335,30 +308,6 @@ TEST_F(CoreStepTest, MaterialChoices)
     step.OnSelectMaterialRow(0);
     EXPECT_FALSE(shell.document.wizard.noPartFlag);
     EXPECT_EQ(step.SelectedMaterial(), step.MaterialRows().front().GetName());
-}
-
-TEST_F(CoreStepTest, LossDataRule)
-{
-    CMaterial withPoints;
-    withPoints.GetCoreLossFigures().AddPoint(25e3, 10, 0.1);
-    withPoints.GetCoreLossFigures().AddPoint(25e3, 50, 0.2);
-    withPoints.GetCoreLossFigures().AddPoint(100e3, 30, 0.1);
-    withPoints.GetCoreLossFigures().AddPoint(100e3, 150, 0.2);
-    const CMaterial none;
-    struct SCase
-    {
-        const CMaterial& material;
-        const char* vendor;
-        const char* name;
-        bool usable;
-    };
-    for (const SCase& c : std::vector<SCase>{{withPoints, "Acme", "X", true},
-                                             {none, "Acme", "X", false},
-                                             {none, "Ferroxcube", "3C90", true},
-                                             {none, "magnetics", "p", true},
-                                             {none, "Magnetics", "KP", false},
-                                             {none, "Magnetics", "F", false}})
-        EXPECT_EQ(Presenter::HasUsableLossData(c.material, c.vendor, c.name), c.usable) << c.vendor << c.name;
 }
 
 /// Material F of Magnetics without core-loss points.
@@ -381,7 +330,7 @@ TEST_F(CoreStepWithoutLossData, ProposePartRefusesAndMaterialStays)
     const CCore before = Design().GetCore();
 
     step.OnSelectMaterial("F");
-    EXPECT_TRUE(shell.messages.Showed(1028));
+    EXPECT_TRUE(shell.messages.Showed(AppMessage::NoLossData));
     EXPECT_EQ(step.SelectedMaterial(), "P");
     EXPECT_TRUE(step.IsProposeEnabled());
     EXPECT_EQ(Design().GetCore(), before);
@@ -390,7 +339,7 @@ TEST_F(CoreStepWithoutLossData, ProposePartRefusesAndMaterialStays)
 TEST_F(CoreStepTest, FailedProposalLeavesDesignZeroAsItWas)
 {
     MakeDesign(kPowerTransformer);
-    static_cast<CTransformerComponent&>(Design()).Power = 5e6; // no fixture core is large enough
+    AsTransformer(&Design())->Power = 5e6; // no fixture core is large enough
     step.Update();
     step.OnSelectPartNumber("E-200");
     const CCore before = Design().GetCore();
@@ -402,7 +351,9 @@ TEST_F(CoreStepTest, FailedProposalLeavesDesignZeroAsItWas)
     EXPECT_FALSE(step.IsPartBoxEnabled());
     EXPECT_TRUE(Text(Presenter::kCoreVolume).empty());
     const auto errors = shell.output.Errors();
-    EXPECT_NE(std::find(errors.begin(), errors.end(), test::CRecordingMessages::MessageText(1100)), errors.end());
+    EXPECT_NE(
+        std::find(errors.begin(), errors.end(), test::CRecordingMessages::MessageText(AppMessage::NoPart)),
+        errors.end());
 }
 
 TEST_F(CoreStepTest, NoMaterialRefusesTheStoreWithItsMessage)
@@ -413,7 +364,7 @@ TEST_F(CoreStepTest, NoMaterialRefusesTheStoreWithItsMessage)
     step.SetText(Presenter::kOperatingBField, "0.2");
     step.SetText(Presenter::kUtilFactorField, "0.4");
     step.OnNext();
-    EXPECT_TRUE(shell.messages.Showed(1029));
+    EXPECT_TRUE(shell.messages.Showed(AppMessage::NoMaterial));
     EXPECT_EQ(shell.document.wizard.reachedStep, 3);
 }
 
@@ -468,19 +419,20 @@ class CoreStepKindsSaturating : public CoreStepTest, public ::testing::WithParam
 TEST_P(CoreStepKindsSaturating, ErrorStatusKeepsTheUserOnTheStep)
 {
     MakeDesign(GetParam());
-    if (auto* t = dynamic_cast<CTransformerComponent*>(&Design()))
-    {
-        t->Power = 400.0;
-        t->GetSecondaryWindings()[0].specifiedCurrent = 80.0;
-        t->GetSecondaryWindings()[0].SetDCCurrent(80.0);
-    }
-    else
-    {
-        auto& l = static_cast<CInductorComponent&>(Design());
-        l.DCCurrent = 40.0;
-        l.Inductance = 10e-3;
-        l.Windings[0].SetDCCurrent(40.0);
-    }
+    Visit(
+        Design(),
+        [](CTransformerComponent& t)
+        {
+            t.Power = 400.0;
+            t.GetSecondaryWindings()[0].specifiedCurrent = 80.0;
+            t.GetSecondaryWindings()[0].SetDCCurrent(80.0);
+        },
+        [](CInductorComponent& l)
+        {
+            l.DCCurrent = 40.0;
+            l.Inductance = 10e-3;
+            l.Windings[0].SetDCCurrent(40.0);
+        });
     step.Update();
     step.OnSelectPartNumber("E-100");
     const std::unique_ptr<CMagComponent> before = [&] {
@@ -497,10 +449,9 @@ TEST_P(CoreStepKindsSaturating, ErrorStatusKeepsTheUserOnTheStep)
     EXPECT_EQ(shell.document.wizard.reachedStep, 3);
     EXPECT_FALSE(step.IsNextEnabled());
     EXPECT_TRUE(shell.navigator.calls.empty()) << ::testing::PrintToString(shell.navigator.calls);
-    if (auto* t = dynamic_cast<CTransformerComponent*>(&Design()))
-        EXPECT_EQ(*t, static_cast<CTransformerComponent&>(*before));
-    else
-        EXPECT_EQ(static_cast<CInductorComponent&>(Design()), static_cast<CInductorComponent&>(*before));
+    Visit(
+        Design(), [&](const CTransformerComponent& t) { EXPECT_EQ(t, *AsTransformer(before.get())); },
+        [&](const CInductorComponent& l) { EXPECT_EQ(l, *AsInductor(before.get())); });
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, CoreStepKindsSaturating,
@@ -530,10 +481,10 @@ TEST_P(CoreStepKinds, ProposePartSelectsTheProposedCoreAndNextProposesWindings)
     ASSERT_EQ(shell.navigator.calls.back(), "Switch 4") << ::testing::PrintToString(codes);
     EXPECT_EQ(shell.document.wizard.reachedStep, 4);
     EXPECT_TRUE(shell.document.modified);
-    if (auto* t = dynamic_cast<CTransformerComponent*>(&Design()))
-        EXPECT_GT(t->GetPrimaryWinding().GetTurns(), 0);
-    else
-        EXPECT_GT(static_cast<CInductorComponent&>(Design()).Windings[0].GetTurns(), 0);
+    const int turns = Visit(
+        Design(), [](const CTransformerComponent& t) { return t.GetPrimaryWinding().GetTurns(); },
+        [](const CInductorComponent& l) { return l.Windings[0].GetTurns(); });
+    EXPECT_GT(turns, 0);
 
     // Back on this step later: Next goes straight on and keeps the windings.
     const std::size_t before = codes.size();
@@ -541,7 +492,7 @@ TEST_P(CoreStepKinds, ProposePartSelectsTheProposedCoreAndNextProposesWindings)
     EXPECT_TRUE(step.IsNextEnabled());
     step.OnNext();
     EXPECT_EQ(codes.size(), before);
-    EXPECT_FALSE(shell.messages.Showed(1013));
+    EXPECT_FALSE(shell.messages.Showed(AppMessage::ConfirmInvalidation));
     EXPECT_EQ(shell.navigator.calls.back(), "Switch 4");
 }
 

@@ -1,0 +1,123 @@
+#include "wizard/steps/ProposePart.h"
+
+#include "catalogue/StatusCodes.h"
+#include "model/ComponentVisitor.h"
+#include "model/InductorComponent.h"
+#include "model/TransformerComponent.h"
+#include "util/TextHelpers.h"
+#include "wizard/steps/CoreSelectionList.h"
+#include "wizard/steps/StepPresenter.h"
+
+#include <optional>
+#include <string>
+
+namespace toroxa
+{
+
+namespace
+{
+
+void Say(const SShellPorts& ports, AppMessage::Id message)
+{
+    ports.OutputError(ports.messages.Text(message));
+}
+
+void ProposeWinding(CDesignEngineDriver& driver, CTransformerComponent& component,
+                    CTransformerManufactureReport& report)
+{
+    driver.ProposeTransformerWinding(component, report);
+}
+
+void ProposeWinding(CDesignEngineDriver& driver, CInductorComponent& component,
+                    InductorManufactureReport& report)
+{
+    driver.ProposeInductorWinding(component, report);
+}
+
+double FringingFactor(const CTransformerManufactureReport& report)
+{
+    return report.getFringingFluxFactor();
+}
+
+double FringingFactor(const InductorManufactureReport& report)
+{
+    return report.getFringingCoef();
+}
+
+void CopyWindingResults(const CDesignEngineDriver& driver, const WindingDetails& details,
+                        CTransformerComponent& component)
+{
+    driver.CopyTransformerWindingResults(details, component);
+}
+
+void CopyWindingResults(const CDesignEngineDriver& driver, const WindingDetails& details,
+                        CInductorComponent& component)
+{
+    driver.CopyInductorWindingResults(details, component);
+}
+
+/// The winding proposal of a design of one kind with its report.
+template <class Report, class Component>
+bool ProposeWindingsOf(CDesignEngineDriver& driver, Component& component, unsigned& status)
+{
+    const Component kept = component;
+    Report report;
+    ProposeWinding(driver, component, report);
+    status = report.getDesignStatus();
+    if (StatusSeverity(static_cast<int>(status)) == "ERROR")
+    {
+        component = kept;
+        return false;
+    }
+    component.SetGap(report.getGap());
+    component.MaxB = report.getMaxB();
+    component.SetOperatingFluxDensity(report.getOperatingB());
+    component.ACFluxDensity = report.getACFluxDensity();
+    component.SkinDepth = report.getSkinDepth();
+    component.FringingFactor = FringingFactor(report);
+    if (const WindingDetails* details = report.getWindingDetails())
+        CopyWindingResults(driver, *details, component);
+    return true;
+}
+
+} // namespace
+
+bool ProposePart(const SShellPorts& ports, CMagComponent& design, CCoreSelectionList& list)
+{
+    Say(ports, AppMessage::Proposing);
+    const CCore keptCore = design.GetCore();
+    const double keptFlux = design.GetOperatingFluxDensity();
+    design.GetCore().geometry.Clear();
+    std::string part = design.GetCore().geometry.GetManufacturerPartNumber();
+    CDesignEngineDriver driver(ports.catalogue.GetDesignContext());
+    driver.ProposeCore(design, part);
+    Say(ports, AppMessage::Proposed);
+
+    part = Trim(part);
+    const std::optional<std::string> listed = list.ListedPart(part);
+    if (part.empty() || !listed)
+    {
+        design.SetCore(keptCore);
+        design.SetOperatingFluxDensity(keptFlux);
+        list.KeepCore(keptCore);
+        Say(ports, AppMessage::NoPart);
+        return false;
+    }
+    design.SetCoreSelected(true);
+    list.SelectProposedPart(design.GetCore(), *listed);
+    return true;
+}
+
+bool ProposeWindings(const SShellPorts& ports, CMagComponent& design, unsigned& status)
+{
+    status = 0;
+    CDesignEngineDriver driver(ports.catalogue.GetDesignContext());
+    return Visit(
+        design,
+        [&](CTransformerComponent& transformer)
+        { return ProposeWindingsOf<CTransformerManufactureReport>(driver, transformer, status); },
+        [&](CInductorComponent& inductor)
+        { return ProposeWindingsOf<InductorManufactureReport>(driver, inductor, status); });
+}
+
+} // namespace toroxa

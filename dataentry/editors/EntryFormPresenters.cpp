@@ -72,7 +72,7 @@ bool NotNumber(const std::string& text)
 
 // --- AL and gap values ----------------------------------------------------
 
-CAlGapPresenter::CAlGapPresenter(IAlGapView& view, IEditorMessages& messages, IPartCatalogue& catalogue)
+CAlGapPresenter::CAlGapPresenter(IAlGapView& view, IMessagePort& messages, IPartCatalogue& catalogue)
     : m_view(view)
     , m_messages(messages)
     , m_catalogue(catalogue)
@@ -150,7 +150,7 @@ int CAlGapPresenter::ValidateEntries()
 {
     for (int list : {kAlGapFamily, kAlGapMaterial, kAlGapVendor, kAlGapCorePart})
         if (TrimLeft(Selected(list)).empty())
-            return kResSelectionMissing;
+            return ResourceString::FillRequired;
     std::string faults;
     for (const auto& row : m_view.GetPairRows())
     {
@@ -165,15 +165,15 @@ int CAlGapPresenter::ValidateEntries()
     }
     if (faults.empty())
         return 0;
-    m_messages.Show(kMsgFaults, 0, faults);
-    return static_cast<int>(kMsgFaults);
+    m_messages.Show(AppMessage::FaultyValues, 0, faults);
+    return static_cast<int>(AppMessage::FaultyValues);
 }
 
 void CAlGapPresenter::OnSave()
 {
     const int result = ValidateEntries();
-    if (result == kResSelectionMissing)
-        m_messages.ShowResourceString(static_cast<unsigned long>(result));
+    if (result == ResourceString::FillRequired)
+        m_messages.ShowResourceError(static_cast<ResourceString::Id>(result));
     if (result != 0)
         return;
     CAlGapValues values;
@@ -191,14 +191,14 @@ void CAlGapPresenter::OnSave()
     }
     const int status = m_catalogue.SaveAlGapValues(values);
     if (status == kStatusOk)
-        m_messages.Show(kMsgAlGapSaved, 0);
+        m_messages.Show(AppMessage::AlGapSaved, 0);
     else
-        ReportFailedWrite(m_messages, status, kMsgNotSaved);
+        ReportFailedWrite(m_messages, status, AppMessage::RecordNotSaved);
 }
 
 // --- Core-loss data -------------------------------------------------------
 
-CCoreLossPresenter::CCoreLossPresenter(ICoreLossView& view, IEditorMessages& messages, IPartCatalogue& catalogue)
+CCoreLossPresenter::CCoreLossPresenter(ICoreLossView& view, IMessagePort& messages, IPartCatalogue& catalogue)
     : m_view(view)
     , m_messages(messages)
     , m_catalogue(catalogue)
@@ -241,7 +241,7 @@ void CCoreLossPresenter::OnSelchangeMaterial()
 int CCoreLossPresenter::ValidateGrid()
 {
     if (TrimLeft(Selected(kLossManufacturer)).empty() || TrimLeft(Selected(kLossMaterial)).empty())
-        return kResSelectionMissing;
+        return ResourceString::FillRequired;
     std::string faults;
     const int rows = m_view.GetGridRowCount();
     if (rows <= 0)
@@ -270,15 +270,15 @@ int CCoreLossPresenter::ValidateGrid()
     }
     if (faults.empty())
         return 0;
-    m_messages.Show(kMsgFaults, 0, faults);
-    return static_cast<int>(kMsgFaults);
+    m_messages.Show(AppMessage::FaultyValues, 0, faults);
+    return static_cast<int>(AppMessage::FaultyValues);
 }
 
 void CCoreLossPresenter::OnSave()
 {
     const int result = ValidateGrid();
-    if (result == kResSelectionMissing)
-        m_messages.ShowResourceString(static_cast<unsigned long>(result));
+    if (result == ResourceString::FillRequired)
+        m_messages.ShowResourceError(static_cast<ResourceString::Id>(result));
     if (result != 0)
         return;
     // Rows of one frequency text form a group; every group becomes a point
@@ -313,9 +313,9 @@ void CCoreLossPresenter::OnSave()
     if (status == kStatusOk)
         m_view.ClearGrid();
     else if (status == kStatusWriteFailed || CatalogueToldUser(status))
-        m_messages.Show(status == kStatusWriteFailed ? kMsgWriteFailed : kMsgLossDataFailed, 0);
+        m_messages.Show(status == kStatusWriteFailed ? AppMessage::WriteFailed : AppMessage::LossDataFailed, 0);
     else
-        ReportFailedWrite(m_messages, status, kMsgNotSaved);
+        ReportFailedWrite(m_messages, status, AppMessage::RecordNotSaved);
 }
 
 } // namespace toroxa

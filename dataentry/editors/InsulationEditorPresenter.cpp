@@ -17,7 +17,7 @@ bool IsNonZeroNumber(const std::string& text)
 
 } // namespace
 
-CInsulationEditorPresenter::CInsulationEditorPresenter(IInsulationEditorView& view, IEditorMessages& messages,
+CInsulationEditorPresenter::CInsulationEditorPresenter(IInsulationEditorView& view, IMessagePort& messages,
                                                        IEditorCatalogue& catalogue)
     : CRecordEditorPresenter(view, messages, EditorPositions().insulation, kInsulationFieldCount,
                              kInsulationName, EditorButton::New)

@@ -3,7 +3,7 @@
 namespace toroxa
 {
 
-CVendorEditorPresenter::CVendorEditorPresenter(IRecordEditorView& view, IEditorMessages& messages,
+CVendorEditorPresenter::CVendorEditorPresenter(IRecordEditorView& view, IMessagePort& messages,
                                                IEditorCatalogue& catalogue)
     : CRecordEditorPresenter(view, messages, EditorPositions().vendor, kVendorFieldCount, kVendorName,
                              EditorButton::Save)

@@ -1,7 +1,7 @@
 #include "results/grid/ModelView.h"
 
 #include "catalogue/StatusCodes.h"
-#include "catalogue/TextCompare.h"
+#include "util/TextCompare.h"
 
 #include <fstream>
 #include <optional>

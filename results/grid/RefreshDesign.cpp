@@ -1,9 +1,9 @@
 #include "results/grid/RefreshDesign.h"
 
 #include "catalogue/StatusCodes.h"
-#include "catalogue/TextCompare.h"
 #include "model/InductorComponent.h"
 #include "model/TransformerComponent.h"
+#include "util/TextCompare.h"
 #include "wizard/transfer/ReportTransfer.h"
 
 namespace toroxa

@@ -339,7 +339,8 @@ RangeCheck DDV_ZtMinMaxText(std::string_view text, double min, double max, bool 
 RangeCheck DDV_ZtMinMaxDouble(const doubleEx& number, double min, double max, bool engineering)
 {
     if (number.GetValue() < min || number.GetValue() > max)
-        return ZtFailMinMaxDouble(min, max, number.Precision(), ResourceString::NumberOutOfRange, engineering);
+        return ZtFailMinMaxDouble(min, max, number.Precision(), ResourceString::NumberOutOfRange,
+                                  engineering);
     return {};
 }
 

@@ -75,13 +75,28 @@ std::string WritePage(const std::string& text)
 unsigned long vmHelpErrorMessageNumber(int code)
 {
     using M = CommonMessage;
-    static const M::Id kNumbers[] = {
-        M::HelpFailedWithoutReason, M::HelpNotInitialised, M::HelpFileMissing,     M::HelpFileUnreadable,
-        M::HelpFileDamaged,         M::HelpBookMissing,    M::HelpTopicMissing,    M::HelpViewerNotStarted,
-        M::HelpOutOfMemory,         M::HelpIndexUnreadable, M::HelpSearchFailed,   M::HelpContentsUnreadable,
-        M::HelpTagInvalid,          M::HelpPageNotShown,   M::HelpAddressInvalid,  M::HelpViewerSilent,
-        M::HelpBusy,                M::HelpLanguageMissing, M::HelpVersionMismatch, M::HelpAccessDenied,
-        M::HelpStartedTwice,        M::HelpClosed};
+    static const M::Id kNumbers[] = {M::HelpFailedWithoutReason,
+                                     M::HelpNotInitialised,
+                                     M::HelpFileMissing,
+                                     M::HelpFileUnreadable,
+                                     M::HelpFileDamaged,
+                                     M::HelpBookMissing,
+                                     M::HelpTopicMissing,
+                                     M::HelpViewerNotStarted,
+                                     M::HelpOutOfMemory,
+                                     M::HelpIndexUnreadable,
+                                     M::HelpSearchFailed,
+                                     M::HelpContentsUnreadable,
+                                     M::HelpTagInvalid,
+                                     M::HelpPageNotShown,
+                                     M::HelpAddressInvalid,
+                                     M::HelpViewerSilent,
+                                     M::HelpBusy,
+                                     M::HelpLanguageMissing,
+                                     M::HelpVersionMismatch,
+                                     M::HelpAccessDenied,
+                                     M::HelpStartedTwice,
+                                     M::HelpClosed};
     if (code < 0 || code >= static_cast<int>(std::size(kNumbers)))
         return M::HelpError;
     return kNumbers[code];

@@ -70,6 +70,7 @@ public:
     {
         return NumberedText(MessageModule(number), number, Values(values...));
     }
+
 private:
     template <class... T> static std::vector<QbParam> Values(const T&... values)
     {

@@ -149,7 +149,8 @@ InputChange CStepNavigator::ConfirmEarlierInputChange(int k, bool catalogueConne
         vmMessageBox(AppMessage::kModule, AppMessage::NoCatalogueForChange, 0, 0);
         return InputChange::Undo;
     }
-    if (vmMessageBox(AppMessage::kModule, AppMessage::ConfirmInvalidation, MB_YESNO | MB_ICONQUESTION, 0) == IDNO)
+    if (vmMessageBox(AppMessage::kModule, AppMessage::ConfirmInvalidation, MB_YESNO | MB_ICONQUESTION, 0) ==
+        IDNO)
         return InputChange::Undo;
     state.reachedStep = k;
     m_host.SetStepState(state);
@@ -166,7 +167,8 @@ bool CStepNavigator::CloseBeforeOpen(ProjectOpening opening)
     if (m_host.HasDocument() && m_host.GetStepState().reachedStep != 0 && m_host.IsModified())
     {
         // One question: it offers the save itself, so no second one follows.
-        const unsigned long question = opening == ProjectOpening::New ? AppMessage::SaveBeforeNew : AppMessage::SaveBeforeOpen;
+        const unsigned long question =
+            opening == ProjectOpening::New ? AppMessage::SaveBeforeNew : AppMessage::SaveBeforeOpen;
         const int answer = vmMessageBox(AppMessage::kModule, question, MB_YESNOCANCEL | MB_ICONQUESTION, 0);
         if (answer == IDCANCEL)
             return false;

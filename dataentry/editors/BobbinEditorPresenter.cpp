@@ -26,9 +26,8 @@ int FindEntry(const std::vector<std::string>& entries, const std::string& text)
 CBobbinEditorPresenter::CBobbinEditorPresenter(IBobbinEditorView& view, IMessagePort& messages,
                                                IPartCatalogue& catalogue)
     : CRecordEditorPresenter(view, messages, EditorPositions().bobbin, kBobbinFieldCount, kBobbinPart,
-                             EditorButton::New)
-    , m_bobbinView(view)
-    , m_catalogue(catalogue)
+                             EditorButton::New),
+      m_bobbinView(view), m_catalogue(catalogue)
 {
 }
 

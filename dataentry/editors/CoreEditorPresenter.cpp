@@ -36,10 +36,11 @@ CorePicture CoreShapePicture(const std::string& family)
     return CorePicture::None;
 }
 
-CCoreEditorPresenter::CCoreEditorPresenter(ICoreEditorView& view, IMessagePort& messages, IPartCatalogue& catalogue)
-    : CRecordEditorPresenter(view, messages, EditorPositions().core, kCoreFieldCount, kCorePart, EditorButton::Save)
-    , m_coreView(view)
-    , m_catalogue(catalogue)
+CCoreEditorPresenter::CCoreEditorPresenter(ICoreEditorView& view, IMessagePort& messages,
+                                           IPartCatalogue& catalogue)
+    : CRecordEditorPresenter(view, messages, EditorPositions().core, kCoreFieldCount, kCorePart,
+                             EditorButton::Save),
+      m_coreView(view), m_catalogue(catalogue)
 {
 }
 

@@ -67,9 +67,7 @@ bool NotNumber(const std::string& text)
 // --- AL and gap values ----------------------------------------------------
 
 CAlGapPresenter::CAlGapPresenter(IAlGapView& view, IMessagePort& messages, IPartCatalogue& catalogue)
-    : m_view(view)
-    , m_messages(messages)
-    , m_catalogue(catalogue)
+    : m_view(view), m_messages(messages), m_catalogue(catalogue)
 {
 }
 
@@ -193,9 +191,7 @@ void CAlGapPresenter::OnSave()
 // --- Core-loss data -------------------------------------------------------
 
 CCoreLossPresenter::CCoreLossPresenter(ICoreLossView& view, IMessagePort& messages, IPartCatalogue& catalogue)
-    : m_view(view)
-    , m_messages(messages)
-    , m_catalogue(catalogue)
+    : m_view(view), m_messages(messages), m_catalogue(catalogue)
 {
 }
 
@@ -307,7 +303,8 @@ void CCoreLossPresenter::OnSave()
     if (status == kStatusOk)
         m_view.ClearGrid();
     else if (status == kStatusWriteFailed || CatalogueToldUser(status))
-        m_messages.Show(status == kStatusWriteFailed ? AppMessage::WriteFailed : AppMessage::LossDataFailed, 0);
+        m_messages.Show(status == kStatusWriteFailed ? AppMessage::WriteFailed : AppMessage::LossDataFailed,
+                        0);
     else
         ReportFailedWrite(m_messages, status, AppMessage::RecordNotSaved);
 }

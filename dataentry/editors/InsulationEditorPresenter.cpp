@@ -20,9 +20,8 @@ bool IsNonZeroNumber(const std::string& text)
 CInsulationEditorPresenter::CInsulationEditorPresenter(IInsulationEditorView& view, IMessagePort& messages,
                                                        IEditorCatalogue& catalogue)
     : CRecordEditorPresenter(view, messages, EditorPositions().insulation, kInsulationFieldCount,
-                             kInsulationName, EditorButton::New)
-    , m_insulationView(view)
-    , m_catalogue(catalogue)
+                             kInsulationName, EditorButton::New),
+      m_insulationView(view), m_catalogue(catalogue)
 {
 }
 

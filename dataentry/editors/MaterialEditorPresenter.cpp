@@ -56,9 +56,8 @@ std::string LossDensityHeader(const std::string& vendor)
 CMaterialEditorPresenter::CMaterialEditorPresenter(IMaterialEditorView& view, IMessagePort& messages,
                                                    IEditorCatalogue& catalogue)
     : CRecordEditorPresenter(view, messages, EditorPositions().material, kMaterialFieldCount, kMaterialName,
-                             EditorButton::New)
-    , m_materialView(view)
-    , m_catalogue(catalogue)
+                             EditorButton::New),
+      m_materialView(view), m_catalogue(catalogue)
 {
 }
 
@@ -294,7 +293,9 @@ int CMaterialEditorPresenter::ValidateGrid()
     if (rows <= 0)
         faults += "\nNo Frequency to Add.";
     static constexpr std::array<std::pair<int, AppMessage::Id>, 3> kColumns = {
-        {{kColumnFrequency, AppMessage::BadFrequencyCell}, {kColumnLoss, AppMessage::BadLossCell}, {kColumnFlux, AppMessage::BadFluxCell}}};
+        {{kColumnFrequency, AppMessage::BadFrequencyCell},
+         {kColumnLoss, AppMessage::BadLossCell},
+         {kColumnFlux, AppMessage::BadFluxCell}}};
     for (int row = 1; row <= rows; ++row)
     {
         std::array<std::string, 3> cells;

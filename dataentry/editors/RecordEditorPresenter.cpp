@@ -10,12 +10,8 @@ namespace toroxa
 CRecordEditorPresenter::CRecordEditorPresenter(IRecordEditorView& view, IMessagePort& messages,
                                                std::size_t& index, int fieldCount, int browseFocus,
                                                EditorButton newFocus)
-    : m_view(view)
-    , m_messages(messages)
-    , m_index(index)
-    , m_texts(static_cast<std::size_t>(fieldCount))
-    , m_browseFocus(browseFocus)
-    , m_newFocus(newFocus)
+    : m_view(view), m_messages(messages), m_index(index), m_texts(static_cast<std::size_t>(fieldCount)),
+      m_browseFocus(browseFocus), m_newFocus(newFocus)
 {
 }
 
@@ -96,7 +92,9 @@ bool CRecordEditorPresenter::ReportWrite(int status, AppMessage::Id done)
     if (const std::string line = StatusFaultLine(status); !line.empty())
         ReportFaults(line);
     else
-        ReportFailedWrite(m_messages, status, done == AppMessage::RecordDeleted ? AppMessage::RecordNotDeleted : AppMessage::RecordNotSaved);
+        ReportFailedWrite(m_messages, status,
+                          done == AppMessage::RecordDeleted ? AppMessage::RecordNotDeleted
+                                                            : AppMessage::RecordNotSaved);
     return false;
 }
 

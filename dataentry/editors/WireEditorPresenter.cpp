@@ -12,9 +12,8 @@ namespace toroxa
 CWireEditorPresenter::CWireEditorPresenter(IChoiceEditorView& view, IMessagePort& messages,
                                            IEditorCatalogue& catalogue)
     : CRecordEditorPresenter(view, messages, EditorPositions().wire, kWireFieldCount, kWireGauge,
-                             EditorButton::New)
-    , m_choiceView(view)
-    , m_catalogue(catalogue)
+                             EditorButton::New),
+      m_choiceView(view), m_catalogue(catalogue)
 {
 }
 

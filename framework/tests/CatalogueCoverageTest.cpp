@@ -198,12 +198,14 @@ TEST_F(CatalogueCoverageTest, TheMessageTablesNameEveryMessageOfTheirModuleOnce)
     {
         ASSERT_FALSE(e.module.empty()) << e.name;
         EXPECT_NE(Find(Entries(e.module), e.number), nullptr) << e.module << " " << e.name << " " << e.number;
-        EXPECT_TRUE(named.emplace(e.module, e.number).second) << e.module << " " << e.number << " named twice";
+        EXPECT_TRUE(named.emplace(e.module, e.number).second)
+            << e.module << " " << e.number << " named twice";
     }
     for (const char* module : {kDuzuver, kVmCommn, kResourceModule})
     {
         for (const auto& catalogued : Entries(module))
-            EXPECT_TRUE(named.count({module, catalogued.number})) << module << " " << catalogued.number << " unnamed";
+            EXPECT_TRUE(named.count({module, catalogued.number}))
+                << module << " " << catalogued.number << " unnamed";
     }
 }
 

@@ -17,11 +17,17 @@ namespace
 TEST(HelpErrorTest, CodesMapToCommonMessages)
 {
     using M = CommonMessage;
-    const std::pair<int, M::Id> cases[] = {
-        {0, M::HelpFailedWithoutReason}, {1, M::HelpNotInitialised}, {2, M::HelpFileMissing},
-        {6, M::HelpTopicMissing},        {12, M::HelpTagInvalid},    {13, M::HelpPageNotShown},
-        {19, M::HelpAccessDenied},       {20, M::HelpStartedTwice},  {21, M::HelpClosed},
-        {22, M::HelpError},              {-1, M::HelpError}};
+    const std::pair<int, M::Id> cases[] = {{0, M::HelpFailedWithoutReason},
+                                           {1, M::HelpNotInitialised},
+                                           {2, M::HelpFileMissing},
+                                           {6, M::HelpTopicMissing},
+                                           {12, M::HelpTagInvalid},
+                                           {13, M::HelpPageNotShown},
+                                           {19, M::HelpAccessDenied},
+                                           {20, M::HelpStartedTwice},
+                                           {21, M::HelpClosed},
+                                           {22, M::HelpError},
+                                           {-1, M::HelpError}};
     for (const auto& [code, number] : cases)
         EXPECT_EQ(vmHelpErrorMessageNumber(code), number) << code;
 }

@@ -84,7 +84,8 @@ CellEditOutcome CResultsEditing::EditCell(int tab, int row, int col, const std::
     // The Original stays as it is: its change goes into a new copy when one
     // can still be made.
     const bool roomForCopy = m_tabs.GetTabCount() < kResultsSlotCount;
-    m_document.Messages().Show(roomForCopy ? AppMessage::EditMakesCopy : AppMessage::NoMoreCopies, MB_OK | MB_ICONERROR);
+    m_document.Messages().Show(roomForCopy ? AppMessage::EditMakesCopy : AppMessage::NoMoreCopies,
+                               MB_OK | MB_ICONERROR);
     if (roomForCopy)
     {
         SRedesignResult result = RedesignEdits(*grid, m_document.GetDesignContext());
@@ -173,7 +174,8 @@ void CResultsEditing::Rebuild(int tab)
 void CResultsEditing::ReportFailure(const SRedesignResult& result)
 {
     const std::string status(StatusText(static_cast<int>(result.status)));
-    if (const std::string line = m_document.Messages().Text(AppMessage::RedesignFailed, status); !line.empty())
+    if (const std::string line = m_document.Messages().Text(AppMessage::RedesignFailed, status);
+        !line.empty())
         m_document.OutputError(line);
 }
 

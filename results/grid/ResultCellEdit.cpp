@@ -40,8 +40,7 @@ bool Nearly(double a, double b)
     return CZtDoubleEx(a).IsNearlyEqual(b);
 }
 
-template <class... T>
-void ErrorLine(IResultsDocument& document, AppMessage::Id number, const T&... value)
+template <class... T> void ErrorLine(IResultsDocument& document, AppMessage::Id number, const T&... value)
 {
     if (const std::string line = document.Messages().Text(number, value...); !line.empty())
         document.OutputError(line);
@@ -129,7 +128,8 @@ CellEditOutcome CResultsGridModel::ValidateCell(int row, int col, const std::str
     CMagComponent& e = *m_pEditComponent;
     const std::uint16_t bit = EditFlagOf(cell.field);
     const std::optional<double> number = ReadNumber(text);
-    const auto refuse = [&](std::optional<AppMessage::Id> message) {
+    const auto refuse = [&](std::optional<AppMessage::Id> message)
+    {
         if (message)
             ErrorLine(document, *message);
         return CellEditOutcome::Refused;

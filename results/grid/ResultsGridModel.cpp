@@ -508,7 +508,8 @@ void CResultsGridModel::ReportWindingFlags(const CWinding& w, const std::string&
     }
     else if ((flags & kFlagSkinDepthExceeded) != 0)
     {
-        result = vmGetMessageText(line, AppMessage::kModule, AppMessage::SkinDepth, m_pComponent->SkinDepth, name);
+        result =
+            vmGetMessageText(line, AppMessage::kModule, AppMessage::SkinDepth, m_pComponent->SkinDepth, name);
     }
     else if ((flags & kFlagNoWireLargeEnough) != 0)
     {

@@ -161,9 +161,15 @@ void CTransformerElectricalPresenter::CheckField(int control)
 {
     switch (control)
     {
-    case kPrimaryVoltageField: CheckNumber(control, AppMessage::PrimaryEmpty, AppMessage::PrimaryInvalid, false); break;
-    case kFrequencyField: CheckNumber(control, AppMessage::FrequencyEmpty, AppMessage::FrequencyInvalid, false); break;
-    case kIsolationField: CheckNumber(control, AppMessage::IsolationEmpty, AppMessage::IsolationInvalid, true); break;
+    case kPrimaryVoltageField:
+        CheckNumber(control, AppMessage::PrimaryEmpty, AppMessage::PrimaryInvalid, false);
+        break;
+    case kFrequencyField:
+        CheckNumber(control, AppMessage::FrequencyEmpty, AppMessage::FrequencyInvalid, false);
+        break;
+    case kIsolationField:
+        CheckNumber(control, AppMessage::IsolationEmpty, AppMessage::IsolationInvalid, true);
+        break;
     case kDutyCycleField: CheckDutyCycle(); break;
     case kSecondaryList: CheckSecondaries(); break;
     default: break;

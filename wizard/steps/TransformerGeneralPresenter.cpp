@@ -200,12 +200,17 @@ void CTransformerGeneralPresenter::CheckField(int control)
     switch (control)
     {
     case kSecondariesField: CheckSecondaries(); break;
-    case kCurrentDensityField: CheckPercent(control, AppMessage::CurrentDensityEmpty, AppMessage::CurrentDensityInvalid, std::nullopt); break;
+    case kCurrentDensityField:
+        CheckPercent(control, AppMessage::CurrentDensityEmpty, AppMessage::CurrentDensityInvalid,
+                     std::nullopt);
+        break;
     case kEfficiencyField:
-        CheckPercent(control, AppMessage::EfficiencyEmpty, AppMessage::EfficiencyInvalid, AppMessage::EfficiencyAbove);
+        CheckPercent(control, AppMessage::EfficiencyEmpty, AppMessage::EfficiencyInvalid,
+                     AppMessage::EfficiencyAbove);
         break;
     case kRegulationField:
-        CheckPercent(control, AppMessage::RegulationEmpty, AppMessage::RegulationInvalid, AppMessage::RegulationAbove);
+        CheckPercent(control, AppMessage::RegulationEmpty, AppMessage::RegulationInvalid,
+                     AppMessage::RegulationAbove);
         break;
     default: break;
     }

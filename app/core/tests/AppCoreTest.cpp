@@ -186,8 +186,7 @@ TEST(AppCoreTest, TheReasonsAreToldWhereTheyBelong)
         // No shipped catalogue to copy: the connection is not even tried,
         // as it would make an empty catalogue file.
         {"nothing to connect to",
-         [](CScriptedCatalogue& c)
-         {
+         [](CScriptedCatalogue& c) {
              c.preparation = {true, "No catalogue here."};
          },
          {{0, StatusLineText(53)}, {2, "No catalogue here."}, {2, Message(AppMessage::NotConnected)}},

@@ -363,7 +363,9 @@ TEST_F(StepNavigatorTest, OneQuestionBeforeOpenOrNew)
         ASSERT_EQ(presenter.texts.size(), 1U);
         EXPECT_EQ(presenter.styles.at(0), MB_YESNOCANCEL | MB_ICONQUESTION);
         std::string expected;
-        vmGetMessageText(expected, AppMessage::kModule, c.opening == ProjectOpening::New ? AppMessage::SaveBeforeNew : AppMessage::SaveBeforeOpen);
+        vmGetMessageText(expected, AppMessage::kModule,
+                         c.opening == ProjectOpening::New ? AppMessage::SaveBeforeNew
+                                                          : AppMessage::SaveBeforeOpen);
         EXPECT_EQ(presenter.texts.at(0), expected);
         EXPECT_EQ(fresh.active == DocTemplate::None, c.goesOn);
     }

@@ -49,7 +49,8 @@ TEST_F(FrameworkEditorMessages, FaultLinesAreOneValueAndNeverAFormat)
 
 TEST_F(FrameworkEditorMessages, RowMessagesCarryTheRowNumber)
 {
-    for (AppMessage::Id number : {AppMessage::BadFrequencyCell, AppMessage::BadLossCell, AppMessage::BadFluxCell})
+    for (AppMessage::Id number :
+         {AppMessage::BadFrequencyCell, AppMessage::BadLossCell, AppMessage::BadFluxCell})
     {
         const std::string text = m_messages.Text(number, 17);
         EXPECT_NE(text.find("17"), std::string::npos) << number;

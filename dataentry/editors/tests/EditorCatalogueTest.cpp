@@ -36,7 +36,8 @@ TEST_P(EditorCatalogue, VendorIsSavedExactlyAndDeleted)
     EXPECT_EQ(view.texts[kVendorName], "O'Neil Ferrites (UK)");
     m_messages.Clear();
     editor.OnDelete();
-    EXPECT_EQ(m_messages.Numbers(), (std::vector<unsigned long>{AppMessage::DeleteRecord, AppMessage::RecordDeleted}));
+    EXPECT_EQ(m_messages.Numbers(),
+              (std::vector<unsigned long>{AppMessage::DeleteRecord, AppMessage::RecordDeleted}));
     EXPECT_EQ(Snapshot(), m_before);
     EXPECT_EQ(m_controller.GetVendors().size(), 3u);
     EXPECT_EQ(view.texts[kVendorName], "Magnetics");
@@ -163,7 +164,9 @@ TEST_P(EditorCatalogue, InsulationIsSavedWithItsThicknessesAndDeleted)
     editor.OnLast();
     EXPECT_EQ(view.texts[kInsulationName], "Mylar");
     editor.OnDelete();
-    EXPECT_EQ(m_messages.Numbers(), (std::vector<unsigned long>{AppMessage::RecordSaved, AppMessage::DeleteRecord, AppMessage::RecordDeleted}));
+    EXPECT_EQ(m_messages.Numbers(),
+              (std::vector<unsigned long>{AppMessage::RecordSaved, AppMessage::DeleteRecord,
+                                          AppMessage::RecordDeleted}));
     EXPECT_EQ(Snapshot(), m_before);
     EXPECT_EQ(editor.LastChangedName(), "Mylar");
     EXPECT_EQ(m_controller.GetInsulations().size(), 2u);

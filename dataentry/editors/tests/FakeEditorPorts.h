@@ -206,7 +206,8 @@ public:
     int ShowNumbered(const char* module, unsigned long number, unsigned style,
                      const std::vector<QbParam>& values) override;
     /// "<row>:<number>" for a message with a row, so that tests see both.
-    std::string NumberedText(const char* module, unsigned long number, const std::vector<QbParam>& values) override;
+    std::string NumberedText(const char* module, unsigned long number,
+                             const std::vector<QbParam>& values) override;
     std::string ResourceText(ResourceString::Id id) override { return std::to_string(id); }
     void ShowResourceError(ResourceString::Id id) override { resourceStrings.push_back(id); }
 

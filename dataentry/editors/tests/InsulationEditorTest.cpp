@@ -120,7 +120,8 @@ TEST_F(InsulationEditor, DeletingTheOnlyMaterialLeavesItsTextsShown)
     Open();
     m_catalogue.statuses = {25}; // gone already: nothing deleted, and said so
     m_presenter->OnDelete();
-    EXPECT_EQ(m_messages.Numbers(), (std::vector<unsigned long>{AppMessage::DeleteRecord, AppMessage::RecordNotDeleted}));
+    EXPECT_EQ(m_messages.Numbers(),
+              (std::vector<unsigned long>{AppMessage::DeleteRecord, AppMessage::RecordNotDeleted}));
     EXPECT_EQ(m_catalogue.insulations.size(), 1u);
 
     m_presenter->OnDelete();

@@ -169,7 +169,8 @@ TEST_F(MaterialEditor, TypingIntoTheMaterialShownSaysWhichFieldKeepsItsValue)
     Open();
     m_presenter->OnTypedIntoShownRecord(kMaterialBMax);
     m_presenter->OnTypedIntoShownRecord(kMaterialHc);
-    ASSERT_EQ(m_messages.Numbers(), (std::vector<unsigned long>{AppMessage::ShownRecordKept, AppMessage::ShownRecordKept}));
+    ASSERT_EQ(m_messages.Numbers(),
+              (std::vector<unsigned long>{AppMessage::ShownRecordKept, AppMessage::ShownRecordKept}));
     EXPECT_EQ(m_messages.raised[0].value, "BMax");
     EXPECT_EQ(m_messages.raised[1].value, "Hc");
     EXPECT_EQ(m_view.texts[kMaterialBMax], "500m") << "the shown value stays";
@@ -275,14 +276,16 @@ TEST_F(MaterialEditor, DeleteTakesTheMaterialShownWhateverItsLossRows)
     m_presenter->OnDelete();
     ASSERT_EQ(m_catalogue.materialWrites.size(), 1u);
     EXPECT_EQ(m_catalogue.materialWrites[0].GetName(), "3F3");
-    EXPECT_EQ(m_messages.Numbers(), (std::vector<unsigned long>{AppMessage::DeleteRecord, AppMessage::RecordDeleted}));
+    EXPECT_EQ(m_messages.Numbers(),
+              (std::vector<unsigned long>{AppMessage::DeleteRecord, AppMessage::RecordDeleted}));
     EXPECT_EQ(m_view.texts[kMaterialName], "3C90");
     EXPECT_EQ(m_presenter->CurrentRecord(), 0u);
 
     m_messages.Clear();
     m_catalogue.statuses = {29}; // gone already: said so
     m_presenter->OnDelete();
-    EXPECT_EQ(m_messages.Numbers(), (std::vector<unsigned long>{AppMessage::DeleteRecord, AppMessage::RecordNotDeleted}));
+    EXPECT_EQ(m_messages.Numbers(),
+              (std::vector<unsigned long>{AppMessage::DeleteRecord, AppMessage::RecordNotDeleted}));
     EXPECT_EQ(m_catalogue.materials.size(), 3u);
 }
 

@@ -122,7 +122,8 @@ TEST_P(CoreEditor, TheFamilyNarrowsTheCoresAndRelabelsTheFields)
 
     // Deleting under the filter takes exactly the core shown.
     m_editor->OnDelete();
-    EXPECT_EQ(m_messages.Numbers(), (std::vector<unsigned long>{AppMessage::DeleteRecord, AppMessage::RecordDeleted}));
+    EXPECT_EQ(m_messages.Numbers(),
+              (std::vector<unsigned long>{AppMessage::DeleteRecord, AppMessage::RecordDeleted}));
     EXPECT_EQ(Parts(), (Texts{"E-100", "E-200", "E-300", "T-10"}));
     EXPECT_EQ(Count("core"), 5);
     EXPECT_EQ(CountWhere("PartNumMaterialMap WHERE Part_Num = ?", {"T-20"}), 0);
@@ -342,7 +343,8 @@ TEST_P(BobbinEditor, AToroidBobbinIsSavedWithLy0AndDeletedByItsValues)
     EXPECT_EQ(m_view.texts[kBobbinPart], "TB 20/1");
     m_messages.Clear();
     m_editor->OnDelete();
-    EXPECT_EQ(m_messages.Numbers(), (std::vector<unsigned long>{AppMessage::DeleteRecord, AppMessage::RecordDeleted}));
+    EXPECT_EQ(m_messages.Numbers(),
+              (std::vector<unsigned long>{AppMessage::DeleteRecord, AppMessage::RecordDeleted}));
     EXPECT_EQ(Snapshot(), m_before);
     EXPECT_TRUE(m_controller.GetBobbins().empty());
 }
@@ -399,7 +401,8 @@ TEST_P(AlGapForm, PairsAreCheckedAndEachDistinctPairIsStoredOnce)
     m_messages.Clear();
     m_form->OnSave();
     m_form->OnSave(); // the same pairs again change nothing
-    EXPECT_EQ(m_messages.Numbers(), (std::vector<unsigned long>{AppMessage::AlGapSaved, AppMessage::AlGapSaved}));
+    EXPECT_EQ(m_messages.Numbers(),
+              (std::vector<unsigned long>{AppMessage::AlGapSaved, AppMessage::AlGapSaved}));
     EXPECT_EQ(CountWhere("AlGap WHERE Manufacturer_Part_Number = ? AND MaterialName = ?", {"E-200", "F"}), 2);
     EXPECT_EQ(CountWhere("AlGap WHERE Manufacturer_Part_Number = ? AND ALValue = 1000 AND Gap = 1", {"E-200"}), 1);
 }

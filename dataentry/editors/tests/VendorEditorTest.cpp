@@ -225,7 +225,11 @@ TEST_F(VendorEditor, AFailedSaveKeepsTheEntryAsTypedAndSaysWhyUnlessTheCatalogue
     // 4 and 3 are reported by the catalogue itself (its status report, the
     // database's error box); a text it cannot store (69) and an empty key
     // (10) are the editor's to tell.
-    const SCase cases[] = {{58, {AppMessage::WriteFailed}}, {4, {}}, {3, {}}, {69, {AppMessage::RecordNotSaved}}, {10, {AppMessage::RecordNotSaved}}};
+    const SCase cases[] = {{58, {AppMessage::WriteFailed}},
+                           {4, {}},
+                           {3, {}},
+                           {69, {AppMessage::RecordNotSaved}},
+                           {10, {AppMessage::RecordNotSaved}}};
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.status);
@@ -308,7 +312,9 @@ TEST_F(VendorEditor, DeleteRemovesTheVendorShownAndShowsTheFirst)
     m_presenter->OnDelete();
     ASSERT_EQ(m_catalogue.vendorWrites.size(), 1u);
     EXPECT_EQ(m_catalogue.vendorWrites[0].GetVendorName(), "B");
-    EXPECT_EQ(m_messages.Numbers(), (std::vector<unsigned long>{AppMessage::DeleteRecord, AppMessage::DeleteRecord, AppMessage::RecordDeleted}));
+    EXPECT_EQ(m_messages.Numbers(),
+              (std::vector<unsigned long>{AppMessage::DeleteRecord, AppMessage::DeleteRecord,
+                                          AppMessage::RecordDeleted}));
     EXPECT_EQ(VendorNames(), (std::vector<std::string>{"A", "C"}));
     EXPECT_EQ(m_presenter->CurrentRecord(), 0u);
     EXPECT_EQ(m_view.texts[kVendorName], "A");
@@ -322,7 +328,9 @@ TEST_F(VendorEditor, AFailedOrMissedDeleteLeavesTheListAndTheVendorShown)
         std::vector<unsigned long> messages;
     };
     // 28: the vendor was no longer there; said with the status's words.
-    const SCase cases[] = {{58, {AppMessage::DeleteRecord, AppMessage::WriteFailed}}, {28, {AppMessage::DeleteRecord, AppMessage::RecordNotDeleted}}, {4, {AppMessage::DeleteRecord}}};
+    const SCase cases[] = {{58, {AppMessage::DeleteRecord, AppMessage::WriteFailed}},
+                           {28, {AppMessage::DeleteRecord, AppMessage::RecordNotDeleted}},
+                           {4, {AppMessage::DeleteRecord}}};
     for (const char* name : {"A", "B"})
         m_catalogue.AddVendor(name);
     Open();

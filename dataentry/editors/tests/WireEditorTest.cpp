@@ -190,7 +190,11 @@ TEST_F(WireEditor, SaveStatusesBesidesSuccessKeepTheNewRecord)
     // says the wire was not saved. 10: the catalogue names an empty type by
     // the vendor's status; the editor names its own field. 69: the text
     // cannot be stored, said with the status's own words.
-    const SCase cases[] = {{2, {}, {}}, {58, {AppMessage::WriteFailed}, {}}, {4, {}, {ResourceString::RecordNotSavedUnexpected}}, {10, {AppMessage::FaultyValues}, {}}, {69, {AppMessage::RecordNotSaved}, {}}};
+    const SCase cases[] = {{2, {}, {}},
+                           {58, {AppMessage::WriteFailed}, {}},
+                           {4, {}, {ResourceString::RecordNotSavedUnexpected}},
+                           {10, {AppMessage::FaultyValues}, {}},
+                           {69, {AppMessage::RecordNotSaved}, {}}};
     Open();
     m_presenter->OnNext();
     for (const SCase& c : cases)
@@ -228,14 +232,16 @@ TEST_F(WireEditor, DeleteTakesTheWireShownAndShowsTheFirstOfItsStandard)
     ASSERT_EQ(m_catalogue.wireWrites.size(), 1u);
     EXPECT_EQ(m_catalogue.wireWrites[0].GetGauge(), 22);
     EXPECT_EQ(m_catalogue.wireWrites[0].GetWireType(), "SWG");
-    EXPECT_EQ(m_messages.Numbers(), (std::vector<unsigned long>{AppMessage::DeleteRecord, AppMessage::RecordDeleted}));
+    EXPECT_EQ(m_messages.Numbers(),
+              (std::vector<unsigned long>{AppMessage::DeleteRecord, AppMessage::RecordDeleted}));
     EXPECT_EQ(m_view.texts[kWireGauge], "20");
     EXPECT_EQ(m_catalogue.wires.size(), 3u);
 
     m_messages.Clear();
     m_catalogue.statuses = {56}; // no such wire any more: said so
     m_presenter->OnDelete();
-    EXPECT_EQ(m_messages.Numbers(), (std::vector<unsigned long>{AppMessage::DeleteRecord, AppMessage::RecordNotDeleted}));
+    EXPECT_EQ(m_messages.Numbers(),
+              (std::vector<unsigned long>{AppMessage::DeleteRecord, AppMessage::RecordNotDeleted}));
     EXPECT_EQ(m_catalogue.wires.size(), 3u);
 }
 

@@ -151,7 +151,8 @@ TEST(ResultsCellEdit, EachInputIsCheckedWithItsMessage)
         {"flyback", ResultField::OperatingFluxDensity, "BMAX", true, 0, 0x1},
         {"flyback", ResultField::CurrentDensity, "0", false, AppMessage::NotNegative, 0},
         {"flyback", ResultField::CurrentDensity, "-2", false, AppMessage::NotNegative, 0},
-        {"flyback", ResultField::CurrentDensity, "5 Amm", false, AppMessage::NotNegative, 0}, // unit text longer than one character
+        {"flyback", ResultField::CurrentDensity, "5 Amm", false, AppMessage::NotNegative,
+         0}, // unit text longer than one character
         {"flyback", ResultField::CurrentDensity, "5.5", true, 0, 0x2},
         {"flyback", ResultField::EndInsulation, "-1", false, AppMessage::EndInsulationNegative, 0},
         {"inductor", ResultField::EndInsulation, "x", false, AppMessage::EndInsulationNegative, 0},

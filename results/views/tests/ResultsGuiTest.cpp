@@ -135,7 +135,8 @@ class CResultsTest : public CGuiTestApp
         const wxString before = grid->GetCellValue(at);
         TypeInto(*grid, at, "5.5");
         Check(WaitFor([tabs] { return tabs->GetPageCount() == 2; }, 10000), "the edit opened a second tab");
-        Check(messages.Showed(AppMessage::EditMakesCopy), "message AppMessage::EditMakesCopy told the Original stays");
+        Check(messages.Showed(AppMessage::EditMakesCopy),
+              "message AppMessage::EditMakesCopy told the Original stays");
         Check(tabs->GetPageCount() == 2 && tabs->GetPageText(1) == "Modified:1", "the new tab is Modified:1");
         grid = GridOf(tabs, 0);
         Check(grid && grid->GetCellValue(at) == before, "the Original shows its own value again");

@@ -60,8 +60,14 @@ TEST_F(SplitWizard, CountsBelowOneOrNotWholeNumbersAreRefused)
     {
         const char* text;
         int message;
-    } cases[] = {{"", AppMessage::EnterSections},  {"0", AppMessage::EnterSections},   {"abc", AppMessage::EnterSections}, {"-1", AppMessage::EnterSections},
-                 {"2x", AppMessage::EnterSections}, {"51", AppMessage::EnterSections}, {" 3 ", 0},    {"50", 0}};
+    } cases[] = {{"", AppMessage::EnterSections},
+                 {"0", AppMessage::EnterSections},
+                 {"abc", AppMessage::EnterSections},
+                 {"-1", AppMessage::EnterSections},
+                 {"2x", AppMessage::EnterSections},
+                 {"51", AppMessage::EnterSections},
+                 {" 3 ", 0},
+                 {"50", 0}};
     for (const auto& c : cases)
     {
         CSplitWizardModel model(component);

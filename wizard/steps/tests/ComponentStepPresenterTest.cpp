@@ -151,7 +151,8 @@ TEST_F(ComponentStepTest, AFolderThatCannotBeWrittenIsRefused)
     step.Update();
     step.SetText(Presenter::kFolderField, folder.string());
     step.OnLeaveField(Presenter::kFolderField);
-    EXPECT_EQ(shell.output.Errors(), std::vector<std::string>{test::CRecordingMessages::MessageText(AppMessage::FolderUnusable)});
+    EXPECT_EQ(shell.output.Errors(),
+              std::vector<std::string>{test::CRecordingMessages::MessageText(AppMessage::FolderUnusable)});
     EXPECT_EQ(step.FailedControl(), Presenter::kFolderField);
 }
 

@@ -73,7 +73,8 @@ TEST_F(IndElecStepTest, ANewDesignNeedsBothCurrents)
     step->OnNext();
     EXPECT_EQ(view.focused, (std::vector<int>{kDc, kAc}));
     // The first Next names both zero currents; the second says nothing new.
-    EXPECT_EQ(shell.output.Errors(), (std::vector<std::string>{Line(AppMessage::AcCurrentInvalid), Line(AppMessage::DcCurrentInvalid)}));
+    EXPECT_EQ(shell.output.Errors(), (std::vector<std::string>{Line(AppMessage::AcCurrentInvalid),
+                                                               Line(AppMessage::DcCurrentInvalid)}));
     EXPECT_EQ(shell.document.wizard.reachedStep, 2);
     EXPECT_TRUE(Inductor().Windings.empty());
 }
@@ -87,10 +88,20 @@ TEST_F(IndElecStepTest, FieldChecks)
         unsigned long message; // 0: accepted
     };
     const SCase cases[] = {
-        {kDc, "", AppMessage::DcCurrentEmpty},        {kDc, "2A", AppMessage::DcCurrentInvalid},       {kDc, "-1", AppMessage::DcCurrentInvalid},         {kDc, "1e-14", AppMessage::DcCurrentInvalid},
-        {kDc, "1.5", 0},        {kAc, "", AppMessage::AcCurrentEmpty},         {kAc, "2A", AppMessage::AcCurrentInvalid},         {kAc, "0", AppMessage::AcCurrentInvalid},
-        {kAc, "100m", 0},       {kFrequency, "", AppMessage::FrequencyEmpty},  {kFrequency, "10x", AppMessage::FrequencyInvalid}, {kFrequency, "inf", AppMessage::FrequencyInvalid},
-        {kFrequency, "10k", 0}, {kFrequency, "1meg", 0},
+        {kDc, "", AppMessage::DcCurrentEmpty},
+        {kDc, "2A", AppMessage::DcCurrentInvalid},
+        {kDc, "-1", AppMessage::DcCurrentInvalid},
+        {kDc, "1e-14", AppMessage::DcCurrentInvalid},
+        {kDc, "1.5", 0},
+        {kAc, "", AppMessage::AcCurrentEmpty},
+        {kAc, "2A", AppMessage::AcCurrentInvalid},
+        {kAc, "0", AppMessage::AcCurrentInvalid},
+        {kAc, "100m", 0},
+        {kFrequency, "", AppMessage::FrequencyEmpty},
+        {kFrequency, "10x", AppMessage::FrequencyInvalid},
+        {kFrequency, "inf", AppMessage::FrequencyInvalid},
+        {kFrequency, "10k", 0},
+        {kFrequency, "1meg", 0},
     };
     const auto step = Show();
     for (const SCase& c : cases)
@@ -111,7 +122,8 @@ TEST_F(IndElecStepTest, FieldChecks)
 // silenced checks write each reason once.
 TEST_F(IndElecStepTest, AllThreeBadFieldsWriteTheirLinesAndTheFrequencyGetsTheFocus)
 {
-    const std::vector<std::string> all{Line(AppMessage::AcCurrentInvalid), Line(AppMessage::DcCurrentEmpty), Line(AppMessage::FrequencyInvalid)};
+    const std::vector<std::string> all{Line(AppMessage::AcCurrentInvalid), Line(AppMessage::DcCurrentEmpty),
+                                       Line(AppMessage::FrequencyInvalid)};
     const auto step = Show();
     Type(*step, "", "x", "0");
     EXPECT_FALSE(step->Store());

@@ -140,10 +140,18 @@ TEST_F(IndGeneralStepTest, FieldChecksRefuseEmptyUnreadableAndNonPositiveValues)
         unsigned long message; // 0: accepted
     };
     const SCase cases[] = {
-        {kInductance, "", AppMessage::InductanceEmpty},   {kInductance, "0", AppMessage::InductanceInvalid},   {kInductance, "-1u", AppMessage::InductanceInvalid},
-        {kInductance, "1x", AppMessage::InductanceInvalid}, {kInductance, "nan", AppMessage::InductanceInvalid}, {kInductance, "1e999", AppMessage::InductanceInvalid},
-        {kInductance, "1u", 0},    {kInductance, "47 uH", 0},  {kDensity, "", AppMessage::CurrentDensityEmpty},
-        {kDensity, "0", AppMessage::CurrentDensityInvalid},     {kDensity, "abc", AppMessage::CurrentDensityInvalid},    {kDensity, "2A", AppMessage::CurrentDensityInvalid},
+        {kInductance, "", AppMessage::InductanceEmpty},
+        {kInductance, "0", AppMessage::InductanceInvalid},
+        {kInductance, "-1u", AppMessage::InductanceInvalid},
+        {kInductance, "1x", AppMessage::InductanceInvalid},
+        {kInductance, "nan", AppMessage::InductanceInvalid},
+        {kInductance, "1e999", AppMessage::InductanceInvalid},
+        {kInductance, "1u", 0},
+        {kInductance, "47 uH", 0},
+        {kDensity, "", AppMessage::CurrentDensityEmpty},
+        {kDensity, "0", AppMessage::CurrentDensityInvalid},
+        {kDensity, "abc", AppMessage::CurrentDensityInvalid},
+        {kDensity, "2A", AppMessage::CurrentDensityInvalid},
         {kDensity, "2.6", 0},
     };
     const auto step = Show();
@@ -172,8 +180,10 @@ TEST_F(IndGeneralStepTest, ABadStoreFocusesTheInductanceWhenBothFieldsAreBad)
     step->OnNext();
     EXPECT_EQ(view.focused, (std::vector<int>{kInductance, kDensity}));
     // The first Next names both fields, current density first.
-    EXPECT_EQ(shell.output.Errors(), (std::vector<std::string>{test::CRecordingMessages::MessageText(AppMessage::CurrentDensityInvalid),
-                                                               test::CRecordingMessages::MessageText(AppMessage::InductanceEmpty)}));
+    EXPECT_EQ(
+        shell.output.Errors(),
+        (std::vector<std::string>{test::CRecordingMessages::MessageText(AppMessage::CurrentDensityInvalid),
+                                  test::CRecordingMessages::MessageText(AppMessage::InductanceEmpty)}));
     EXPECT_EQ(shell.document.wizard.reachedStep, 1);
     EXPECT_EQ(shell.navigator.calls, (std::vector<std::string>{"Next 1", "Next 1"}));
 }
@@ -207,7 +217,8 @@ TEST_F(IndGeneralStepTest, ChoosingTheTitleRow)
     step = Show();
     step->OnSelectInsulation(0);
     EXPECT_EQ(step->Text(kInsulation), "");
-    EXPECT_EQ(shell.output.Errors(), std::vector<std::string>{test::CRecordingMessages::MessageText(AppMessage::NoInsulationListed)});
+    EXPECT_EQ(shell.output.Errors(), std::vector<std::string>{test::CRecordingMessages::MessageText(
+                                         AppMessage::NoInsulationListed)});
     step->OnNext();
     EXPECT_TRUE(shell.messages.Showed(AppMessage::NoInsulationChosen));
     EXPECT_EQ(shell.document.wizard.reachedStep, 1);

@@ -152,9 +152,10 @@ TEST(TransformerElectrical, SeveralBadFieldsWriteEveryLine)
     s.step.SetText(Presenter::kFrequencyField, "0");
     s.step.SetText(Presenter::kIsolationField, "-1");
     EXPECT_FALSE(s.step.Store());
-    EXPECT_EQ(s.Errors(), (std::vector<std::string>{CRecordingMessages::MessageText(AppMessage::PrimaryEmpty),
-                                                    CRecordingMessages::MessageText(AppMessage::FrequencyInvalid),
-                                                    CRecordingMessages::MessageText(AppMessage::IsolationInvalid)}));
+    EXPECT_EQ(s.Errors(),
+              (std::vector<std::string>{CRecordingMessages::MessageText(AppMessage::PrimaryEmpty),
+                                        CRecordingMessages::MessageText(AppMessage::FrequencyInvalid),
+                                        CRecordingMessages::MessageText(AppMessage::IsolationInvalid)}));
     EXPECT_EQ(s.project.view.focused, std::vector<int>{Presenter::kIsolationField});
 }
 
@@ -165,7 +166,9 @@ TEST(TransformerElectrical, EveryBadSecondaryCellIsNamedByItsRow)
     s.step.SetText(I(1), "0");
     s.step.SetText(I(2), "");
     s.step.OnLeaveField(Presenter::kSecondaryList);
-    EXPECT_EQ(s.Errors(), (std::vector<std::string>{RowMessage(AppMessage::SecondaryVoltage, 2), RowMessage(AppMessage::SecondaryCurrent, 2), RowMessage(AppMessage::SecondaryCurrent, 3)}));
+    EXPECT_EQ(s.Errors(), (std::vector<std::string>{RowMessage(AppMessage::SecondaryVoltage, 2),
+                                                    RowMessage(AppMessage::SecondaryCurrent, 2),
+                                                    RowMessage(AppMessage::SecondaryCurrent, 3)}));
     s.step.OnNext();
     EXPECT_EQ(s.project.view.focused, std::vector<int>{Presenter::kSecondaryList});
     EXPECT_TRUE(s.project.Design().GetSecondaryWindings().empty());

@@ -72,16 +72,26 @@ TEST_F(TransformerGeneralTest, FieldRulesRefuseWithTheFieldsMessages)
         unsigned long message; // 0: accepted
     };
     const SCase cases[] = {
-        {Presenter::kSecondariesField, "", AppMessage::Secondaries},     {Presenter::kSecondariesField, "0", AppMessage::Secondaries},
-        {Presenter::kSecondariesField, "10", AppMessage::Secondaries},   {Presenter::kSecondariesField, "2.5", AppMessage::Secondaries},
-        {Presenter::kSecondariesField, " 2", AppMessage::Secondaries},   {Presenter::kSecondariesField, "2;", AppMessage::Secondaries},
-        {Presenter::kSecondariesField, "9", 0},       {Presenter::kCurrentDensityField, "", AppMessage::CurrentDensityEmpty},
-        {Presenter::kCurrentDensityField, "abc", AppMessage::CurrentDensityInvalid}, {Presenter::kCurrentDensityField, "0", AppMessage::CurrentDensityInvalid},
-        {Presenter::kCurrentDensityField, "-2", AppMessage::CurrentDensityInvalid}, {Presenter::kCurrentDensityField, "4.5V", AppMessage::CurrentDensityInvalid},
-        {Presenter::kCurrentDensityField, "4500m", 0}, {Presenter::kEfficiencyField, "", AppMessage::EfficiencyEmpty},
-        {Presenter::kEfficiencyField, "95%", AppMessage::EfficiencyInvalid},   {Presenter::kEfficiencyField, "101", AppMessage::EfficiencyAbove},
-        {Presenter::kEfficiencyField, "0.1k", 0},     {Presenter::kEfficiencyField, "100", 0},
-        {Presenter::kRegulationField, "", AppMessage::RegulationEmpty},      {Presenter::kRegulationField, "x", AppMessage::RegulationInvalid},
+        {Presenter::kSecondariesField, "", AppMessage::Secondaries},
+        {Presenter::kSecondariesField, "0", AppMessage::Secondaries},
+        {Presenter::kSecondariesField, "10", AppMessage::Secondaries},
+        {Presenter::kSecondariesField, "2.5", AppMessage::Secondaries},
+        {Presenter::kSecondariesField, " 2", AppMessage::Secondaries},
+        {Presenter::kSecondariesField, "2;", AppMessage::Secondaries},
+        {Presenter::kSecondariesField, "9", 0},
+        {Presenter::kCurrentDensityField, "", AppMessage::CurrentDensityEmpty},
+        {Presenter::kCurrentDensityField, "abc", AppMessage::CurrentDensityInvalid},
+        {Presenter::kCurrentDensityField, "0", AppMessage::CurrentDensityInvalid},
+        {Presenter::kCurrentDensityField, "-2", AppMessage::CurrentDensityInvalid},
+        {Presenter::kCurrentDensityField, "4.5V", AppMessage::CurrentDensityInvalid},
+        {Presenter::kCurrentDensityField, "4500m", 0},
+        {Presenter::kEfficiencyField, "", AppMessage::EfficiencyEmpty},
+        {Presenter::kEfficiencyField, "95%", AppMessage::EfficiencyInvalid},
+        {Presenter::kEfficiencyField, "101", AppMessage::EfficiencyAbove},
+        {Presenter::kEfficiencyField, "0.1k", 0},
+        {Presenter::kEfficiencyField, "100", 0},
+        {Presenter::kRegulationField, "", AppMessage::RegulationEmpty},
+        {Presenter::kRegulationField, "x", AppMessage::RegulationInvalid},
         {Presenter::kRegulationField, "100.5", AppMessage::RegulationAbove},
     };
     for (const SCase& c : cases)
@@ -124,7 +134,8 @@ TEST_F(TransformerGeneralTest, FailedStoresSayWhyAndLeaveTheDesignAlone)
     step.SetText(Presenter::kEfficiencyField, "101");
     step.OnLeaveField(Presenter::kEfficiencyField);
     step.OnNext();
-    EXPECT_EQ(Errors(), std::vector<std::string>{CRecordingMessages::MessageText(AppMessage::EfficiencyAbove)})
+    EXPECT_EQ(Errors(),
+              std::vector<std::string>{CRecordingMessages::MessageText(AppMessage::EfficiencyAbove)})
         << "the line written on leaving the field is not repeated";
     EXPECT_EQ(project.view.focused, std::vector<int>{Presenter::kEfficiencyField});
 

@@ -4,6 +4,8 @@
 // it goes through doubleEx. Parsing and printing never depend on the process
 // locale.
 
+#include "framework/MessageNumbers.h"
+
 #include <cfloat>
 #include <optional>
 #include <string>
@@ -97,11 +99,6 @@ struct RangeCheck
     std::string minText;     // the two bounds as shown to the user
     std::string maxText;
 };
-
-// Prompt of a text field out of range ("Out range fpr double data type.").
-inline constexpr unsigned kPromptDoubleOutOfRange = 61447;
-// Prompt of a number field out of range.
-inline constexpr unsigned kPromptNumberOutOfRange = 1135;
 
 // Prints the two bounds as the range prompt shows them.
 RangeCheck ZtFailMinMaxDouble(double min, double max, int precision, unsigned promptId, bool engineering);

@@ -62,7 +62,7 @@ bool CVmSelectDirDlg::CreateDirPrompt(wxWindow* parent, const std::string& curre
     const std::string path = NewFolderPath(currentFolder, typed);
     if (!CreateNewFolder(path))
     {
-        vmMessageBox("DUZUVER", 1032, 0, 0, path.empty() ? typed : path);
+        vmMessageBox(AppMessage::kModule, AppMessage::FolderNotCreated, 0, 0, path.empty() ? typed : path);
         return false;
     }
     createdPath = path;

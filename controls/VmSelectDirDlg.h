@@ -4,7 +4,7 @@
 // messages), plus the create-folder prompt of this program for callers that
 // offer their own button: a name dialog that takes an absolute name as
 // typed, refuses names over 128 characters and reports a failure with
-// message 1032 and the folder's path.
+// AppMessage::FolderNotCreated and the folder's path.
 
 #include <wx/dialog.h>
 #include <wx/dirdlg.h>
@@ -31,7 +31,7 @@ public:
 
     /// Asks for a new folder's name in the current folder and creates it.
     /// True with createdPath and name set when a folder was made; false
-    /// for Cancel, an empty name, or a failure (message 1032 shown).
+    /// for Cancel, an empty name, or a failure (AppMessage::FolderNotCreated shown).
     static bool CreateDirPrompt(wxWindow* parent, const std::string& currentFolder, std::string& createdPath,
                                 std::string& name);
 

@@ -74,11 +74,31 @@ std::string WritePage(const std::string& text)
 
 unsigned long vmHelpErrorMessageNumber(int code)
 {
-    static const unsigned long kNumbers[] = {11022, 11004, 11001, 11003, 11005, 11006, 11002, 11007,
-                                             11008, 11009, 11010, 11011, 11018, 11012, 11013, 11014,
-                                             11015, 11016, 11017, 11019, 11021, 11020};
+    using M = CommonMessage;
+    static const M::Id kNumbers[] = {M::HelpFailedWithoutReason,
+                                     M::HelpNotInitialised,
+                                     M::HelpFileMissing,
+                                     M::HelpFileUnreadable,
+                                     M::HelpFileDamaged,
+                                     M::HelpBookMissing,
+                                     M::HelpTopicMissing,
+                                     M::HelpViewerNotStarted,
+                                     M::HelpOutOfMemory,
+                                     M::HelpIndexUnreadable,
+                                     M::HelpSearchFailed,
+                                     M::HelpContentsUnreadable,
+                                     M::HelpTagInvalid,
+                                     M::HelpPageNotShown,
+                                     M::HelpAddressInvalid,
+                                     M::HelpViewerSilent,
+                                     M::HelpBusy,
+                                     M::HelpLanguageMissing,
+                                     M::HelpVersionMismatch,
+                                     M::HelpAccessDenied,
+                                     M::HelpStartedTwice,
+                                     M::HelpClosed};
     if (code < 0 || code >= static_cast<int>(std::size(kNumbers)))
-        return 11023;
+        return M::HelpError;
     return kNumbers[code];
 }
 
@@ -86,7 +106,7 @@ bool vmShowHelpError(int code)
 {
     const unsigned long number = vmHelpErrorMessageNumber(code);
     std::string text;
-    if (number == 11023)
+    if (number == CommonMessage::HelpError)
         vmGetMessageText(text, kVmCommn, number, code);
     else
         vmGetMessageText(text, kVmCommn, number);

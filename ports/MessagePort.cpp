@@ -36,9 +36,9 @@ std::string CFrameworkMessagePort::ResourceText(ResourceString::Id id)
     return vmLoadString(id);
 }
 
-int CFrameworkMessagePort::ShowText(const std::string& text, unsigned style)
+void CFrameworkMessagePort::ShowResourceError(ResourceString::Id id)
 {
-    return vmTextMessageBox(text, style, 0);
+    vmTextMessageBox(vmLoadString(id), MB_OK | MB_ICONERROR, 0);
 }
 
 } // namespace toroxa

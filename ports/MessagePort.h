@@ -51,8 +51,8 @@ public:
                                      const std::vector<QbParam>& values) = 0;
     /// A resource string of the program; empty when there is none.
     virtual std::string ResourceText(ResourceString::Id id) = 0;
-    /// Shows a given text in a box; the button pressed.
-    virtual int ShowText(const std::string& text, unsigned style) = 0;
+    /// Shows a resource string in a box with the error icon and OK.
+    virtual void ShowResourceError(ResourceString::Id id) = 0;
 
     /// Shows a message with up to eight values (see Messages.h for their kinds).
     template <MessageId Id, class... T>
@@ -70,8 +70,6 @@ public:
     {
         return NumberedText(MessageModule(number), number, Values(values...));
     }
-    /// Shows a resource string with the error icon.
-    void ShowResourceError(ResourceString::Id id) { ShowText(ResourceText(id), MB_OK | MB_ICONERROR); }
 
 private:
     template <class... T> static std::vector<QbParam> Values(const T&... values)
@@ -93,7 +91,7 @@ public:
     std::string NumberedText(const char* module, unsigned long number,
                              const std::vector<QbParam>& values) override;
     std::string ResourceText(ResourceString::Id id) override;
-    int ShowText(const std::string& text, unsigned style) override;
+    void ShowResourceError(ResourceString::Id id) override;
 };
 
 } // namespace toroxa

@@ -20,23 +20,23 @@ namespace toroxa
 namespace
 {
 
-constexpr const char* kModule = "DUZUVER";
-constexpr unsigned long kMsgOverwriteCore = 2001;
-constexpr unsigned long kMsgDuplicateWire = 2002;
-
 /// The catalogue's questions as numbered message boxes.
 class CMessageBoxQuestions : public ICatalogueQuestions
 {
 public:
     CatalogueAnswer AskOverwrite(const CCore&) override
     {
-        const int answer = vmMessageBox(kModule, kMsgOverwriteCore, MB_YESNO | MB_ICONQUESTION, 0);
+        const int answer =
+            vmMessageBox(AppMessage::kModule, AppMessage::OverwriteCore, MB_YESNO | MB_ICONQUESTION, 0);
         if (answer == -1)
             return CatalogueAnswer::Unavailable;
         return answer == IDYES ? CatalogueAnswer::Yes : CatalogueAnswer::No;
     }
 
-    void NotifyDuplicate(const CWire&) override { vmMessageBox(kModule, kMsgDuplicateWire, 0, 0); }
+    void NotifyDuplicate(const CWire&) override
+    {
+        vmMessageBox(AppMessage::kModule, AppMessage::DuplicateWire, 0, 0);
+    }
 };
 
 /// text as a sentence: with a full stop at its end when it has none.

@@ -8,14 +8,10 @@ namespace toroxa
 namespace
 {
 
-constexpr const char* kModule = "DUZUVER";
-constexpr unsigned long kMsgNotConnected = 1090;
-constexpr unsigned long kMsgEmptyTable = 1091;
-
-std::string MessageText(unsigned long number)
+std::string MessageText(AppMessage::Id number)
 {
     std::string text;
-    vmGetMessageText(text, kModule, number);
+    vmGetMessageText(text, AppMessage::kModule, number);
     return text;
 }
 
@@ -74,7 +70,7 @@ void CFerrodynAppCore::LoadCatalogue(ICatalogueService& catalogue, std::vector<s
         if (catalogue.LeavesCatalogueUnusable(static_cast<int>(code)))
         {
             m_catalogueFailed = true;
-            errorLines.push_back(MessageText(kMsgEmptyTable));
+            errorLines.push_back(MessageText(AppMessage::EmptyTable));
         }
     }
 }
@@ -89,7 +85,7 @@ void CFerrodynAppCore::ReportCatalogueStartup(IOutputSink& output)
                              StatusLineText(static_cast<unsigned>(kStatusConnectFailed)));
         for (const std::string& line : m_unreachable)
             output.OutputMessage(static_cast<int>(OutputKind::Error), line);
-        output.OutputMessage(static_cast<int>(OutputKind::Error), MessageText(kMsgNotConnected));
+        output.OutputMessage(static_cast<int>(OutputKind::Error), MessageText(AppMessage::NotConnected));
     }
     for (const std::string& line : m_startupErrors)
         output.OutputMessage(static_cast<int>(OutputKind::Error), line);

@@ -9,12 +9,6 @@ namespace toroxa
 namespace
 {
 
-constexpr const char* kModule = "DUZUVER";
-constexpr unsigned long kMsgNoCatalogueForChange = 1009;
-constexpr unsigned long kMsgConfirmInvalidation = 1013;
-constexpr unsigned long kMsgSaveBeforeOpen = 1057;
-constexpr unsigned long kMsgSaveBeforeNew = 1059;
-
 // Design kind to use while designs move: design 0's, or the state's own
 // when slot 0 is empty (a results document may hold no complete design).
 int KindToCarry(IStepHost& host)
@@ -152,10 +146,11 @@ InputChange CStepNavigator::ConfirmEarlierInputChange(int k, bool catalogueConne
         return InputChange::Keep;
     if (!catalogueConnected)
     {
-        vmMessageBox(kModule, kMsgNoCatalogueForChange, 0, 0);
+        vmMessageBox(AppMessage::kModule, AppMessage::NoCatalogueForChange, 0, 0);
         return InputChange::Undo;
     }
-    if (vmMessageBox(kModule, kMsgConfirmInvalidation, MB_YESNO | MB_ICONQUESTION, 0) == IDNO)
+    if (vmMessageBox(AppMessage::kModule, AppMessage::ConfirmInvalidation, MB_YESNO | MB_ICONQUESTION, 0) ==
+        IDNO)
         return InputChange::Undo;
     state.reachedStep = k;
     m_host.SetStepState(state);
@@ -172,8 +167,9 @@ bool CStepNavigator::CloseBeforeOpen(ProjectOpening opening)
     if (m_host.HasDocument() && m_host.GetStepState().reachedStep != 0 && m_host.IsModified())
     {
         // One question: it offers the save itself, so no second one follows.
-        const unsigned long question = opening == ProjectOpening::New ? kMsgSaveBeforeNew : kMsgSaveBeforeOpen;
-        const int answer = vmMessageBox(kModule, question, MB_YESNOCANCEL | MB_ICONQUESTION, 0);
+        const unsigned long question =
+            opening == ProjectOpening::New ? AppMessage::SaveBeforeNew : AppMessage::SaveBeforeOpen;
+        const int answer = vmMessageBox(AppMessage::kModule, question, MB_YESNOCANCEL | MB_ICONQUESTION, 0);
         if (answer == IDCANCEL)
             return false;
         // A save that is cancelled or fails keeps the project open: closing

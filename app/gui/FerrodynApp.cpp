@@ -41,10 +41,6 @@ namespace toroxa
 namespace
 {
 
-constexpr const char* kModule = "DUZUVER";
-constexpr unsigned long kMsgHelpStartFailed = 1058;
-constexpr unsigned long kMsgProgramUnknown = 1092;
-
 /// Where the single-instance lock lives: the user's runtime folder when
 /// there is one, else the program's folder in the user's cache folder
 /// ($XDG_CACHE_HOME or ~/.cache), made private on first use.
@@ -680,14 +676,14 @@ bool CFerrodynApp::InitHelpSystem()
     if (vmGetExecutablePath().empty())
     {
         std::string text;
-        vmGetMessageText(text, kModule, kMsgProgramUnknown);
+        vmGetMessageText(text, AppMessage::kModule, AppMessage::ProgramUnknown);
         OutputMessage(static_cast<int>(OutputKind::Error), text);
         return false;
     }
     const int error = m_help.Initialize();
     if (error != 0)
     {
-        vmMessageBox(kModule, kMsgHelpStartFailed, 0, 0, error);
+        vmMessageBox(AppMessage::kModule, AppMessage::HelpStartFailed, 0, 0, error);
         return false;
     }
     return true;

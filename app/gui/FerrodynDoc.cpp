@@ -19,12 +19,6 @@ namespace toroxa
 namespace
 {
 
-constexpr const char* kModule = "DUZUVER";
-constexpr unsigned long kMsgCatalogueNeeded = 1017;
-constexpr unsigned long kMsgReplaceLibrary = 1018;
-constexpr unsigned long kMsgLibraryWritten = 1096;
-constexpr unsigned long kMsgLibraryContents = 1097;
-
 std::unique_ptr<CProjectDocument>& CarriedProject()
 {
     static std::unique_ptr<CProjectDocument> carried;
@@ -37,10 +31,10 @@ void ErrorLines(const std::vector<std::string>& lines)
         OutputToWindow(static_cast<int>(OutputKind::Error), line);
 }
 
-std::string MessageText(unsigned long number)
+std::string MessageText(AppMessage::Id number)
 {
     std::string text;
-    vmGetMessageText(text, kModule, number);
+    vmGetMessageText(text, AppMessage::kModule, number);
     return text;
 }
 
@@ -105,7 +99,7 @@ void CFerrodynDoc::ShowOpenFailure(const wxString& file, const SProjectOutcome& 
 {
     ErrorLines(outcome.errorLines);
     if (outcome.status == ProjectStatus::CatalogueNeeded)
-        vmMessageBox(kModule, kMsgCatalogueNeeded, MB_OK, 0);
+        vmMessageBox(AppMessage::kModule, AppMessage::CatalogueNeeded, MB_OK, 0);
     else
         vmTextMessageBox(wxString::Format(_("The project %s cannot be opened: %s"), file,
                                           wxString::FromUTF8(outcome.detail))
@@ -206,7 +200,7 @@ bool CFerrodynDoc::DoSaveProject(const wxString& path, bool replace)
             return false;
         target = CProjectDocument::ProjectPathForChosenName(dialog.GetPath().ToStdString(wxConvUTF8));
         if (m_project->LibraryQuestionDue(target) &&
-            vmMessageBox(kModule, kMsgReplaceLibrary, MB_YESNO | MB_ICONINFORMATION, 0,
+            vmMessageBox(AppMessage::kModule, AppMessage::ReplaceLibrary, MB_YESNO | MB_ICONINFORMATION, 0,
                          CProjectDocument::LibraryPathFor(target).string()) == IDNO)
             return false;
     }
@@ -239,8 +233,8 @@ bool CFerrodynDoc::DoSaveProject(const wxString& path, bool replace)
     RefreshFrameTitles();
     if (outcome.libraryWritten)
     {
-        OutputToWindow(static_cast<int>(OutputKind::Error), MessageText(kMsgLibraryWritten));
-        OutputToWindow(static_cast<int>(OutputKind::Error), MessageText(kMsgLibraryContents));
+        OutputToWindow(static_cast<int>(OutputKind::Error), MessageText(AppMessage::LibraryWritten));
+        OutputToWindow(static_cast<int>(OutputKind::Error), MessageText(AppMessage::LibraryContents));
     }
     return true;
 }

@@ -62,4 +62,9 @@ void CFerrodynResultsDocument::OutputError(const std::string& line)
     CFerrodynApp::Get().OutputMessage(2, line);
 }
 
+IMessagePort& CFerrodynResultsDocument::Messages()
+{
+    return CFerrodynApp::Get().GetPorts().messages;
+}
+
 } // namespace toroxa

@@ -246,12 +246,12 @@ TEST(RangeChecks, ReportBoundsAndPrompt)
     EXPECT_TRUE(DDV_ZtMinMaxText("5k", 0, 1e4, true).ok);
     const auto r = DDV_ZtMinMaxText("50k", 0.001, 1e4, true);
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.promptId, kPromptDoubleOutOfRange);
+    EXPECT_EQ(r.promptId, ResourceString::DoubleOutOfRange);
     EXPECT_EQ(r.minText, "1m");
     EXPECT_EQ(r.maxText, "10k");
     const auto d = DDV_ZtMinMaxDouble(doubleEx(-1.0), 0.0, 2.5, false);
     EXPECT_FALSE(d.ok);
-    EXPECT_EQ(d.promptId, kPromptNumberOutOfRange);
+    EXPECT_EQ(d.promptId, ResourceString::NumberOutOfRange);
     EXPECT_EQ(d.maxText, "2.5");
     EXPECT_EQ(NoCellCallback(1), 0);
 }

@@ -24,7 +24,7 @@ public:
 private:
     CEditList* m_values = nullptr;
     CControllerCatalogue m_catalogue;
-    CFrameworkEditorMessages m_messages;
+    CFrameworkMessagePort m_messages;
     CAlGapPresenter m_presenter;
 };
 

@@ -35,7 +35,7 @@ private:
     wxChoice* m_corePart = nullptr;
     SEditLabels m_width, m_height, m_lx, m_ly;
     CControllerCatalogue m_catalogue;
-    CFrameworkEditorMessages m_messages;
+    CFrameworkMessagePort m_messages;
     CBobbinEditorPresenter m_presenter;
 };
 

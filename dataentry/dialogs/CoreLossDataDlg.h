@@ -19,7 +19,7 @@ public:
 
 private:
     CControllerCatalogue m_catalogue;
-    CFrameworkEditorMessages m_messages;
+    CFrameworkMessagePort m_messages;
     CCoreLossPresenter m_presenter;
 };
 

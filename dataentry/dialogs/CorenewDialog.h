@@ -40,7 +40,7 @@ private:
     wxStaticBitmap* m_picture = nullptr;
     CorePicture m_shown = CorePicture::None;
     CControllerCatalogue m_catalogue;
-    CFrameworkEditorMessages m_messages;
+    CFrameworkMessagePort m_messages;
     CCoreEditorPresenter m_presenter;
 };
 

@@ -26,7 +26,7 @@ public:
 private:
     wxEditableListBox* m_thicknesses = nullptr;
     CControllerCatalogue m_catalogue;
-    CFrameworkEditorMessages m_messages;
+    CFrameworkMessagePort m_messages;
     CInsulationEditorPresenter m_presenter;
 };
 

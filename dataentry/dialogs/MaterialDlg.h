@@ -29,7 +29,7 @@ public:
 private:
     wxChoice* m_vendor = nullptr;
     CControllerCatalogue m_catalogue;
-    CFrameworkEditorMessages m_messages;
+    CFrameworkMessagePort m_messages;
     CMaterialEditorPresenter m_presenter;
 };
 

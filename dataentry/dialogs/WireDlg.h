@@ -23,7 +23,7 @@ public:
 private:
     wxChoice* m_type = nullptr;
     CControllerCatalogue m_catalogue;
-    CFrameworkEditorMessages m_messages;
+    CFrameworkMessagePort m_messages;
     CWireEditorPresenter m_presenter;
 };
 

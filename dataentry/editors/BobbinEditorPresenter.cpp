@@ -23,12 +23,11 @@ int FindEntry(const std::vector<std::string>& entries, const std::string& text)
     return FindPrefix(entries, text);
 }
 
-CBobbinEditorPresenter::CBobbinEditorPresenter(IBobbinEditorView& view, IEditorMessages& messages,
+CBobbinEditorPresenter::CBobbinEditorPresenter(IBobbinEditorView& view, IMessagePort& messages,
                                                IPartCatalogue& catalogue)
     : CRecordEditorPresenter(view, messages, EditorPositions().bobbin, kBobbinFieldCount, kBobbinPart,
-                             EditorButton::New)
-    , m_bobbinView(view)
-    , m_catalogue(catalogue)
+                             EditorButton::New),
+      m_bobbinView(view), m_catalogue(catalogue)
 {
 }
 
@@ -209,7 +208,7 @@ bool CBobbinEditorPresenter::LeaveNewRecord()
     ReadControls();
     if (!EnteredTextsEmpty())
     {
-        if (!AskYes(kMsgLeaveNewRecord))
+        if (!AskYes(AppMessage::LeaveNewRecord))
             return false;
         ClearTexts();
         WriteControls();
@@ -260,7 +259,7 @@ int CBobbinEditorPresenter::ValidateEntries()
     else if (!IsNumber(Text(kBobbinWindowWidth)))
         faults += "\nWindow Width ";
     if (Selected(kBobbinCorePart).empty())
-        return kResNoCorePart;
+        return ResourceString::NoCorePart;
     if (Text(kBobbinWindowHeight).empty())
         faults += "\nWindow Height is Empty";
     else if (!IsNumber(Text(kBobbinWindowHeight)))
@@ -285,7 +284,7 @@ void CBobbinEditorPresenter::OnSave()
     if (!m_newRecord || CheckEntries() != 0)
         return;
     const CBobbin bobbin = EnteredBobbin();
-    if (ReportWrite(m_catalogue.SaveBobbin(bobbin), kMsgSaved))
+    if (ReportWrite(m_catalogue.SaveBobbin(bobbin), AppMessage::RecordSaved))
     {
         m_lastBobbin = bobbin;
         m_newRecord = false;
@@ -299,7 +298,7 @@ void CBobbinEditorPresenter::OnSave()
 
 void CBobbinEditorPresenter::OnDelete()
 {
-    if (m_newRecord || !AskYes(kMsgDeleteRecord))
+    if (m_newRecord || !AskYes(AppMessage::DeleteRecord))
         return;
     ReadControls();
     if (!m_shown)
@@ -308,7 +307,7 @@ void CBobbinEditorPresenter::OnDelete()
     m_catalogue.LoadBobbins();
     // The bobbin shown, by its values, whatever the list reads now.
     const CBobbin bobbin = *m_shown;
-    if (ReportWrite(m_catalogue.DeleteBobbin(bobbin), kMsgDeleted))
+    if (ReportWrite(m_catalogue.DeleteBobbin(bobbin), AppMessage::RecordDeleted))
     {
         m_lastBobbin = bobbin;
         ClearTexts();

@@ -24,9 +24,6 @@ enum BobbinField : int
     kBobbinCorePart,
 };
 
-/// Resource string the bobbin check returns when no core part is chosen.
-inline constexpr int kResNoCorePart = 1133;
-
 /// The labels of the size fields, and whether Ly is shown.
 struct SBobbinLabels
 {
@@ -55,7 +52,7 @@ public:
 class CBobbinEditorPresenter : public CRecordEditorPresenter
 {
 public:
-    CBobbinEditorPresenter(IBobbinEditorView& view, IEditorMessages& messages, IPartCatalogue& catalogue);
+    CBobbinEditorPresenter(IBobbinEditorView& view, IMessagePort& messages, IPartCatalogue& catalogue);
 
     void Initialise() override;
     void OnNew() override;

@@ -36,10 +36,11 @@ CorePicture CoreShapePicture(const std::string& family)
     return CorePicture::None;
 }
 
-CCoreEditorPresenter::CCoreEditorPresenter(ICoreEditorView& view, IEditorMessages& messages, IPartCatalogue& catalogue)
-    : CRecordEditorPresenter(view, messages, EditorPositions().core, kCoreFieldCount, kCorePart, EditorButton::Save)
-    , m_coreView(view)
-    , m_catalogue(catalogue)
+CCoreEditorPresenter::CCoreEditorPresenter(ICoreEditorView& view, IMessagePort& messages,
+                                           IPartCatalogue& catalogue)
+    : CRecordEditorPresenter(view, messages, EditorPositions().core, kCoreFieldCount, kCorePart,
+                             EditorButton::Save),
+      m_coreView(view), m_catalogue(catalogue)
 {
 }
 
@@ -154,7 +155,7 @@ bool CCoreEditorPresenter::LeaveNewRecord()
     bool empty = Text(kCorePart).empty();
     for (CoreField field : kDimensions)
         empty = empty && Text(field).empty();
-    if (!empty && !AskYes(kMsgLeaveNewRecord))
+    if (!empty && !AskYes(AppMessage::LeaveNewRecord))
         return false;
     m_newRecord = false;
     ShowRecord();
@@ -335,9 +336,9 @@ int CCoreEditorPresenter::ValidateEntries()
     if (Selected(kCoreMaterial).empty())
         faults += "\nMaterial Name must be selected";
     if (Selected(kCoreFamily).empty())
-        return kResNoFamily;
+        return ResourceString::NoFamily;
     if (Selected(kCoreVendor).empty())
-        return kResNoVendor;
+        return ResourceString::NoVendor;
     struct SCheck
     {
         CoreField field;
@@ -431,7 +432,7 @@ void CCoreEditorPresenter::OnSave()
 {
     if (!m_newRecord || CheckEntries() != 0)
         return;
-    if (ReportWrite(m_catalogue.SaveCore(EnteredCore(), EnteredAlGap()), kMsgSaved))
+    if (ReportWrite(m_catalogue.SaveCore(EnteredCore(), EnteredAlGap()), AppMessage::RecordSaved))
     {
         m_newRecord = false;
         ShowRecord();
@@ -443,7 +444,7 @@ void CCoreEditorPresenter::OnSave()
 
 void CCoreEditorPresenter::OnDelete()
 {
-    if (m_newRecord || !AskYes(kMsgDeleteRecord))
+    if (m_newRecord || !AskYes(AppMessage::DeleteRecord))
         return;
     ReadControls();
     if (m_catalogue.GetCores().empty() || !m_shown)
@@ -453,7 +454,7 @@ void CCoreEditorPresenter::OnDelete()
     CAlGapValues alGap = EnteredAlGap();
     alGap.SetManufacturer(core.GetManufacturer());
     alGap.SetManufacturerPartNumber(core.geometry.GetManufacturerPartNumber());
-    if (ReportWrite(m_catalogue.DeleteCore(core, alGap), kMsgDeleted))
+    if (ReportWrite(m_catalogue.DeleteCore(core, alGap), AppMessage::RecordDeleted))
     {
         RecordList<CCore>& cores = m_catalogue.GetCores();
         const auto it = std::find_if(cores.begin(), cores.end(), [&](const auto& c) {

@@ -64,14 +64,10 @@ public:
     virtual void SetBusy(bool busy) = 0;
 };
 
-/// Resource strings the core check returns.
-inline constexpr int kResNoFamily = 1134;
-inline constexpr int kResNoVendor = 1137;
-
 class CCoreEditorPresenter : public CRecordEditorPresenter
 {
 public:
-    CCoreEditorPresenter(ICoreEditorView& view, IEditorMessages& messages, IPartCatalogue& catalogue);
+    CCoreEditorPresenter(ICoreEditorView& view, IMessagePort& messages, IPartCatalogue& catalogue);
 
     void Initialise() override { ShowRecord(); }
     void OnNew() override;

@@ -1,15 +1,7 @@
 #include "dataentry/editors/EditorAdapters.h"
 
-#include "framework/Messages.h"
-
 namespace toroxa
 {
-namespace
-{
-
-constexpr const char* kModule = "DUZUVER";
-
-} // namespace
 
 SEditorPositions& EditorPositions()
 {
@@ -66,28 +58,6 @@ int CControllerCatalogue::SelectMaterial(const std::string& material)
 int CControllerCatalogue::SelectPartNumber(const std::string& partNumber)
 {
     return Raised([&] { m_controller.SelectPartNumber(partNumber); });
-}
-
-int CFrameworkEditorMessages::Show(unsigned long number, unsigned style)
-{
-    return vmMessageBox(kModule, number, style, 0);
-}
-
-int CFrameworkEditorMessages::Show(unsigned long number, unsigned style, const std::string& value)
-{
-    return vmMessageBox(kModule, number, style, 0, value);
-}
-
-std::string CFrameworkEditorMessages::RowText(unsigned long number, int row)
-{
-    std::string text;
-    vmGetMessageText(text, kModule, number, row);
-    return text;
-}
-
-void CFrameworkEditorMessages::ShowResourceString(unsigned long id)
-{
-    vmTextMessageBox(vmLoadString(id), MB_OK | MB_ICONERROR, 0);
 }
 
 } // namespace toroxa

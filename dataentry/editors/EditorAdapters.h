@@ -1,6 +1,6 @@
 #pragma once
-// The editor ports over the program's own services: the catalogue
-// controller and the numbered-message framework.
+// The editors' catalogue ports over the program's catalogue controller (the
+// messages go through the shell's message port, ports/MessagePort.h).
 
 #include "dataentry/editors/EditorPorts.h"
 
@@ -70,17 +70,6 @@ public:
 
 private:
     CDbControllerInterface& m_controller;
-};
-
-/// IEditorMessages over the message framework (module "DUZUVER", help
-/// context 0; resource strings from the program's own catalogue).
-class CFrameworkEditorMessages : public IEditorMessages
-{
-public:
-    int Show(unsigned long number, unsigned style) override;
-    int Show(unsigned long number, unsigned style, const std::string& value) override;
-    std::string RowText(unsigned long number, int row) override;
-    void ShowResourceString(unsigned long id) override;
 };
 
 } // namespace toroxa

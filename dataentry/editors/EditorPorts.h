@@ -1,10 +1,12 @@
 #pragma once
 // What the editor presenters need of the world: the dialog's controls (a
-// view), the numbered messages and the catalogue. The wx dialogs implement
-// the views; the application's message framework and catalogue controller
-// stand behind the other two (EditorAdapters.h); tests use fakes.
+// view), the numbered messages (the shell's message port, IMessagePort) and
+// the catalogue. The wx dialogs implement the views; the message framework
+// (CFrameworkMessagePort) and the catalogue controller (EditorAdapters.h)
+// stand behind the other two; tests use fakes.
 
 #include "catalogue/DbControllerInterface.h"
+#include "ports/MessagePort.h"
 
 #include <cstddef>
 #include <string>
@@ -68,24 +70,6 @@ public:
     virtual void ClearGrid() = 0;
     virtual void SetColumnHeader(int column, const std::string& text) = 0;
     virtual void SetGridReadOnly(bool readOnly) = 0;
-};
-
-/// Numbered messages of module "DUZUVER" and the program's resource strings.
-class IEditorMessages
-{
-public:
-    virtual ~IEditorMessages() = default;
-
-    /// Shows the message in a box (style 0: the icon of the message's type);
-    /// returns the button pressed (IDYES, IDNO, IDOK) or -1 when nothing
-    /// was shown.
-    virtual int Show(unsigned long number, unsigned style) = 0;
-    /// The same with one text value.
-    virtual int Show(unsigned long number, unsigned style, const std::string& value) = 0;
-    /// The message's text with a row number as its one value.
-    virtual std::string RowText(unsigned long number, int row) = 0;
-    /// Shows a resource string of the program with the error icon.
-    virtual void ShowResourceString(unsigned long id) = 0;
 };
 
 /// The catalogue operations the editors use (the controller's, by name).

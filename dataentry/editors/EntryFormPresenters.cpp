@@ -66,10 +66,8 @@ bool NotNumber(const std::string& text)
 
 // --- AL and gap values ----------------------------------------------------
 
-CAlGapPresenter::CAlGapPresenter(IAlGapView& view, IEditorMessages& messages, IPartCatalogue& catalogue)
-    : m_view(view)
-    , m_messages(messages)
-    , m_catalogue(catalogue)
+CAlGapPresenter::CAlGapPresenter(IAlGapView& view, IMessagePort& messages, IPartCatalogue& catalogue)
+    : m_view(view), m_messages(messages), m_catalogue(catalogue)
 {
 }
 
@@ -144,7 +142,7 @@ int CAlGapPresenter::ValidateEntries()
 {
     for (int list : {kAlGapFamily, kAlGapMaterial, kAlGapVendor, kAlGapCorePart})
         if (TrimLeft(Selected(list)).empty())
-            return kResSelectionMissing;
+            return ResourceString::FillRequired;
     std::string faults;
     for (const auto& row : m_view.GetPairRows())
     {
@@ -159,15 +157,15 @@ int CAlGapPresenter::ValidateEntries()
     }
     if (faults.empty())
         return 0;
-    m_messages.Show(kMsgFaults, 0, faults);
-    return static_cast<int>(kMsgFaults);
+    m_messages.Show(AppMessage::FaultyValues, 0, faults);
+    return static_cast<int>(AppMessage::FaultyValues);
 }
 
 void CAlGapPresenter::OnSave()
 {
     const int result = ValidateEntries();
-    if (result == kResSelectionMissing)
-        m_messages.ShowResourceString(static_cast<unsigned long>(result));
+    if (result == ResourceString::FillRequired)
+        m_messages.ShowResourceError(static_cast<ResourceString::Id>(result));
     if (result != 0)
         return;
     CAlGapValues values;
@@ -185,17 +183,15 @@ void CAlGapPresenter::OnSave()
     }
     const int status = m_catalogue.SaveAlGapValues(values);
     if (status == kStatusOk)
-        m_messages.Show(kMsgAlGapSaved, 0);
+        m_messages.Show(AppMessage::AlGapSaved, 0);
     else
-        ReportFailedWrite(m_messages, status, kMsgNotSaved);
+        ReportFailedWrite(m_messages, status, AppMessage::RecordNotSaved);
 }
 
 // --- Core-loss data -------------------------------------------------------
 
-CCoreLossPresenter::CCoreLossPresenter(ICoreLossView& view, IEditorMessages& messages, IPartCatalogue& catalogue)
-    : m_view(view)
-    , m_messages(messages)
-    , m_catalogue(catalogue)
+CCoreLossPresenter::CCoreLossPresenter(ICoreLossView& view, IMessagePort& messages, IPartCatalogue& catalogue)
+    : m_view(view), m_messages(messages), m_catalogue(catalogue)
 {
 }
 
@@ -235,7 +231,7 @@ void CCoreLossPresenter::OnSelchangeMaterial()
 int CCoreLossPresenter::ValidateGrid()
 {
     if (TrimLeft(Selected(kLossManufacturer)).empty() || TrimLeft(Selected(kLossMaterial)).empty())
-        return kResSelectionMissing;
+        return ResourceString::FillRequired;
     std::string faults;
     const int rows = m_view.GetGridRowCount();
     if (rows <= 0)
@@ -264,15 +260,15 @@ int CCoreLossPresenter::ValidateGrid()
     }
     if (faults.empty())
         return 0;
-    m_messages.Show(kMsgFaults, 0, faults);
-    return static_cast<int>(kMsgFaults);
+    m_messages.Show(AppMessage::FaultyValues, 0, faults);
+    return static_cast<int>(AppMessage::FaultyValues);
 }
 
 void CCoreLossPresenter::OnSave()
 {
     const int result = ValidateGrid();
-    if (result == kResSelectionMissing)
-        m_messages.ShowResourceString(static_cast<unsigned long>(result));
+    if (result == ResourceString::FillRequired)
+        m_messages.ShowResourceError(static_cast<ResourceString::Id>(result));
     if (result != 0)
         return;
     // Rows of one frequency text form a group; every group becomes a point
@@ -307,9 +303,10 @@ void CCoreLossPresenter::OnSave()
     if (status == kStatusOk)
         m_view.ClearGrid();
     else if (status == kStatusWriteFailed || CatalogueToldUser(status))
-        m_messages.Show(status == kStatusWriteFailed ? kMsgWriteFailed : kMsgLossDataFailed, 0);
+        m_messages.Show(status == kStatusWriteFailed ? AppMessage::WriteFailed : AppMessage::LossDataFailed,
+                        0);
     else
-        ReportFailedWrite(m_messages, status, kMsgNotSaved);
+        ReportFailedWrite(m_messages, status, AppMessage::RecordNotSaved);
 }
 
 } // namespace toroxa

@@ -12,13 +12,6 @@
 namespace toroxa
 {
 
-/// Message of the AL/gap form: the pairs were saved.
-inline constexpr unsigned long kMsgAlGapSaved = 1001;
-/// Message of the core-loss form: the rows could not be saved.
-inline constexpr unsigned long kMsgLossDataFailed = 1008;
-/// Resource string of a form whose selections are incomplete.
-inline constexpr int kResSelectionMissing = 1136;
-
 /// The lists of an entry form; material lists begin with a title row.
 class IEntryFormView
 {
@@ -53,7 +46,7 @@ public:
 class CAlGapPresenter
 {
 public:
-    CAlGapPresenter(IAlGapView& view, IEditorMessages& messages, IPartCatalogue& catalogue);
+    CAlGapPresenter(IAlGapView& view, IMessagePort& messages, IPartCatalogue& catalogue);
 
     void Initialise();
     void OnSelchangeVendor();
@@ -61,7 +54,7 @@ public:
     void OnSelchangeMaterial();
     void OnDblclkValueList() { m_view.AppendPairRow(); }
     void OnSave();
-    /// 0, 1002 (shown) or kResSelectionMissing.
+    /// 0, 1002 (shown) or ResourceString::FillRequired.
     int ValidateEntries();
 
     std::string Selected(int list) const;
@@ -73,7 +66,7 @@ private:
     void FillCoreParts();
 
     IAlGapView& m_view;
-    IEditorMessages& m_messages;
+    IMessagePort& m_messages;
     IPartCatalogue& m_catalogue;
     std::array<std::vector<std::string>, 4> m_entries;
 };
@@ -92,13 +85,13 @@ class ICoreLossView : public IEntryFormView, public ILossGridView
 class CCoreLossPresenter
 {
 public:
-    CCoreLossPresenter(ICoreLossView& view, IEditorMessages& messages, IPartCatalogue& catalogue);
+    CCoreLossPresenter(ICoreLossView& view, IMessagePort& messages, IPartCatalogue& catalogue);
 
     void Initialise();
     void OnSelchangeManufacturer();
     void OnSelchangeMaterial();
     void OnSave();
-    /// 0, 1002 (shown) or kResSelectionMissing. Rows repeating an earlier
+    /// 0, 1002 (shown) or ResourceString::FillRequired. Rows repeating an earlier
     /// row are blanked.
     int ValidateGrid();
 
@@ -108,7 +101,7 @@ private:
     void FillMaterialCombo();
 
     ICoreLossView& m_view;
-    IEditorMessages& m_messages;
+    IMessagePort& m_messages;
     IPartCatalogue& m_catalogue;
     std::vector<std::string> m_manufacturers;
     std::vector<std::string> m_materials; // entry 0 the title row

@@ -17,12 +17,11 @@ bool IsNonZeroNumber(const std::string& text)
 
 } // namespace
 
-CInsulationEditorPresenter::CInsulationEditorPresenter(IInsulationEditorView& view, IEditorMessages& messages,
+CInsulationEditorPresenter::CInsulationEditorPresenter(IInsulationEditorView& view, IMessagePort& messages,
                                                        IEditorCatalogue& catalogue)
     : CRecordEditorPresenter(view, messages, EditorPositions().insulation, kInsulationFieldCount,
-                             kInsulationName, EditorButton::New)
-    , m_insulationView(view)
-    , m_catalogue(catalogue)
+                             kInsulationName, EditorButton::New),
+      m_insulationView(view), m_catalogue(catalogue)
 {
 }
 

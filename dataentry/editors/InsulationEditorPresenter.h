@@ -29,7 +29,8 @@ public:
 class CInsulationEditorPresenter : public CRecordEditorPresenter
 {
 public:
-    CInsulationEditorPresenter(IInsulationEditorView& view, IEditorMessages& messages, IEditorCatalogue& catalogue);
+    CInsulationEditorPresenter(IInsulationEditorView& view, IMessagePort& messages,
+                               IEditorCatalogue& catalogue);
 
     void Initialise() override;
 

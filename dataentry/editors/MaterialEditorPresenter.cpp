@@ -53,12 +53,11 @@ std::string LossDensityHeader(const std::string& vendor)
     return vendor == "Magnetics" ? "Coreloss Density (mWatts/cm3)" : "Coreloss Density (Watts/KG)";
 }
 
-CMaterialEditorPresenter::CMaterialEditorPresenter(IMaterialEditorView& view, IEditorMessages& messages,
+CMaterialEditorPresenter::CMaterialEditorPresenter(IMaterialEditorView& view, IMessagePort& messages,
                                                    IEditorCatalogue& catalogue)
     : CRecordEditorPresenter(view, messages, EditorPositions().material, kMaterialFieldCount, kMaterialName,
-                             EditorButton::New)
-    , m_materialView(view)
-    , m_catalogue(catalogue)
+                             EditorButton::New),
+      m_materialView(view), m_catalogue(catalogue)
 {
 }
 
@@ -288,13 +287,15 @@ int CMaterialEditorPresenter::ValidateGrid()
 {
     ReadControls();
     if (TrimLeft(m_vendorText).empty() || TrimLeft(Text(kMaterialName)).empty())
-        return kResFillRequired;
+        return ResourceString::FillRequired;
     std::string faults;
     const int rows = m_materialView.GetGridRowCount();
     if (rows <= 0)
         faults += "\nNo Frequency to Add.";
-    static constexpr std::array<std::pair<int, unsigned long>, 3> kColumns = {
-        {{kColumnFrequency, kMsgBadFrequencyCell}, {kColumnLoss, kMsgBadLossCell}, {kColumnFlux, kMsgBadFluxCell}}};
+    static constexpr std::array<std::pair<int, AppMessage::Id>, 3> kColumns = {
+        {{kColumnFrequency, AppMessage::BadFrequencyCell},
+         {kColumnLoss, AppMessage::BadLossCell},
+         {kColumnFlux, AppMessage::BadFluxCell}}};
     for (int row = 1; row <= rows; ++row)
     {
         std::array<std::string, 3> cells;
@@ -308,7 +309,7 @@ int CMaterialEditorPresenter::ValidateGrid()
             break;
         for (std::size_t c = 0; c < cells.size(); ++c)
             if (!IsGoodCell(cells[c], kColumns[c].first == kColumnFrequency))
-                faults += "\n" + m_messages.RowText(kColumns[c].second, row);
+                faults += "\n" + m_messages.Text(kColumns[c].second, row);
     }
     return ReportFaults(faults);
 }
@@ -355,7 +356,7 @@ void CMaterialEditorPresenter::OnSave()
     const CCoreLossFigures figures = CollectGrid(material);
     if (!figures.HasEnoughPoints())
     {
-        m_messages.Show(kMsgTooFewLossPoints, 0);
+        m_messages.Show(AppMessage::TooFewLossPoints, 0);
         return;
     }
     material.SetCoreLossFigures(figures);
@@ -364,7 +365,7 @@ void CMaterialEditorPresenter::OnSave()
 
 void CMaterialEditorPresenter::OnDelete()
 {
-    if (m_newRecord || !AskYes(kMsgDeleteRecord))
+    if (m_newRecord || !AskYes(AppMessage::DeleteRecord))
         return;
     ReadControls();
     LoadMaterials(ChosenVendor());
@@ -374,7 +375,7 @@ void CMaterialEditorPresenter::OnDelete()
             m_shown = m_materials.at(ClampIndex(m_materials.size()));
         // The catalogue deletes the material with every loss row it has,
         // whatever the grid shows.
-        if (ReportWrite(m_catalogue.DeleteMaterial(*m_shown), kMsgDeleted))
+        if (ReportWrite(m_catalogue.DeleteMaterial(*m_shown), AppMessage::RecordDeleted))
         {
             m_materialView.ClearGrid();
             CRecordEditorPresenter::ClearTexts();

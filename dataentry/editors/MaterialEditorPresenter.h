@@ -34,13 +34,6 @@ public:
     virtual void SetBusy(bool busy) = 0;
 };
 
-/// Messages of the material editor (module "DUZUVER").
-inline constexpr unsigned long kMsgTooFewLossPoints = 1026;
-inline constexpr unsigned long kMsgBadFrequencyCell = 1138;
-inline constexpr unsigned long kMsgBadLossCell = 1139;
-inline constexpr unsigned long kMsgBadFluxCell = 1140;
-/// Resource string the grid check returns when the vendor or name is empty.
-inline constexpr int kResFillRequired = 1136;
 /// Rows the core-loss grid starts with.
 inline constexpr int kLossGridRows = 100;
 
@@ -50,7 +43,7 @@ std::string LossDensityHeader(const std::string& vendor);
 class CMaterialEditorPresenter : public CRecordEditorPresenter
 {
 public:
-    CMaterialEditorPresenter(IMaterialEditorView& view, IEditorMessages& messages, IEditorCatalogue& catalogue);
+    CMaterialEditorPresenter(IMaterialEditorView& view, IMessagePort& messages, IEditorCatalogue& catalogue);
 
     /// An opener's preset: the vendor text and preset-vendor mode.
     void SetPresetVendor(const std::string& vendor);
@@ -67,7 +60,7 @@ public:
     std::string ChosenVendor() const;
     const std::string& VendorText() const { return m_vendorText; }
 
-    /// The grid's check: 0, 1002 (shown) or kResFillRequired.
+    /// The grid's check: 0, 1002 (shown) or ResourceString::FillRequired.
     int ValidateGrid();
 
 protected:

@@ -7,15 +7,11 @@
 namespace toroxa
 {
 
-CRecordEditorPresenter::CRecordEditorPresenter(IRecordEditorView& view, IEditorMessages& messages,
+CRecordEditorPresenter::CRecordEditorPresenter(IRecordEditorView& view, IMessagePort& messages,
                                                std::size_t& index, int fieldCount, int browseFocus,
                                                EditorButton newFocus)
-    : m_view(view)
-    , m_messages(messages)
-    , m_index(index)
-    , m_texts(static_cast<std::size_t>(fieldCount))
-    , m_browseFocus(browseFocus)
-    , m_newFocus(newFocus)
+    : m_view(view), m_messages(messages), m_index(index), m_texts(static_cast<std::size_t>(fieldCount)),
+      m_browseFocus(browseFocus), m_newFocus(newFocus)
 {
 }
 
@@ -78,15 +74,15 @@ std::string StatusCause(int status)
     return std::string(text);
 }
 
-void ReportFailedWrite(IEditorMessages& messages, int status, unsigned long notDone)
+void ReportFailedWrite(IMessagePort& messages, int status, AppMessage::Id notDone)
 {
     if (status == kStatusWriteFailed)
-        messages.Show(kMsgWriteFailed, 0);
+        messages.Show(AppMessage::WriteFailed, 0);
     else if (status != kStatusOk && !CatalogueToldUser(status))
         messages.Show(notDone, 0, StatusCause(status));
 }
 
-bool CRecordEditorPresenter::ReportWrite(int status, unsigned long done)
+bool CRecordEditorPresenter::ReportWrite(int status, AppMessage::Id done)
 {
     if (status == kStatusOk)
     {
@@ -96,7 +92,9 @@ bool CRecordEditorPresenter::ReportWrite(int status, unsigned long done)
     if (const std::string line = StatusFaultLine(status); !line.empty())
         ReportFaults(line);
     else
-        ReportFailedWrite(m_messages, status, done == kMsgDeleted ? kMsgNotDeleted : kMsgNotSaved);
+        ReportFailedWrite(m_messages, status,
+                          done == AppMessage::RecordDeleted ? AppMessage::RecordNotDeleted
+                                                            : AppMessage::RecordNotSaved);
     return false;
 }
 
@@ -104,7 +102,7 @@ int CRecordEditorPresenter::CheckEntries()
 {
     ReadControls();
     const int result = ValidateEntries();
-    if (result != 0 && result != static_cast<int>(kMsgFaults))
+    if (result != 0 && result != static_cast<int>(AppMessage::FaultyValues))
         OnValidationResult(result);
     return result;
 }
@@ -126,7 +124,7 @@ void CRecordEditorPresenter::Move(EditorMove move)
 bool CRecordEditorPresenter::LeaveNewRecord()
 {
     ReadControls();
-    if (!EnteredTextsEmpty() && !AskYes(kMsgLeaveNewRecord))
+    if (!EnteredTextsEmpty() && !AskYes(AppMessage::LeaveNewRecord))
         return false;
     m_newRecord = false;
     Reinitialise();
@@ -169,12 +167,12 @@ void CRecordEditorPresenter::OnSave()
 
 void CRecordEditorPresenter::OnValidationResult(int result)
 {
-    m_messages.ShowResourceString(static_cast<unsigned long>(result));
+    m_messages.ShowResourceError(static_cast<ResourceString::Id>(result));
 }
 
 void CRecordEditorPresenter::OnSaveStatus(int status)
 {
-    if (ReportWrite(status, kMsgSaved))
+    if (ReportWrite(status, AppMessage::RecordSaved))
     {
         m_newRecord = false;
         Reinitialise();
@@ -184,11 +182,11 @@ void CRecordEditorPresenter::OnSaveStatus(int status)
 
 void CRecordEditorPresenter::OnDelete()
 {
-    if (m_newRecord || !AskYes(kMsgDeleteRecord))
+    if (m_newRecord || !AskYes(AppMessage::DeleteRecord))
         return;
     if (RecordCount() == 0)
         return;
-    if (ReportWrite(DeleteShown(), kMsgDeleted))
+    if (ReportWrite(DeleteShown(), AppMessage::RecordDeleted))
     {
         ForgetDeleted();
         AfterDeleted();
@@ -198,7 +196,7 @@ void CRecordEditorPresenter::OnDelete()
 void CRecordEditorPresenter::OnTypedIntoShownRecord(int field)
 {
     if (!m_newRecord)
-        m_messages.Show(kMsgShownRecordKept, 0, FieldLabel(field));
+        m_messages.Show(AppMessage::ShownRecordKept, 0, FieldLabel(field));
 }
 
 void CRecordEditorPresenter::AfterDeleted()
@@ -254,11 +252,11 @@ int CRecordEditorPresenter::ReportFaults(const std::string& faults)
 {
     if (faults.empty())
         return 0;
-    m_messages.Show(kMsgFaults, 0, faults);
-    return static_cast<int>(kMsgFaults);
+    m_messages.Show(AppMessage::FaultyValues, 0, faults);
+    return static_cast<int>(AppMessage::FaultyValues);
 }
 
-bool CRecordEditorPresenter::AskYes(unsigned long number)
+bool CRecordEditorPresenter::AskYes(AppMessage::Id number)
 {
     return m_messages.Show(number, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }

@@ -19,21 +19,6 @@
 namespace toroxa
 {
 
-/// Message numbers of the cycle (module "DUZUVER").
-inline constexpr unsigned long kMsgFaults = 1002;
-inline constexpr unsigned long kMsgWriteFailed = 1003;
-inline constexpr unsigned long kMsgSaved = 1004;
-inline constexpr unsigned long kMsgLeaveNewRecord = 1005;
-inline constexpr unsigned long kMsgDeleteRecord = 1006;
-inline constexpr unsigned long kMsgDeleted = 1007;
-/// A write the catalogue refused for a cause it has not told the user: the
-/// cause (its status text) is the message's one value.
-inline constexpr unsigned long kMsgNotSaved = 1040;
-inline constexpr unsigned long kMsgNotDeleted = 1041;
-/// Something typed into a field of a record shown from the catalogue: the
-/// field's name is the one value.
-inline constexpr unsigned long kMsgShownRecordKept = 1043;
-
 /// True for the write statuses whose cause the user has been told already:
 /// 2 (the catalogue asked or told), 3, 9 and 58 (the database's own error
 /// box), 4 and 53 (the catalogue's status report).
@@ -45,7 +30,7 @@ std::string StatusCause(int status);
 /// Tells the user why a write failed: message 1003 for status 58; message
 /// notDone with the cause for a status the user has not been told of; nothing
 /// for 0 and for the other statuses the catalogue has reported.
-void ReportFailedWrite(IEditorMessages& messages, int status, unsigned long notDone);
+void ReportFailedWrite(IMessagePort& messages, int status, AppMessage::Id notDone);
 
 class CRecordEditorPresenter
 {
@@ -84,7 +69,7 @@ protected:
     /// fieldCount edit fields numbered 0..fieldCount-1; browseFocus is the
     /// field that takes the focus at a list's end in browse mode, newFocus
     /// the button that takes it in new-record mode.
-    CRecordEditorPresenter(IRecordEditorView& view, IEditorMessages& messages, std::size_t& index,
+    CRecordEditorPresenter(IRecordEditorView& view, IMessagePort& messages, std::size_t& index,
                            int fieldCount, int browseFocus, EditorButton newFocus);
 
     virtual void Move(EditorMove move);
@@ -102,7 +87,7 @@ protected:
     virtual std::size_t RecordCount() = 0;
     /// Copies the record at index into the texts (no transfer).
     virtual void LoadRecord(std::size_t index) = 0;
-    /// 0, kMsgFaults (shown already), or a resource string number.
+    /// 0, AppMessage::FaultyValues (shown already), or a resource string number.
     virtual int ValidateEntries() = 0;
     /// Builds the record from the texts and hands it to the catalogue.
     virtual int SaveEntered() = 0;
@@ -145,16 +130,16 @@ protected:
     /// A write's status: 0 shows done; a status that names one of the
     /// editor's fields shows its fault line (message 1002); any other failure
     /// as ReportFailedWrite says. True for 0.
-    bool ReportWrite(int status, unsigned long done);
+    bool ReportWrite(int status, AppMessage::Id done);
     /// The name of an edit field as the user reads it ("BMax").
     virtual std::string FieldLabel(int) const { return "this field"; }
     /// The fault line of a status that stands for an entry of this editor
     /// (an empty key the catalogue refused); empty when there is none.
     virtual std::string StatusFaultLine(int) const { return {}; }
-    bool AskYes(unsigned long number);
+    bool AskYes(AppMessage::Id number);
 
     IRecordEditorView& m_view;
-    IEditorMessages& m_messages;
+    IMessagePort& m_messages;
     std::size_t& m_index;
     bool m_newRecord = false;
 

@@ -3,11 +3,11 @@
 namespace toroxa
 {
 
-CVendorEditorPresenter::CVendorEditorPresenter(IRecordEditorView& view, IEditorMessages& messages,
+CVendorEditorPresenter::CVendorEditorPresenter(IRecordEditorView& view, IMessagePort& messages,
                                                IEditorCatalogue& catalogue)
     : CRecordEditorPresenter(view, messages, EditorPositions().vendor, kVendorFieldCount, kVendorName,
-                             EditorButton::Save)
-    , m_catalogue(catalogue)
+                             EditorButton::Save),
+      m_catalogue(catalogue)
 {
 }
 

@@ -24,7 +24,7 @@ enum VendorField : int
 class CVendorEditorPresenter : public CRecordEditorPresenter
 {
 public:
-    CVendorEditorPresenter(IRecordEditorView& view, IEditorMessages& messages, IEditorCatalogue& catalogue);
+    CVendorEditorPresenter(IRecordEditorView& view, IMessagePort& messages, IEditorCatalogue& catalogue);
 
     /// The record the entered texts make (vendor table column order).
     CVendor EnteredVendor() const;

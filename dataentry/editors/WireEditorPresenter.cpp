@@ -9,12 +9,11 @@
 namespace toroxa
 {
 
-CWireEditorPresenter::CWireEditorPresenter(IChoiceEditorView& view, IEditorMessages& messages,
+CWireEditorPresenter::CWireEditorPresenter(IChoiceEditorView& view, IMessagePort& messages,
                                            IEditorCatalogue& catalogue)
     : CRecordEditorPresenter(view, messages, EditorPositions().wire, kWireFieldCount, kWireGauge,
-                             EditorButton::New)
-    , m_choiceView(view)
-    , m_catalogue(catalogue)
+                             EditorButton::New),
+      m_choiceView(view), m_catalogue(catalogue)
 {
 }
 
@@ -126,14 +125,14 @@ int CWireEditorPresenter::SaveEntered()
 void CWireEditorPresenter::OnSaveStatus(int status)
 {
     m_index = 0;
-    if (ReportWrite(status, kMsgSaved))
+    if (ReportWrite(status, AppMessage::RecordSaved))
     {
         m_newRecord = false;
         ShowRecord();
         m_view.EnableButton(EditorButton::New, true);
     }
     else if (CatalogueToldUser(status) && status != kStatusWriteFailed && status != kStatusUserHandled)
-        m_messages.ShowResourceString(0);
+        m_messages.ShowResourceError(ResourceString::RecordNotSavedUnexpected);
 }
 
 std::string CWireEditorPresenter::StatusFaultLine(int status) const

@@ -27,7 +27,7 @@ inline constexpr const char* kWireTypeEmptyLine = "\nWire Type is Empty";
 class CWireEditorPresenter : public CRecordEditorPresenter
 {
 public:
-    CWireEditorPresenter(IChoiceEditorView& view, IEditorMessages& messages, IEditorCatalogue& catalogue);
+    CWireEditorPresenter(IChoiceEditorView& view, IMessagePort& messages, IEditorCatalogue& catalogue);
 
     void Initialise() override;
     /// A standard was chosen in the wire-type list.

@@ -1,6 +1,7 @@
 // Every message the program raises has a text with the right placeholders:
 // the numbers raised with a literal number anywhere in the source tree, and
-// the table of numbers the screens and services raise.
+// the table of numbers the screens and services raise; the tables of names
+// (framework/MessageNumbers.h) and the catalogues agree.
 
 #include "framework/EmbeddedCatalogues.h"
 #include "framework/Messages.h"
@@ -100,6 +101,37 @@ std::set<std::pair<std::string, unsigned long>> RaisesInSources()
     return found;
 }
 
+// The tables of framework/MessageNumbers.h as written: module, name and
+// number of every entry.
+struct STableEntry
+{
+    std::string module;
+    std::string name;
+    unsigned long number = 0;
+};
+
+std::vector<STableEntry> MessageTables()
+{
+    std::ifstream in(std::filesystem::path(TOROXA_SOURCE_DIR) / "framework" / "MessageNumbers.h");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string source = text.str();
+    static const std::regex module(R"re(kModule = "(\w+)")re");
+    static const std::regex entry(R"re(\b([A-Z]\w*) = (\d+),)re");
+    std::vector<STableEntry> entries;
+    std::string current;
+    std::istringstream lines(source);
+    for (std::string line; std::getline(lines, line);)
+    {
+        std::smatch m;
+        if (std::regex_search(line, m, module))
+            current = m[1].str();
+        else if (std::regex_search(line, m, entry))
+            entries.push_back({current, m[1].str(), std::stoul(m[2].str())});
+    }
+    return entries;
+}
+
 const SCatalogueEntry* Find(const std::vector<SCatalogueEntry>& entries, unsigned long number)
 {
     for (const auto& entry : entries)
@@ -156,6 +188,25 @@ TEST_F(CatalogueCoverageTest, EveryLiteralRaiseInTheSourcesHasAText)
 {
     for (const auto& [module, number] : RaisesInSources())
         EXPECT_NE(Find(Entries(module), number), nullptr) << module << " " << number;
+}
+
+TEST_F(CatalogueCoverageTest, TheMessageTablesNameEveryMessageOfTheirModuleOnce)
+{
+    const std::vector<STableEntry> table = MessageTables();
+    std::set<std::pair<std::string, unsigned long>> named;
+    for (const auto& e : table)
+    {
+        ASSERT_FALSE(e.module.empty()) << e.name;
+        EXPECT_NE(Find(Entries(e.module), e.number), nullptr) << e.module << " " << e.name << " " << e.number;
+        EXPECT_TRUE(named.emplace(e.module, e.number).second)
+            << e.module << " " << e.number << " named twice";
+    }
+    for (const char* module : {kDuzuver, kVmCommn, kResourceModule})
+    {
+        for (const auto& catalogued : Entries(module))
+            EXPECT_TRUE(named.count({module, catalogued.number}))
+                << module << " " << catalogued.number << " unnamed";
+    }
 }
 
 TEST_F(CatalogueCoverageTest, ResourceStringsAndTypes)

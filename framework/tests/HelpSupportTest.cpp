@@ -16,9 +16,18 @@ namespace
 
 TEST(HelpErrorTest, CodesMapToCommonMessages)
 {
-    const std::pair<int, unsigned long> cases[] = {{0, 11022},  {1, 11004},  {2, 11001},  {6, 11002},
-                                                   {12, 11018}, {13, 11012}, {19, 11019}, {20, 11021},
-                                                   {21, 11020}, {22, 11023}, {-1, 11023}};
+    using M = CommonMessage;
+    const std::pair<int, M::Id> cases[] = {{0, M::HelpFailedWithoutReason},
+                                           {1, M::HelpNotInitialised},
+                                           {2, M::HelpFileMissing},
+                                           {6, M::HelpTopicMissing},
+                                           {12, M::HelpTagInvalid},
+                                           {13, M::HelpPageNotShown},
+                                           {19, M::HelpAccessDenied},
+                                           {20, M::HelpStartedTwice},
+                                           {21, M::HelpClosed},
+                                           {22, M::HelpError},
+                                           {-1, M::HelpError}};
     for (const auto& [code, number] : cases)
         EXPECT_EQ(vmHelpErrorMessageNumber(code), number) << code;
 }
@@ -32,7 +41,7 @@ TEST(HelpErrorTest, ShowsAnErrorBoxCaptionedHelp)
     EXPECT_FALSE(vmShowHelpError(-1));
     ASSERT_EQ(presenter.boxes.size(), 3u);
     std::string expected;
-    vmGetMessageText(expected, kVmCommn, 11022);
+    vmGetMessageText(expected, kVmCommn, CommonMessage::HelpFailedWithoutReason);
     EXPECT_EQ(presenter.boxes[0].text, expected);
     EXPECT_EQ(presenter.boxes[0].caption, "Help");
     EXPECT_EQ(presenter.boxes[0].style, MB_ICONERROR);

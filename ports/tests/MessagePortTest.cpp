@@ -39,7 +39,7 @@ TEST(MessagePortTest, TextsAndResourceStringsAreTheFrameworksOwn)
     IMessagePort& port = messages;
 
     std::string expected;
-    vmGetMessageText(expected, "DUZUVER", 1105, 0.25, "Primary");
+    vmGetMessageText(expected, AppMessage::kModule, AppMessage::SkinDepth, 0.25, "Primary");
     EXPECT_EQ(port.Text(AppMessage::SkinDepth, 0.25, "Primary"), expected);
     EXPECT_EQ(port.Text(AppMessage::SecondaryVoltage, 2), "The voltage of secondary 2 is not valid.");
     EXPECT_EQ(port.Text(CommonMessage::HelpError, 7), "The help system reported error 7.");
@@ -56,8 +56,9 @@ TEST(MessagePortTest, AMessageTheCatalogueLacksShowsNothing)
 {
     test::CRecordingMessages messages;
     CFrameworkMessagePort port;
-    EXPECT_EQ(port.ShowNumbered(AppMessage::kModule, 1016, 0, {}), -1);
-    EXPECT_EQ(port.NumberedText(AppMessage::kModule, 1016, {}), "");
+    const unsigned long kNoSuchMessage = 1016;
+    EXPECT_EQ(port.ShowNumbered(AppMessage::kModule, kNoSuchMessage, 0, {}), -1);
+    EXPECT_EQ(port.NumberedText(AppMessage::kModule, kNoSuchMessage, {}), "");
     EXPECT_TRUE(messages.boxes.empty());
 }
 

@@ -1,7 +1,6 @@
 #include "results/grid/ModelView.h"
 
 #include "catalogue/StatusCodes.h"
-#include "framework/Messages.h"
 #include "util/TextCompare.h"
 
 #include <fstream>
@@ -11,10 +10,6 @@ namespace toroxa
 {
 namespace
 {
-
-constexpr const char* kMessageModule = "DUZUVER";
-constexpr unsigned long kMessageModelMissing = 1087;
-constexpr unsigned long kMessageModelUnreadable = 1088;
 
 std::optional<std::string> ReadWhole(const std::filesystem::path& path)
 {
@@ -33,12 +28,10 @@ std::optional<std::string> ReadWhole(const std::filesystem::path& path)
     return text;
 }
 
-void OutputMessage(IResultsDocument& document, unsigned long number, const std::string& parameter)
+void OutputMessage(IResultsDocument& document, AppMessage::Id number, const std::string& parameter)
 {
-    std::string line;
-    if (vmGetMessageText(line, kMessageModule, number, parameter) != 0)
-        line = parameter;
-    document.OutputError(line);
+    const std::string line = document.Messages().Text(number, parameter);
+    document.OutputError(line.empty() ? parameter : line);
 }
 
 std::string StatusWarning(unsigned int status)
@@ -112,12 +105,12 @@ void CModelViewModel::RefreshModelText(IResultsDocument& document)
                                                   ? modelPath
                                                   : std::filesystem::path(m_libraryFolder) / (m_modelName + ".lib");
     if (!folder->ModelFileExists(m_modelName))
-        OutputMessage(document, kMessageModelMissing, modelPath.string());
+        OutputMessage(document, AppMessage::ModelMissing, modelPath.string());
     const std::optional<std::string> text = folder->ReadModelFile(m_modelName, error);
     if (!text)
     {
         // Named by the library the user knows, whichever file was tried.
-        OutputMessage(document, kMessageModelUnreadable, libraryPath.string());
+        OutputMessage(document, AppMessage::ModelUnreadable, libraryPath.string());
         return;
     }
     // The project's own copy in the library folder is shown when it holds

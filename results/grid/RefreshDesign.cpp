@@ -1,7 +1,6 @@
 #include "results/grid/RefreshDesign.h"
 
 #include "catalogue/StatusCodes.h"
-#include "framework/Messages.h"
 #include "model/InductorComponent.h"
 #include "model/TransformerComponent.h"
 #include "util/TextCompare.h"
@@ -12,12 +11,6 @@ namespace toroxa
 namespace
 {
 
-constexpr const char* kModule = "DUZUVER";
-constexpr unsigned long kMsgEditMakesCopy = 1022;
-constexpr unsigned long kMsgNoMoreCopies = 1023;
-constexpr unsigned long kMsgReplaceNoMoreCopies = 1024;
-constexpr unsigned long kMsgReplaceOrCopy = 1025;
-constexpr unsigned long kMsgRedesignFailed = 1034;
 constexpr unsigned kWindingDoesNotFit = 32;
 
 } // namespace
@@ -91,7 +84,8 @@ CellEditOutcome CResultsEditing::EditCell(int tab, int row, int col, const std::
     // The Original stays as it is: its change goes into a new copy when one
     // can still be made.
     const bool roomForCopy = m_tabs.GetTabCount() < kResultsSlotCount;
-    vmMessageBox(kModule, roomForCopy ? kMsgEditMakesCopy : kMsgNoMoreCopies, MB_OK | MB_ICONERROR, 0);
+    m_document.Messages().Show(roomForCopy ? AppMessage::EditMakesCopy : AppMessage::NoMoreCopies,
+                               MB_OK | MB_ICONERROR);
     if (roomForCopy)
     {
         SRedesignResult result = RedesignEdits(*grid, m_document.GetDesignContext());
@@ -118,9 +112,9 @@ bool CResultsEditing::RefreshDesign(int tab)
     bool replace = true;
     if (m_tabs.GetTabCount() < kResultsSlotCount)
     {
-        replace = vmMessageBox(kModule, kMsgReplaceOrCopy, MB_YESNO | MB_ICONQUESTION, 0) == IDYES;
+        replace = m_document.Messages().Ask(AppMessage::ReplaceOrCopy) == IDYES;
     }
-    else if (vmMessageBox(kModule, kMsgReplaceNoMoreCopies, MB_YESNO | MB_ICONQUESTION, 0) != IDYES)
+    else if (m_document.Messages().Ask(AppMessage::ReplaceNoMoreCopies) != IDYES)
     {
         return false; // the edits stay pending
     }
@@ -179,9 +173,9 @@ void CResultsEditing::Rebuild(int tab)
 
 void CResultsEditing::ReportFailure(const SRedesignResult& result)
 {
-    std::string line;
     const std::string status(StatusText(static_cast<int>(result.status)));
-    if (vmGetMessageText(line, kModule, kMsgRedesignFailed, status) == 0)
+    if (const std::string line = m_document.Messages().Text(AppMessage::RedesignFailed, status);
+        !line.empty())
         m_document.OutputError(line);
 }
 

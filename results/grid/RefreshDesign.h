@@ -67,15 +67,17 @@ public:
 
     /// A text typed into a cell of a tab (see CResultsGridModel::ValidateCell).
     /// On the Original tab an accepted change becomes a new redesigned copy
-    /// (message 1022), or with five designs is dropped (message 1023); the
+    /// (AppMessage::EditMakesCopy), or with five designs is dropped
+    /// (AppMessage::NoMoreCopies); the
     /// Original tab shows its own values again either way.
     CellEditOutcome EditCell(int tab, int row, int col, const std::string& text);
 
     /// True while the tab holds edits and is not the Original.
     bool CanRefreshDesign(int tab);
     /// Refresh Design of a tab: asks whether to replace the tab's design
-    /// (question 1025: Yes replaces, No makes a new copy; with five designs
-    /// question 1024, whose No keeps everything as it is), then redesigns.
+    /// (AppMessage::ReplaceOrCopy: Yes replaces, No makes a new copy; with
+    /// five designs AppMessage::ReplaceNoMoreCopies, whose No keeps
+    /// everything as it is), then redesigns.
     /// True when a design was replaced or a copy added.
     bool RefreshDesign(int tab);
 

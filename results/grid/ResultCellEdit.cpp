@@ -4,7 +4,6 @@
 
 #include "catalogue/DoubleEx.h"
 #include "catalogue/RecordCache.h"
-#include "framework/Messages.h"
 #include "model/InductorComponent.h"
 #include "model/TransformerComponent.h"
 #include "util/TextCompare.h"
@@ -20,16 +19,6 @@ namespace toroxa
 namespace
 {
 
-constexpr const char* kModule = "DUZUVER";
-constexpr unsigned long kMsgInsulationNotFound = 1021;
-constexpr unsigned long kMsgFluxDensity = 1103;
-constexpr unsigned long kMsgNotNegative = 1112;
-constexpr unsigned long kMsgGap = 1113;
-constexpr unsigned long kMsgInterlayer = 1114;
-constexpr unsigned long kMsgSeparation = 1121;
-constexpr unsigned long kMsgStrands = 1130;
-constexpr unsigned long kMsgEndInsulation = 1131;
-constexpr unsigned long kMsgGaugeNotListed = 1042;
 constexpr double kNoGap = 1e-9;
 
 /// The number of a cell text: an engineering number with an optional scale
@@ -51,17 +40,9 @@ bool Nearly(double a, double b)
     return CZtDoubleEx(a).IsNearlyEqual(b);
 }
 
-void ErrorLine(IResultsDocument& document, unsigned long number)
+template <class... T> void ErrorLine(IResultsDocument& document, AppMessage::Id number, const T&... value)
 {
-    std::string line;
-    if (vmGetMessageText(line, kModule, number) == 0)
-        document.OutputError(line);
-}
-
-void ErrorLine(IResultsDocument& document, unsigned long number, const std::string& value)
-{
-    std::string line;
-    if (vmGetMessageText(line, kModule, number, value) == 0)
+    if (const std::string line = document.Messages().Text(number, value...); !line.empty())
         document.OutputError(line);
 }
 
@@ -147,9 +128,10 @@ CellEditOutcome CResultsGridModel::ValidateCell(int row, int col, const std::str
     CMagComponent& e = *m_pEditComponent;
     const std::uint16_t bit = EditFlagOf(cell.field);
     const std::optional<double> number = ReadNumber(text);
-    const auto refuse = [&](unsigned long message) {
-        if (message != 0)
-            ErrorLine(document, message);
+    const auto refuse = [&](std::optional<AppMessage::Id> message)
+    {
+        if (message)
+            ErrorLine(document, *message);
         return CellEditOutcome::Refused;
     };
     const auto accept = [&]() {
@@ -163,10 +145,10 @@ CellEditOutcome CResultsGridModel::ValidateCell(int row, int col, const std::str
     case ResultField::OperatingFluxDensity:
     {
         if (!number)
-            return refuse(0); // put back without a message
+            return refuse(std::nullopt); // put back without a message
         const double v = *number;
         if (v <= 0.0 || Nearly(v, 0.0) || v > c.GetCore().GetMaterial().GetBMax())
-            return refuse(kMsgFluxDensity);
+            return refuse(AppMessage::BadFlux);
         ApplyChange(cell, bit, !Nearly(v, c.GetOperatingFluxDensity()), [&](bool edited) {
             e.SetOperatingFluxDensity(edited ? v : c.GetOperatingFluxDensity());
         });
@@ -175,7 +157,7 @@ CellEditOutcome CResultsGridModel::ValidateCell(int row, int col, const std::str
     case ResultField::CurrentDensity:
     {
         if (!number || *number < 0.0 || Nearly(*number, 0.0))
-            return refuse(kMsgNotNegative);
+            return refuse(AppMessage::NotNegative);
         const double v = *number;
         ApplyChange(cell, bit, !Nearly(v, c.GetCurrentDensity()),
                     [&](bool edited) { e.SetCurrentDensity(edited ? v : c.GetCurrentDensity()); });
@@ -184,7 +166,7 @@ CellEditOutcome CResultsGridModel::ValidateCell(int row, int col, const std::str
     case ResultField::EndInsulation:
     {
         if (!number || *number < 0.0)
-            return refuse(kMsgEndInsulation);
+            return refuse(AppMessage::EndInsulationNegative);
         const double v = *number;
         ApplyChange(cell, bit, !Nearly(v, shown->endInsulation),
                     [&](bool edited) { edit->endInsulation = edited ? v : shown->endInsulation; });
@@ -193,7 +175,7 @@ CellEditOutcome CResultsGridModel::ValidateCell(int row, int col, const std::str
     case ResultField::InterlayerInsulation:
     {
         if (!number || *number < 0.0)
-            return refuse(kMsgInterlayer);
+            return refuse(AppMessage::InterlayerNegative);
         const double v = *number;
         ApplyChange(cell, bit, !Nearly(v, shown->GetInterlayerInsulation()), [&](bool edited) {
             edit->SetInterlayerInsulation(edited ? v : shown->GetInterlayerInsulation());
@@ -203,7 +185,7 @@ CellEditOutcome CResultsGridModel::ValidateCell(int row, int col, const std::str
     case ResultField::Gap:
     {
         if (!number || *number < 0.0)
-            return refuse(kMsgGap);
+            return refuse(AppMessage::GapNegative);
         const double v = Nearly(*number, 0.0) ? kNoGap : *number;
         ApplyChange(cell, bit, !Nearly(v, c.GetGap()), [&](bool edited) { e.SetGap(edited ? v : c.GetGap()); });
         return accept();
@@ -215,7 +197,7 @@ CellEditOutcome CResultsGridModel::ValidateCell(int row, int col, const std::str
         if (!ct || !et)
             return CellEditOutcome::NoCheck;
         if (!number || *number < 0.0)
-            return refuse(kMsgSeparation);
+            return refuse(AppMessage::IsolationInvalid);
         const double v = *number;
         ApplyChange(cell, bit, !Nearly(v, ct->PrimarytoSecondarySeparation), [&](bool edited) {
             et->PrimarytoSecondarySeparation = edited ? v : ct->PrimarytoSecondarySeparation;
@@ -226,7 +208,7 @@ CellEditOutcome CResultsGridModel::ValidateCell(int row, int col, const std::str
     {
         const long strands = LeadingInteger(text);
         if (strands < 1)
-            return refuse(kMsgStrands);
+            return refuse(AppMessage::StrandsBelowOne);
         const int v = static_cast<int>(strands);
         ApplyChange(cell, bit, v != shown->GetWire().GetStrands(), [&](bool edited) {
             edit->GetWire().SetStrands(edited ? v : shown->GetWire().GetStrands());
@@ -243,7 +225,7 @@ CellEditOutcome CResultsGridModel::ValidateCell(int row, int col, const std::str
         if (!typed || !cell.choices ||
             std::find(cell.choices->begin(), cell.choices->end(), gaugeText) == cell.choices->end())
         {
-            ErrorLine(document, kMsgGaugeNotListed, text);
+            ErrorLine(document, AppMessage::GaugeNotListed, text);
             return CellEditOutcome::Refused;
         }
         const int g = static_cast<int>(gauge);
@@ -281,7 +263,7 @@ CellEditOutcome CResultsGridModel::ValidateCell(int row, int col, const std::str
             // The pending insulation change, if any, is withdrawn; the cell
             // keeps its colour and the edit copy its insulation.
             m_nEditFlags = static_cast<std::uint16_t>(m_nEditFlags & ~bit);
-            vmMessageBox(kModule, kMsgInsulationNotFound, 0, 0);
+            document.Messages().Inform(AppMessage::InsulationNotFound);
             return CellEditOutcome::Refused;
         }
         if (!EqualsIgnoringCase(text, c.GetInsulation().GetMaterialName()))

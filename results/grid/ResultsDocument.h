@@ -1,12 +1,14 @@
 #pragma once
 // What the results window needs of its project: the five design slots, the
 // default design, the modified flag, the design type's name, the catalogue
-// connection, the model folder and writer, and the output window. The
+// connection, the model folder and writer, the output window and the
+// numbered messages. The
 // application implements it over its document; tests use a small fake.
 
 #include "model/DesignEngineDriver.h"
 #include "model/MagComponent.h"
 #include "model/ManufactureReport.h"
+#include "ports/MessagePort.h"
 #include "results/models/ModelFolder.h"
 #include "results/models/SubcircuitWriter.h"
 
@@ -42,6 +44,8 @@ public:
     virtual SModelWriteResult WriteSubcircuitFile(int slot) = 0;
     /// Appends an error line to the output window.
     virtual void OutputError(const std::string& line) = 0;
+    /// The numbered messages (boxes, questions, texts).
+    virtual IMessagePort& Messages() = 0;
     /// The services a redesign runs with (engines, catalogue, status lines).
     virtual SDesignContext GetDesignContext() const { return InstalledDesignContext(); }
 

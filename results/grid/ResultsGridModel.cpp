@@ -17,10 +17,6 @@ namespace toroxa
 namespace
 {
 
-constexpr const char* kMessageModule = "DUZUVER";
-constexpr unsigned long kMessageDoesNotFit = 1104;
-constexpr unsigned long kMessageSkinDepth = 1105;
-constexpr unsigned long kMessageNoWire = 1111;
 constexpr double kNoGap = 1e-9;
 
 std::string Txt(double value)
@@ -507,16 +503,17 @@ void CResultsGridModel::ReportWindingFlags(const CWinding& w, const std::string&
     int result = -1;
     if ((flags & kFlagDoesNotFit) != 0 && !fitReported)
     {
-        result = vmGetMessageText(line, kMessageModule, kMessageDoesNotFit, name);
+        result = vmGetMessageText(line, AppMessage::kModule, AppMessage::DoesNotFit, name);
         fitReported = dynamic_cast<const CTransformerComponent*>(m_pComponent.get()) != nullptr;
     }
     else if ((flags & kFlagSkinDepthExceeded) != 0)
     {
-        result = vmGetMessageText(line, kMessageModule, kMessageSkinDepth, m_pComponent->SkinDepth, name);
+        result =
+            vmGetMessageText(line, AppMessage::kModule, AppMessage::SkinDepth, m_pComponent->SkinDepth, name);
     }
     else if ((flags & kFlagNoWireLargeEnough) != 0)
     {
-        result = vmGetMessageText(line, kMessageModule, kMessageNoWire, name);
+        result = vmGetMessageText(line, AppMessage::kModule, AppMessage::NoWire, name);
     }
     if (result == 0)
         m_outputLines.push_back(line);

@@ -268,7 +268,7 @@ class CPostgresWalkTest : public TDesignWalk<CDataEntryWalk>
                 Screenshot(&dialog, "e2e-postgres-coreeditor");
                 m_boxes->boxes.clear();
                 Click(dialog, 1378); // Save
-                Check(m_boxes->Showed(1004), "the core is saved");
+                Check(m_boxes->Showed(AppMessage::RecordSaved), "the core is saved");
                 Click(dialog, 1384); // Last
                 Check(Text(dialog, 10018) == kNewPart, "the new core is the vendor's last");
             });

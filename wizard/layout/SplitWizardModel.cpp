@@ -1,5 +1,6 @@
 #include "wizard/layout/SplitWizardModel.h"
 
+#include "framework/MessageNumbers.h"
 #include "model/TransformerComponent.h"
 
 #include <algorithm>
@@ -7,11 +8,6 @@
 
 namespace toroxa::layout
 {
-
-namespace
-{
-constexpr int kMessageEnterSections = 1012;
-} // namespace
 
 int ParseSplitCount(const std::string& text)
 {
@@ -67,7 +63,7 @@ int CSplitWizardModel::LeaveEnterSplits(int* badRow)
             {
                 *badRow = static_cast<int>(i);
             }
-            return kMessageEnterSections;
+            return AppMessage::EnterSections;
         }
         counts.push_back(count);
     }

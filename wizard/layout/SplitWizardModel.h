@@ -39,7 +39,8 @@ public:
     std::vector<SRow>& Rows() { return m_rows; }
     const std::vector<SRow>& Rows() const { return m_rows; }
     /// Reads the split counts; 0 when they are all whole numbers from 1 to
-    /// kMaxSplits, else the message number to show (1012) and the row.
+    /// kMaxSplits, else the message to show (AppMessage::EnterSections) and
+    /// the row.
     int LeaveEnterSplits(int* badRow = nullptr);
 
     // Page 2: preselected from the component's layout type.

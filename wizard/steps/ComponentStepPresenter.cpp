@@ -15,13 +15,6 @@ namespace toroxa
 namespace
 {
 
-constexpr unsigned long kMsgFolderUnusable = 1030;
-constexpr unsigned long kMsgChangeFolder = 1031;
-constexpr unsigned long kMsgRenameModel = 1033;
-constexpr unsigned long kMsgNameEmpty = 1093;
-constexpr unsigned long kMsgNameInvalid = 1094;
-constexpr unsigned long kMsgFolderEmpty = 1095;
-
 bool IsWritableFolder(const std::filesystem::path& path)
 {
     std::error_code error;
@@ -75,9 +68,9 @@ void CComponentStepPresenter::CheckName()
 {
     const std::string& name = Text(kNameField);
     if (name.empty())
-        Fail(kNameField, kMsgNameEmpty);
+        Fail(kNameField, AppMessage::NameEmpty);
     else if (!IsValidModelName(name))
-        Fail(kNameField, kMsgNameInvalid);
+        Fail(kNameField, AppMessage::NameInvalid);
     else if (IsEdited(kNameField))
         m_ports.document.SetModified(true);
 }
@@ -86,9 +79,9 @@ void CComponentStepPresenter::CheckFolder()
 {
     const std::string& folder = Text(kFolderField);
     if (folder.empty())
-        Fail(kFolderField, kMsgFolderEmpty);
+        Fail(kFolderField, AppMessage::FolderEmpty);
     else if (!m_probe(folder))
-        Fail(kFolderField, kMsgFolderUnusable);
+        Fail(kFolderField, AppMessage::FolderUnusable);
     else if (IsEdited(kFolderField))
         m_ports.document.SetModified(true);
 }
@@ -97,7 +90,7 @@ void CComponentStepPresenter::SettleChangedName(CMagComponent& component)
 {
     if (EqualNoCase(Text(kNameField), component.GetName()))
         return;
-    if (Ask(kMsgRenameModel) == IDNO)
+    if (Ask(AppMessage::RenameModel) == IDNO)
     {
         ShowText(kNameField, component.GetName());
         RefreshView();
@@ -112,7 +105,7 @@ void CComponentStepPresenter::SettleChangedFolder(CMagComponent& component)
 {
     if (EqualNoCase(Text(kFolderField), component.GetLibraryPath()))
         return;
-    if (Ask(kMsgChangeFolder) == IDNO)
+    if (Ask(AppMessage::ChangeFolder) == IDNO)
     {
         ShowText(kFolderField, component.GetLibraryPath());
         RefreshView();

@@ -9,24 +9,17 @@ namespace toroxa
 namespace
 {
 
-constexpr unsigned long kMsgDcCurrentInvalid = 1082;
-constexpr unsigned long kMsgFrequencyEmpty = 1083;
-constexpr unsigned long kMsgFrequencyInvalid = 1084;
-constexpr unsigned long kMsgAcCurrentEmpty = 1085;
-constexpr unsigned long kMsgAcCurrentInvalid = 1086;
-constexpr unsigned long kMsgDcCurrentEmpty = 1098;
-
 struct SFieldMessages
 {
     int control;
-    unsigned long empty;
-    unsigned long invalid;
+    AppMessage::Id empty;
+    AppMessage::Id invalid;
 };
 
 constexpr SFieldMessages kFieldMessages[] = {
-    {CIndElecStepPresenter::kDcCurrentField, kMsgDcCurrentEmpty, kMsgDcCurrentInvalid},
-    {CIndElecStepPresenter::kAcCurrentField, kMsgAcCurrentEmpty, kMsgAcCurrentInvalid},
-    {CIndElecStepPresenter::kFrequencyField, kMsgFrequencyEmpty, kMsgFrequencyInvalid},
+    {CIndElecStepPresenter::kDcCurrentField, AppMessage::DcCurrentEmpty, AppMessage::DcCurrentInvalid},
+    {CIndElecStepPresenter::kAcCurrentField, AppMessage::AcCurrentEmpty, AppMessage::AcCurrentInvalid},
+    {CIndElecStepPresenter::kFrequencyField, AppMessage::FrequencyEmpty, AppMessage::FrequencyInvalid},
 };
 
 } // namespace

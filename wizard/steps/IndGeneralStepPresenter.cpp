@@ -13,12 +13,6 @@ namespace toroxa
 namespace
 {
 
-constexpr unsigned long kMsgNoInsulationChosen = 1014;
-constexpr unsigned long kMsgCurrentDensityEmpty = 1079;
-constexpr unsigned long kMsgCurrentDensityInvalid = 1080;
-constexpr unsigned long kMsgInductanceEmpty = 1128;
-constexpr unsigned long kMsgInductanceInvalid = 1129;
-constexpr unsigned long kMsgNoInsulationListed = 1132;
 constexpr double kDefaultInductance = 0.000001;
 
 bool StartsWithNoCase(const std::string& text, const std::string& start)
@@ -137,7 +131,7 @@ void CIndGeneralStepPresenter::OnSelectInsulation(int row)
     if (m_rows.empty())
     {
         SetText(kInsulationField, {});
-        m_ports.OutputError(MessageText(kMsgNoInsulationListed));
+        m_ports.OutputError(MessageText(AppMessage::NoInsulationListed));
     }
     else
     {
@@ -165,12 +159,12 @@ void CIndGeneralStepPresenter::CheckField(int control)
     const std::string& text = Text(control);
     if (text.empty())
     {
-        Fail(control, inductance ? kMsgInductanceEmpty : kMsgCurrentDensityEmpty);
+        Fail(control, inductance ? AppMessage::InductanceEmpty : AppMessage::CurrentDensityEmpty);
         return;
     }
     const auto value = ReadFieldNumber(text);
     if (!value || *value <= 0.0)
-        Fail(control, inductance ? kMsgInductanceInvalid : kMsgCurrentDensityInvalid);
+        Fail(control, inductance ? AppMessage::InductanceInvalid : AppMessage::CurrentDensityInvalid);
 }
 
 bool CIndGeneralStepPresenter::SettleChange(int control, bool changed, const std::string& storedText)
@@ -203,7 +197,7 @@ bool CIndGeneralStepPresenter::StoreValues()
         return StoreFailed("There is no inductor design to take the values.");
     if (Text(kInsulationField).empty())
     {
-        Inform(kMsgNoInsulationChosen);
+        Inform(AppMessage::NoInsulationChosen);
         return false;
     }
 

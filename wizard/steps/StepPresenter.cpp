@@ -1,7 +1,6 @@
 #include "wizard/steps/StepPresenter.h"
 
 #include "framework/MessagePresenter.h"
-#include "framework/Messages.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,7 +11,6 @@ namespace toroxa
 namespace
 {
 
-constexpr unsigned long kMsgCancelDesign = 1015;
 const std::string kNoText;
 
 } // namespace
@@ -66,21 +64,19 @@ void CStepPresenter::ShowText(int control, std::string text)
     SetText(control, std::move(text));
 }
 
-std::string CStepPresenter::MessageText(unsigned long number)
+std::string CStepPresenter::MessageText(unsigned long number) const
 {
-    std::string text;
-    vmGetMessageText(text, kWizardMessageModule, number);
-    return text;
+    return m_ports.messages.Text(static_cast<AppMessage::Id>(number));
 }
 
-int CStepPresenter::Ask(unsigned long number)
+int CStepPresenter::Ask(unsigned long number) const
 {
-    return vmMessageBox(kWizardMessageModule, number, MB_YESNO | MB_ICONQUESTION, 0);
+    return m_ports.messages.Ask(static_cast<AppMessage::Id>(number));
 }
 
-void CStepPresenter::Inform(unsigned long number)
+void CStepPresenter::Inform(unsigned long number) const
 {
-    vmMessageBox(kWizardMessageModule, number, 0, 0);
+    m_ports.messages.Inform(static_cast<AppMessage::Id>(number));
 }
 
 void CStepPresenter::Fail(int control, unsigned long message)
@@ -181,7 +177,7 @@ void CStepPresenter::OnBack()
 
 bool CStepPresenter::ConfirmCancel()
 {
-    return Ask(kMsgCancelDesign) == IDYES;
+    return Ask(AppMessage::CancelDesign) == IDYES;
 }
 
 void CStepPresenter::OnCancel()

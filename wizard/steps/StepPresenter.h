@@ -25,7 +25,7 @@ namespace toroxa
 {
 
 /// The message module of the wizard's numbered messages.
-inline constexpr const char* kWizardMessageModule = "DUZUVER";
+inline constexpr const char* kWizardMessageModule = AppMessage::kModule;
 
 /// What a step presenter asks of its window.
 class IStepView
@@ -106,7 +106,7 @@ protected:
     /// must have told the user why (StoreFailed does).
     virtual bool StoreValues() = 0;
     /// The question before Cancel closes the project; steps 2 to 5 ask
-    /// message 1015.
+    /// AppMessage::CancelDesign.
     virtual bool ConfirmCancel();
 
     /// A broken field rule: the message's text as an error line (unless
@@ -122,10 +122,11 @@ protected:
     void ShowText(int control, std::string text);
     /// Copies the presenter's values into the view.
     void RefreshView();
-    /// Numbered wizard messages.
-    static std::string MessageText(unsigned long number);
-    static int Ask(unsigned long number);
-    static void Inform(unsigned long number);
+    /// Numbered wizard messages, through the message port: the text, a
+    /// Yes/No question, a box with the icon of the message's type.
+    std::string MessageText(unsigned long number) const;
+    int Ask(unsigned long number) const;
+    void Inform(unsigned long number) const;
 
     SShellPorts m_ports;
     IStepView* m_view = nullptr;

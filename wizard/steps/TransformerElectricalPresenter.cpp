@@ -3,26 +3,12 @@
 #include "model/TransformerComponent.h"
 #include "wizard/steps/StepNumbers.h"
 
-#include "framework/Messages.h"
-
 namespace toroxa
 {
 
 namespace
 {
 
-constexpr unsigned long kMsgFrequencyEmpty = 1083;
-constexpr unsigned long kMsgFrequencyInvalid = 1084;
-constexpr unsigned long kMsgNoWaveform = 1115;
-constexpr unsigned long kMsgPrimaryEmpty = 1116;
-constexpr unsigned long kMsgPrimaryInvalid = 1117;
-constexpr unsigned long kMsgIsolationEmpty = 1120;
-constexpr unsigned long kMsgIsolationInvalid = 1121;
-constexpr unsigned long kMsgDutyEmpty = 1123;
-constexpr unsigned long kMsgDutyInvalid = 1124;
-constexpr unsigned long kMsgDutyAboveHalf = 1125;
-constexpr unsigned long kMsgSecondaryVoltage = 1126;
-constexpr unsigned long kMsgSecondaryCurrent = 1127;
 constexpr const char* kResetEntry = "RESET";
 constexpr int kVoltageColumn = 1;
 constexpr int kCurrentColumn = 2;
@@ -131,7 +117,7 @@ void CTransformerElectricalPresenter::LoadValues()
     FillSecondaryList(*component);
 }
 
-void CTransformerElectricalPresenter::CheckNumber(int control, unsigned long empty, unsigned long invalid,
+void CTransformerElectricalPresenter::CheckNumber(int control, AppMessage::Id empty, AppMessage::Id invalid,
                                                   bool zeroAllowed)
 {
     const SNumberRead read = ReadStepNumber(Text(control), zeroAllowed);
@@ -145,20 +131,18 @@ void CTransformerElectricalPresenter::CheckDutyCycle()
 {
     const SNumberRead read = ReadStepNumber(Text(kDutyCycleField));
     if (read.state == NumberText::Empty)
-        Fail(kDutyCycleField, kMsgDutyEmpty);
+        Fail(kDutyCycleField, AppMessage::DutyEmpty);
     else if (read.state == NumberText::Invalid)
-        Fail(kDutyCycleField, kMsgDutyInvalid);
+        Fail(kDutyCycleField, AppMessage::DutyInvalid);
     else if (Kind() == kForwardDoubleSwitch && read.value > 50.0)
-        Fail(kDutyCycleField, kMsgDutyAboveHalf);
+        Fail(kDutyCycleField, AppMessage::DutyAboveHalf);
     else if (read.value > 100.0)
-        Fail(kDutyCycleField, kMsgDutyInvalid);
+        Fail(kDutyCycleField, AppMessage::DutyInvalid);
 }
 
-void CTransformerElectricalPresenter::FailCell(unsigned long message, int row)
+void CTransformerElectricalPresenter::FailCell(AppMessage::Id message, int row)
 {
-    std::string text;
-    vmGetMessageText(text, kWizardMessageModule, message, row + 1);
-    FailText(kSecondaryList, text);
+    FailText(kSecondaryList, m_ports.messages.Text(message, row + 1));
 }
 
 // Every bad cell of every row is reported, the row counted from 1.
@@ -167,9 +151,9 @@ void CTransformerElectricalPresenter::CheckSecondaries()
     for (int row = 0; row < m_rows; ++row)
     {
         if (ReadStepNumber(Text(CellControl(row, kVoltageColumn))).state != NumberText::Valid)
-            FailCell(kMsgSecondaryVoltage, row);
+            FailCell(AppMessage::SecondaryVoltage, row);
         if (ReadStepNumber(Text(CellControl(row, kCurrentColumn))).state != NumberText::Valid)
-            FailCell(kMsgSecondaryCurrent, row);
+            FailCell(AppMessage::SecondaryCurrent, row);
     }
 }
 
@@ -177,9 +161,15 @@ void CTransformerElectricalPresenter::CheckField(int control)
 {
     switch (control)
     {
-    case kPrimaryVoltageField: CheckNumber(control, kMsgPrimaryEmpty, kMsgPrimaryInvalid, false); break;
-    case kFrequencyField: CheckNumber(control, kMsgFrequencyEmpty, kMsgFrequencyInvalid, false); break;
-    case kIsolationField: CheckNumber(control, kMsgIsolationEmpty, kMsgIsolationInvalid, true); break;
+    case kPrimaryVoltageField:
+        CheckNumber(control, AppMessage::PrimaryEmpty, AppMessage::PrimaryInvalid, false);
+        break;
+    case kFrequencyField:
+        CheckNumber(control, AppMessage::FrequencyEmpty, AppMessage::FrequencyInvalid, false);
+        break;
+    case kIsolationField:
+        CheckNumber(control, AppMessage::IsolationEmpty, AppMessage::IsolationInvalid, true);
+        break;
     case kDutyCycleField: CheckDutyCycle(); break;
     case kSecondaryList: CheckSecondaries(); break;
     default: break;
@@ -306,7 +296,7 @@ bool CTransformerElectricalPresenter::StoreValues()
     if (!component)
         return StoreFailed("There is no transformer design to store the values in.");
     if (component->GetKind() == kPowerTransformer && m_waveform < 0)
-        return StoreFailed(MessageText(kMsgNoWaveform));
+        return StoreFailed(MessageText(AppMessage::NoWaveform));
 
     // The computed power is never compared: nobody types it.
     if (ShowsDutyCycle())

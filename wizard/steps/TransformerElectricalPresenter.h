@@ -71,10 +71,10 @@ private:
     CTransformerComponent* Transformer() const;
     double RowCurrent(const CTransformerComponent& component, std::size_t row) const;
     void FillSecondaryList(const CTransformerComponent& component);
-    void CheckNumber(int control, unsigned long empty, unsigned long invalid, bool zeroAllowed);
+    void CheckNumber(int control, AppMessage::Id empty, AppMessage::Id invalid, bool zeroAllowed);
     void CheckDutyCycle();
     void CheckSecondaries();
-    void FailCell(unsigned long message, int row);
+    void FailCell(AppMessage::Id message, int row);
     bool AfterLaterSteps() const;
     /// Asks about one edited input; on No puts the stored text back.
     void SettleEdit(int control, double stored);

@@ -5,8 +5,6 @@
 #include "results/models/ModelNames.h"
 #include "wizard/steps/StepNumbers.h"
 
-#include "framework/Messages.h"
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -18,18 +16,6 @@ namespace toroxa
 namespace
 {
 
-constexpr unsigned long kMsgFaultyValues = 1002;
-constexpr unsigned long kMsgNoConnection = 1009;
-constexpr unsigned long kMsgNoInsulation = 1072;
-constexpr unsigned long kMsgEfficiencyAbove = 1074;
-constexpr unsigned long kMsgRegulationAbove = 1075;
-constexpr unsigned long kMsgSecondaries = 1076;
-constexpr unsigned long kMsgRegulationEmpty = 1077;
-constexpr unsigned long kMsgRegulationInvalid = 1078;
-constexpr unsigned long kMsgDensityEmpty = 1079;
-constexpr unsigned long kMsgDensityInvalid = 1080;
-constexpr unsigned long kMsgEfficiencyEmpty = 1106;
-constexpr unsigned long kMsgEfficiencyInvalid = 1107;
 constexpr int kMaxSecondaries = 9;
 
 bool StartsWithNoCase(const std::string& text, const std::string& prefix)
@@ -194,19 +180,19 @@ void CTransformerGeneralPresenter::CheckSecondaries()
     const std::optional<int> count = ReadCount(text);
     if (text.empty() || blank || ContainsInvalidNameChars(text, 0) || !count || *count < 1 ||
         *count > kMaxSecondaries)
-        Fail(kSecondariesField, kMsgSecondaries);
+        Fail(kSecondariesField, AppMessage::Secondaries);
 }
 
-void CTransformerGeneralPresenter::CheckPercent(int control, unsigned long empty, unsigned long invalid,
-                                                unsigned long above100)
+void CTransformerGeneralPresenter::CheckPercent(int control, AppMessage::Id empty, AppMessage::Id invalid,
+                                                std::optional<AppMessage::Id> above100)
 {
     const SNumberRead read = ReadStepNumber(Text(control), false, false);
     if (read.state == NumberText::Empty)
         Fail(control, empty);
     else if (read.state == NumberText::Invalid)
         Fail(control, invalid);
-    else if (above100 != 0 && read.value > 100.0)
-        Fail(control, above100);
+    else if (above100 && read.value > 100.0)
+        Fail(control, *above100);
 }
 
 void CTransformerGeneralPresenter::CheckField(int control)
@@ -214,12 +200,17 @@ void CTransformerGeneralPresenter::CheckField(int control)
     switch (control)
     {
     case kSecondariesField: CheckSecondaries(); break;
-    case kCurrentDensityField: CheckPercent(control, kMsgDensityEmpty, kMsgDensityInvalid, 0); break;
+    case kCurrentDensityField:
+        CheckPercent(control, AppMessage::CurrentDensityEmpty, AppMessage::CurrentDensityInvalid,
+                     std::nullopt);
+        break;
     case kEfficiencyField:
-        CheckPercent(control, kMsgEfficiencyEmpty, kMsgEfficiencyInvalid, kMsgEfficiencyAbove);
+        CheckPercent(control, AppMessage::EfficiencyEmpty, AppMessage::EfficiencyInvalid,
+                     AppMessage::EfficiencyAbove);
         break;
     case kRegulationField:
-        CheckPercent(control, kMsgRegulationEmpty, kMsgRegulationInvalid, kMsgRegulationAbove);
+        CheckPercent(control, AppMessage::RegulationEmpty, AppMessage::RegulationInvalid,
+                     AppMessage::RegulationAbove);
         break;
     default: break;
     }
@@ -273,7 +264,7 @@ bool CTransformerGeneralPresenter::SettleEdit(int control, bool differs, const s
     // edit is undone with an output line; the count of secondaries, which
     // shapes the later steps, is told in a box.
     if (control != kSecondariesField && !m_ports.catalogue.IsConnected())
-        m_ports.OutputError(MessageText(kMsgNoConnection));
+        m_ports.OutputError(MessageText(AppMessage::NoCatalogueForChange));
     else if (m_ports.navigator.ConfirmEarlierInputChange(StepIndex()) != InputChange::Undo)
         return true;
     ShowText(control, storedText);
@@ -284,12 +275,10 @@ bool CTransformerGeneralPresenter::SettleEdit(int control, bool differs, const s
 bool CTransformerGeneralPresenter::StoreValues()
 {
     if (m_insulation.empty())
-        return StoreFailed(MessageText(kMsgNoInsulation));
+        return StoreFailed(MessageText(AppMessage::NoInsulation));
     if (const std::string unclean = UncleanFields(); !unclean.empty())
     {
-        std::string text;
-        vmGetMessageText(text, kWizardMessageModule, kMsgFaultyValues, unclean);
-        return StoreFailed(text);
+        return StoreFailed(m_ports.messages.Text(AppMessage::FaultyValues, unclean));
     }
     CTransformerComponent* component = Transformer();
     if (!component)

@@ -7,6 +7,7 @@
 #include "wizard/steps/StepPresenter.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,7 +72,8 @@ private:
     void LoadFromTemplate(CTransformerComponent& component);
     void LoadFromDesign(const CTransformerComponent& component);
     void CheckSecondaries();
-    void CheckPercent(int control, unsigned long empty, unsigned long invalid, unsigned long above100);
+    void CheckPercent(int control, AppMessage::Id empty, AppMessage::Id invalid,
+                      std::optional<AppMessage::Id> above100);
     /// Names the fields whose text carries more than a one-letter unit.
     std::string UncleanFields() const;
     /// Asks about one edited input after step 3 was reached; false when the

@@ -155,7 +155,7 @@ void CLayoutSheet::OnPageChanging(wxWizardEvent& event)
         const int message = m_model.LeaveEnterSplits(&bad);
         if (message != 0)
         {
-            vmMessageBox("DUZUVER", static_cast<unsigned long>(message), 0, 0);
+            vmMessageBox(AppMessage::kModule, static_cast<unsigned long>(message), 0, 0);
             if (bad >= 0)
             {
                 m_splits->SelectRow(static_cast<unsigned>(bad));

@@ -63,7 +63,7 @@ public:
 std::string Message(unsigned long number)
 {
     std::string text;
-    vmGetMessageText(text, "DUZUVER", number);
+    vmGetMessageText(text, AppMessage::kModule, number);
     return text;
 }
 
@@ -108,7 +108,7 @@ TEST(AppCoreTest, WithoutAConnectionNewInitializeAndDataEntryAreOff)
     EXPECT_EQ(catalogue.loads, 0);
     ASSERT_EQ(out.lines.size(), 2U);
     EXPECT_EQ(out.lines[0], (std::pair<int, std::string>{0, StatusLineText(53)}));
-    EXPECT_EQ(out.lines[1], (std::pair<int, std::string>{2, Message(1090)}));
+    EXPECT_EQ(out.lines[1], (std::pair<int, std::string>{2, Message(AppMessage::NotConnected)}));
     EXPECT_FALSE(app.CanStartNewProject());
     EXPECT_FALSE(app.CanInitializeCatalogue(false));
     EXPECT_FALSE(app.CanEnterCatalogueData());
@@ -129,7 +129,7 @@ TEST(AppCoreTest, AnEmptyTableKeepsInitializeOnUntilAReloadSucceeds)
     app.ReportCatalogueStartup(out);
     ASSERT_EQ(out.lines.size(), 2U);
     EXPECT_EQ(out.lines[0], (std::pair<int, std::string>{2, StatusLineText(17)}));
-    EXPECT_EQ(out.lines[1], (std::pair<int, std::string>{2, Message(1091)}));
+    EXPECT_EQ(out.lines[1], (std::pair<int, std::string>{2, Message(AppMessage::EmptyTable)}));
     EXPECT_TRUE(app.IsCatalogueFailed());
     EXPECT_FALSE(app.CanStartNewProject());
     EXPECT_TRUE(app.CanInitializeCatalogue(false));
@@ -181,16 +181,15 @@ TEST(AppCoreTest, TheReasonsAreToldWhereTheyBelong)
              c.connects = false;
              c.reason = "The data source is down.";
          },
-         {{0, StatusLineText(53)}, {2, "The data source is down."}, {2, Message(1090)}},
+         {{0, StatusLineText(53)}, {2, "The data source is down."}, {2, Message(AppMessage::NotConnected)}},
          1},
         // No shipped catalogue to copy: the connection is not even tried,
         // as it would make an empty catalogue file.
         {"nothing to connect to",
-         [](CScriptedCatalogue& c)
-         {
+         [](CScriptedCatalogue& c) {
              c.preparation = {true, "No catalogue here."};
          },
-         {{0, StatusLineText(53)}, {2, "No catalogue here."}, {2, Message(1090)}},
+         {{0, StatusLineText(53)}, {2, "No catalogue here."}, {2, Message(AppMessage::NotConnected)}},
          0},
         {"empty table",
          [](CScriptedCatalogue& c)
@@ -198,7 +197,7 @@ TEST(AppCoreTest, TheReasonsAreToldWhereTheyBelong)
              c.loadFailure = 54U;
              c.advice = "The file is empty.";
          },
-         {{2, StatusLineText(54)}, {2, "The file is empty."}, {2, Message(1091)}},
+         {{2, StatusLineText(54)}, {2, "The file is empty."}, {2, Message(AppMessage::EmptyTable)}},
          1},
     };
     for (const Case& c : cases)

@@ -68,7 +68,7 @@ public:
 std::string Message(unsigned long number)
 {
     std::string text;
-    vmGetMessageText(text, "DUZUVER", number);
+    vmGetMessageText(text, AppMessage::kModule, number);
     return text;
 }
 
@@ -182,12 +182,12 @@ TEST_F(CatalogueStartup, CataloguesThatCannotServeSayWhichFileAndWhatToDo)
         EXPECT_EQ(std::filesystem::exists(m_userFile), existed);
         if (c.connected && app.IsCatalogueConnected())
         {
-            EXPECT_NE(out.Find(kError, {Message(1091)}), nullptr) << out.All();
+            EXPECT_NE(out.Find(kError, {Message(AppMessage::EmptyTable)}), nullptr) << out.All();
         }
         if (!c.connected)
         {
             EXPECT_FALSE(app.IsCatalogueConnected());
-            EXPECT_NE(out.Find(kError, {Message(1090)}), nullptr) << out.All();
+            EXPECT_NE(out.Find(kError, {Message(AppMessage::NotConnected)}), nullptr) << out.All();
         }
     }
 }
@@ -240,10 +240,10 @@ TEST_F(CatalogueStartup, AnUnreachableDataSourceIsNamedWithTheDriversWords)
     EXPECT_NE(reason.text.find("remove the data source"), std::string::npos);
     EXPECT_NE(reason.text.find("check that the server is running"), std::string::npos) << reason.text;
     EXPECT_EQ(out.lines[2].kind, kError);
-    EXPECT_EQ(out.lines[2].text, Message(1090));
+    EXPECT_EQ(out.lines[2].text, Message(AppMessage::NotConnected));
     for (const SLine& line : out.lines)
         EXPECT_EQ(line.text.find("Sesame"), std::string::npos) << line.text;
-    EXPECT_EQ(Message(1090).find("Initialize"), std::string::npos);
+    EXPECT_EQ(Message(AppMessage::NotConnected).find("Initialize"), std::string::npos);
 }
 
 } // namespace

@@ -363,12 +363,14 @@ TEST_F(StepNavigatorTest, OneQuestionBeforeOpenOrNew)
         ASSERT_EQ(presenter.texts.size(), 1U);
         EXPECT_EQ(presenter.styles.at(0), MB_YESNOCANCEL | MB_ICONQUESTION);
         std::string expected;
-        vmGetMessageText(expected, "DUZUVER", c.opening == ProjectOpening::New ? 1059 : 1057);
+        vmGetMessageText(expected, AppMessage::kModule,
+                         c.opening == ProjectOpening::New ? AppMessage::SaveBeforeNew
+                                                          : AppMessage::SaveBeforeOpen);
         EXPECT_EQ(presenter.texts.at(0), expected);
         EXPECT_EQ(fresh.active == DocTemplate::None, c.goesOn);
     }
     std::string newText;
-    vmGetMessageText(newText, "DUZUVER", 1059);
+    vmGetMessageText(newText, AppMessage::kModule, AppMessage::SaveBeforeNew);
     EXPECT_EQ(newText.find("Opening"), std::string::npos);
 }
 

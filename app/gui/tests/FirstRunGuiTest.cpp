@@ -56,7 +56,7 @@ std::string Env(const char* name)
 std::string Message(unsigned long number)
 {
     std::string text;
-    vmGetMessageText(text, "DUZUVER", number);
+    vmGetMessageText(text, AppMessage::kModule, number);
     return text;
 }
 
@@ -219,7 +219,7 @@ class CFirstRunTest : public CGuiTestApp
         Check(FindLine(OutputKind::Error, {"The catalogue in use is the file \"" + m_userCatalogue.string() + "\"",
                                            "move that file away"}) != nullptr,
               "a line names the file and what to do");
-        Check(FindLine(OutputKind::Error, {Message(1091)}) != nullptr, "message 1091");
+        Check(FindLine(OutputKind::Error, {Message(AppMessage::EmptyTable)}) != nullptr, "message 1091");
         Check(!NewEnabled(), "File > New disabled");
         Check(GetMainFrame()->IsOutputWindowShown(), "the output window shows the lines");
     }
@@ -231,7 +231,7 @@ class CFirstRunTest : public CGuiTestApp
         Check(FindLine(OutputKind::Error, {"no shipped catalogue at \"" + shipped.string() + "\"",
                                            m_userCatalogue.string()}) != nullptr,
               "the line says where the program looked");
-        Check(FindLine(OutputKind::Error, {Message(1090)}) != nullptr, "message 1090");
+        Check(FindLine(OutputKind::Error, {Message(AppMessage::NotConnected)}) != nullptr, "message 1090");
         Check(!fs::exists(m_userCatalogue), "no catalogue was made in the user's folder");
         Check(!GetCore().IsCatalogueConnected() && !NewEnabled(), "not connected, File > New disabled");
     }
@@ -241,7 +241,7 @@ class CFirstRunTest : public CGuiTestApp
         Check(FindLine(OutputKind::Error, {"The data source \"ferrodyn1660\" cannot be reached: ",
                                            std::to_string(m_port), "ODBC configuration"}) != nullptr,
               "the line names the data source with the driver's words");
-        Check(FindLine(OutputKind::Error, {Message(1090)}) != nullptr, "message 1090");
+        Check(FindLine(OutputKind::Error, {Message(AppMessage::NotConnected)}) != nullptr, "message 1090");
         Check(std::none_of(GetOutputLog().GetLines().begin(), GetOutputLog().GetLines().end(),
                            [](const SOutputLine& line) { return line.text.find(kPassword) != std::string::npos; }),
               "the password is never shown");

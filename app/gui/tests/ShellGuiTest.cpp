@@ -56,7 +56,7 @@ bool LogHas(const COutputLog& log, const std::string& text, OutputKind kind)
 std::string Message(unsigned long number)
 {
     std::string text;
-    vmGetMessageText(text, "DUZUVER", number);
+    vmGetMessageText(text, AppMessage::kModule, number);
     return text;
 }
 
@@ -115,7 +115,8 @@ class CShellTest : public CGuiTestApp
         const COutputLog& log = GetOutputLog();
         Check(LogHas(log, StatusLineText(54), OutputKind::Error),
               "output window lists the empty vendor table (54)");
-        Check(LogHas(log, Message(1091), OutputKind::Error), "output window lists message 1091");
+        Check(LogHas(log, Message(AppMessage::EmptyTable), OutputKind::Error),
+              "output window lists message 1091");
         Check(LogHas(log, "Automation is unavailable (no session bus).", OutputKind::Info),
               "output window says automation is unavailable");
         Check(frame->GetOutputWindow().GetList().GetItemCount() == static_cast<int>(log.GetCount()),
@@ -337,7 +338,7 @@ class CShellTest : public CGuiTestApp
         auto answers = std::make_unique<CScriptedPresenter>();
         answers->answer = IDCANCEL;
         std::string expected;
-        vmGetMessageText(expected, "DUZUVER", 1059);
+        vmGetMessageText(expected, AppMessage::kModule, AppMessage::SaveBeforeNew);
 
         GetActiveDocument()->Modify(true);
         OnFileNewProject();
@@ -548,7 +549,8 @@ class CShellTest : public CGuiTestApp
                 }
                 m_sim.Char(WXK_RETURN);
             });
-        const int answer = vmMessageBox("DUZUVER", 1013, MB_YESNO | MB_ICONQUESTION, 0);
+        const int answer =
+            vmMessageBox(AppMessage::kModule, AppMessage::ConfirmInvalidation, MB_YESNO | MB_ICONQUESTION, 0);
         Check(answer == IDYES, "Enter answers Yes");
         Check(title == "Toroxa", "the box carries the program's title");
     }

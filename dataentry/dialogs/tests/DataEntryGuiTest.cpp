@@ -55,13 +55,13 @@ class CDataEntryTest : public CDataEntryWalk
                 Type(dialog, 10044, "Springfield");
                 Type(dialog, 10045, "sales@acme.example");
                 Click(dialog, 10013); // Save
-                Check(m_boxes->Showed(1004), "the vendor is saved");
+                Check(m_boxes->Showed(AppMessage::RecordSaved), "the vendor is saved");
                 Check(Catalogue().GetVendors().size() == before + 1, "the vendor joins the list");
                 Click(dialog, 10017); // Last
                 Check(Text(dialog, 10041) == "Acme Ferrites", "the new vendor is the last one");
                 Screenshot(&dialog, "dataentry-vendor");
                 Click(dialog, 10007); // Delete
-                Check(m_boxes->Showed(1007), "the vendor is deleted");
+                Check(m_boxes->Showed(AppMessage::RecordDeleted), "the vendor is deleted");
                 Check(Catalogue().GetVendors().size() == before, "the vendor leaves the list");
             });
     }
@@ -92,13 +92,13 @@ class CDataEntryTest : public CDataEntryWalk
                 Type(dialog, 10023, "1.4m");
                 Type(dialog, 10024, "1.6m");
                 Click(dialog, 1388); // Save
-                Check(m_boxes->Showed(1004), "the wire is saved");
+                Check(m_boxes->Showed(AppMessage::RecordSaved), "the wire is saved");
                 Check(Catalogue().GetWires().size() == before + 1, "the wire joins the list");
                 Click(dialog, 1390); // Last
                 Check(Text(dialog, 10034) == "99", "the new gauge is the last SWG gauge");
                 Screenshot(&dialog, "dataentry-wire");
                 Click(dialog, 1386); // Delete
-                Check(m_boxes->Showed(1007), "the wire is deleted");
+                Check(m_boxes->Showed(AppMessage::RecordDeleted), "the wire is deleted");
                 Check(Catalogue().GetWires().size() == before, "the wire leaves the list");
             });
     }
@@ -146,13 +146,13 @@ class CDataEntryTest : public CDataEntryWalk
                 Check(WaitFor([&] { return wxWindow::FindFocus() == dialog.FindWindow(1400); }, 2000),
                       "Tab past the grid's end moves to Save");
                 Click(dialog, 1400); // Save
-                Check(m_boxes->Showed(1004), "the material is saved");
+                Check(m_boxes->Showed(AppMessage::RecordSaved), "the material is saved");
                 Click(dialog, 1398); // Last
                 Check(Text(dialog, 10023) == "TX-1", "the new material is the vendor's last");
                 Check(grid->GetCellValue(3, 1) == "200", "its loss rows are shown");
                 Screenshot(&dialog, "dataentry-material");
                 Click(dialog, 1402); // Delete
-                Check(m_boxes->Showed(1007), "the material is deleted");
+                Check(m_boxes->Showed(AppMessage::RecordDeleted), "the material is deleted");
                 Check(Text(dialog, 10023) != "TX-1", "the vendor's first material is shown");
             });
     }
@@ -172,13 +172,13 @@ class CDataEntryTest : public CDataEntryWalk
                 if (list)
                     list->SetStrings(wxArrayString(3, std::array<wxString, 3>{"0.025", "0.05", "0.1"}.data()));
                 Click(dialog, 1416); // Save
-                Check(m_boxes->Showed(1004), "the insulation is saved");
+                Check(m_boxes->Showed(AppMessage::RecordSaved), "the insulation is saved");
                 Check(Catalogue().GetInsulations().size() == before + 1, "the insulation joins the list");
                 Click(dialog, 1414); // Last
                 Check(Text(dialog, 10040) == "Polyester tape", "the new insulation is the last one");
                 Screenshot(&dialog, "dataentry-insulation");
                 Click(dialog, 1418); // Delete
-                Check(m_boxes->Showed(1007), "the insulation is deleted");
+                Check(m_boxes->Showed(AppMessage::RecordDeleted), "the insulation is deleted");
                 Check(Catalogue().GetInsulations().size() == before, "the insulation leaves the list");
             });
     }

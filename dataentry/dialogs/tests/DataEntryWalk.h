@@ -42,7 +42,7 @@ protected:
     // Whether message 1002 listed the fault line.
     bool Refused(const std::string& line) const
     {
-        std::string intro = CRecordingMessages::MessageText(1002);
+        std::string intro = CRecordingMessages::MessageText(AppMessage::FaultyValues);
         intro = intro.substr(0, intro.find('%'));
         for (const auto& box : m_boxes->boxes)
             if (box.text.starts_with(intro) && box.text.find(line) != std::string::npos)
@@ -149,7 +149,7 @@ protected:
         Settle(100);
         m_sim.Char(key);
         Settle(200);
-        return ShowedWith(1043, label) && edit->GetValue() == shown;
+        return ShowedWith(AppMessage::ShownRecordKept, label) && edit->GetValue() == shown;
     }
 
     // Chooses the entry of a list (a drop-down or the material list) whose

@@ -76,7 +76,7 @@ class CPartEntryTest : public CDataEntryWalk
                 Type(dialog, 10017, "25");
                 m_boxes->boxes.clear();
                 Click(dialog, 1378); // Save
-                Check(m_boxes->Showed(1004), "the core is saved");
+                Check(m_boxes->Showed(AppMessage::RecordSaved), "the core is saved");
                 Check(Catalogue().GetCores().size() == before + 1, "the core joins the vendor's cores");
                 Click(dialog, 1384); // Last
                 Check(Text(dialog, 10018) == "TX 20/10/6", "the new core is the last one");
@@ -120,14 +120,14 @@ class CPartEntryTest : public CDataEntryWalk
                 Type(dialog, 10022, "6.3");
                 m_boxes->boxes.clear();
                 Click(dialog, 1408); // Save
-                Check(m_boxes->Showed(1004), "the bobbin is saved");
+                Check(m_boxes->Showed(AppMessage::RecordSaved), "the bobbin is saved");
                 ChooseText(dialog, 10023, "EE");
                 ChooseText(dialog, 10018, "E 13/6/6.15");
                 Click(dialog, 1406); // Last
                 Check(Text(dialog, 10019) == "BE 13/6/6.15-T", "the new bobbin is the part's last");
                 Screenshot(&dialog, "dataentry-bobbin");
                 Click(dialog, 1410); // Delete
-                Check(m_boxes->Showed(1007), "the bobbin is deleted");
+                Check(m_boxes->Showed(AppMessage::RecordDeleted), "the bobbin is deleted");
                 Check(Text(dialog, 10019) != "BE 13/6/6.15-T", "the part's first bobbin is shown");
             });
     }
@@ -167,7 +167,7 @@ class CPartEntryTest : public CDataEntryWalk
                 Screenshot(&dialog, "dataentry-algap");
                 m_boxes->boxes.clear();
                 Click(dialog, 10013); // Save
-                Check(m_boxes->Showed(1001), "the pairs are saved");
+                Check(m_boxes->Showed(AppMessage::AlGapSaved), "the pairs are saved");
                 CControllerCatalogue catalogue(Catalogue());
                 CAlGapValues stored;
                 catalogue.GetAlGapValues(Selection(dialog, 10003), "Ferroxcube", "TX 20/10/6", stored);

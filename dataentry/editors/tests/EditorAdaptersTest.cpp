@@ -1,5 +1,5 @@
-// The editors' message port over the program's message framework: message
-// numbers of module "DUZUVER", one text value, row numbers as typed values.
+// The editors' messages over the program's message framework: messages of
+// the program's table, one text value, row numbers as typed values.
 
 #include "dataentry/editors/EditorAdapters.h"
 #include "framework/MessagePresenter.h"
@@ -33,25 +33,26 @@ protected:
     void TearDown() override { vmSetMessagePresenter(nullptr); }
 
     CBoxRecorder m_boxes;
-    CFrameworkEditorMessages m_messages;
+    CFrameworkMessagePort m_messages;
 };
 
 TEST_F(FrameworkEditorMessages, FaultLinesAreOneValueAndNeverAFormat)
 {
-    EXPECT_EQ(m_messages.Show(1002, 0, "\nName %1 %s %d is Empty"), IDYES);
+    EXPECT_EQ(m_messages.Show(AppMessage::FaultyValues, 0, "\nName %1 %s %d is Empty"), IDYES);
     ASSERT_EQ(m_boxes.texts.size(), 1u);
     EXPECT_NE(m_boxes.texts[0].find("\nName %1 %s %d is Empty"), std::string::npos);
     EXPECT_EQ(m_boxes.styles[0] & MB_ICONMASK, MB_ICONWARNING);
 
-    EXPECT_EQ(m_messages.Show(1006, MB_YESNO | MB_ICONQUESTION), IDYES);
+    EXPECT_EQ(m_messages.Show(AppMessage::DeleteRecord, MB_YESNO | MB_ICONQUESTION), IDYES);
     EXPECT_EQ(m_boxes.styles[1], MB_YESNO | MB_ICONQUESTION);
 }
 
 TEST_F(FrameworkEditorMessages, RowMessagesCarryTheRowNumber)
 {
-    for (unsigned long number : {1138UL, 1139UL, 1140UL})
+    for (AppMessage::Id number :
+         {AppMessage::BadFrequencyCell, AppMessage::BadLossCell, AppMessage::BadFluxCell})
     {
-        const std::string text = m_messages.RowText(number, 17);
+        const std::string text = m_messages.Text(number, 17);
         EXPECT_NE(text.find("17"), std::string::npos) << number;
         EXPECT_EQ(text.find('%'), std::string::npos) << number;
     }
@@ -60,7 +61,7 @@ TEST_F(FrameworkEditorMessages, RowMessagesCarryTheRowNumber)
 
 TEST_F(FrameworkEditorMessages, ResourceStringsShowWithTheErrorIcon)
 {
-    m_messages.ShowResourceString(1133);
+    m_messages.ShowResourceError(ResourceString::NoCorePart);
     ASSERT_EQ(m_boxes.texts.size(), 1u);
     EXPECT_FALSE(m_boxes.texts[0].empty());
     EXPECT_EQ(m_boxes.styles[0] & MB_ICONMASK, MB_ICONERROR);

@@ -28,7 +28,7 @@ TEST_P(EditorCatalogue, VendorIsSavedExactlyAndDeleted)
                   {kVendorAddress, "1 Road, Suite 2"}, {kVendorAddressExt, "K\xC3\xB6ln"},
                   {kVendorEmail, "a@o.example"}, {kVendorFax, "-- 1"}, {kVendorTelephone, "555 (1)"}};
     editor.OnSave();
-    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{1004});
+    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{AppMessage::RecordSaved});
     EXPECT_EQ(Changed("vendor"), std::vector<std::string>{"O'Neil Ferrites (UK)|" + longName +
                                                           "|1 Road, Suite 2|K\xC3\xB6ln|555 (1)|a@o.example|-- 1|"});
 
@@ -36,7 +36,8 @@ TEST_P(EditorCatalogue, VendorIsSavedExactlyAndDeleted)
     EXPECT_EQ(view.texts[kVendorName], "O'Neil Ferrites (UK)");
     m_messages.Clear();
     editor.OnDelete();
-    EXPECT_EQ(m_messages.Numbers(), (std::vector<unsigned long>{1006, 1007}));
+    EXPECT_EQ(m_messages.Numbers(),
+              (std::vector<unsigned long>{AppMessage::DeleteRecord, AppMessage::RecordDeleted}));
     EXPECT_EQ(Snapshot(), m_before);
     EXPECT_EQ(m_controller.GetVendors().size(), 3u);
     EXPECT_EQ(view.texts[kVendorName], "Magnetics");
@@ -53,7 +54,7 @@ TEST_P(EditorCatalogue, AFailedSaveLeavesTheCatalogueAndTheTexts)
                         {kVendorAddressExt, "Town"}};
     const auto typed = vendorView.texts;
     vendors.OnSave();
-    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{1003});
+    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{AppMessage::WriteFailed});
     EXPECT_TRUE(vendors.IsNewRecord());
     EXPECT_EQ(vendorView.texts, typed);
     EXPECT_EQ(m_controller.GetVendors().size(), 3u);
@@ -89,7 +90,7 @@ TEST_P(EditorCatalogue, WireIsSavedOnceAndDeleted)
     view.texts = {{kWireGauge, "30"}, {kWireArea, "50.3u"}, {kWireBareDiameter, "0.2"},
                   {kWireInsulatedDiameter, "0.25"}};
     editor.OnSave();
-    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{1004});
+    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{AppMessage::RecordSaved});
     const auto added = Changed("WireDetails");
     ASSERT_EQ(added.size(), 1u);
     EXPECT_EQ(added[0].substr(0, 3), "30|");
@@ -129,7 +130,7 @@ TEST_P(EditorCatalogue, MaterialIsSavedWithItsLossRowsAndDeletedWithAllOfThem)
     view.SetRow(4, "100k", "150", "0.2");
     view.SetRow(5, "100k", "150", "0.2");
     editor.OnSave();
-    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{1004});
+    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{AppMessage::RecordSaved});
     const auto material = Changed("Magmaterial");
     ASSERT_EQ(material.size(), 1u);
     EXPECT_EQ(material[0].substr(0, 4), "N87|");
@@ -155,7 +156,7 @@ TEST_P(EditorCatalogue, InsulationIsSavedWithItsThicknessesAndDeleted)
     view.texts = {{kInsulationName, "Mylar"}, {kInsulationStrength, "123.456789k"}};
     view.thicknesses = {"0.05", "0.05", "0.1"};
     editor.OnSave();
-    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{1004});
+    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{AppMessage::RecordSaved});
     ASSERT_EQ(Changed("InsulationMaterial").size(), 1u);
     EXPECT_EQ(Changed("InsulationMaterial")[0].substr(0, 6), "Mylar|");
     EXPECT_EQ(Changed("InsulationThickness").size(), 3u);
@@ -163,7 +164,9 @@ TEST_P(EditorCatalogue, InsulationIsSavedWithItsThicknessesAndDeleted)
     editor.OnLast();
     EXPECT_EQ(view.texts[kInsulationName], "Mylar");
     editor.OnDelete();
-    EXPECT_EQ(m_messages.Numbers(), (std::vector<unsigned long>{1004, 1006, 1007}));
+    EXPECT_EQ(m_messages.Numbers(),
+              (std::vector<unsigned long>{AppMessage::RecordSaved, AppMessage::DeleteRecord,
+                                          AppMessage::RecordDeleted}));
     EXPECT_EQ(Snapshot(), m_before);
     EXPECT_EQ(editor.LastChangedName(), "Mylar");
     EXPECT_EQ(m_controller.GetInsulations().size(), 2u);

@@ -81,14 +81,11 @@ void CFakeCoreView::SetMaterialRows(const std::vector<std::vector<std::string>>&
     SetChoices(kCoreMaterial, names);
 }
 
-int CRecordingEditorMessages::Show(unsigned long number, unsigned style)
+int CRecordingEditorMessages::ShowNumbered(const char*, unsigned long number, unsigned style,
+                                           const std::vector<QbParam>& values)
 {
-    return Show(number, style, {});
-}
-
-int CRecordingEditorMessages::Show(unsigned long number, unsigned style, const std::string& value)
-{
-    raised.push_back({number, style, value});
+    const std::string* value = values.empty() ? nullptr : std::get_if<std::string>(&values.front());
+    raised.push_back({number, style, value ? *value : std::string()});
     if ((style & MB_TYPEMASK) != MB_YESNO)
         return IDOK;
     if (answers.empty())
@@ -98,9 +95,11 @@ int CRecordingEditorMessages::Show(unsigned long number, unsigned style, const s
     return answer;
 }
 
-std::string CRecordingEditorMessages::RowText(unsigned long number, int row)
+std::string CRecordingEditorMessages::NumberedText(const char*, unsigned long number,
+                                                   const std::vector<QbParam>& values)
 {
-    return std::to_string(row) + ":" + std::to_string(number);
+    const int* row = values.empty() ? nullptr : std::get_if<int>(&values.front());
+    return (row ? std::to_string(*row) : std::string()) + ":" + std::to_string(number);
 }
 
 std::vector<unsigned long> CRecordingEditorMessages::Numbers() const
@@ -114,7 +113,7 @@ std::vector<unsigned long> CRecordingEditorMessages::Numbers() const
 std::string CRecordingEditorMessages::LastFaults() const
 {
     for (auto it = raised.rbegin(); it != raised.rend(); ++it)
-        if (it->number == kMsgFaults)
+        if (it->number == AppMessage::FaultyValues)
             return it->value;
     return {};
 }

@@ -199,14 +199,17 @@ struct SRaised
     std::string value;
 };
 
-class CRecordingEditorMessages : public IEditorMessages
+class CRecordingEditorMessages : public IMessagePort
 {
 public:
-    int Show(unsigned long number, unsigned style) override;
-    int Show(unsigned long number, unsigned style, const std::string& value) override;
-    /// "<row>:<number>", so that tests see both.
-    std::string RowText(unsigned long number, int row) override;
-    void ShowResourceString(unsigned long id) override { resourceStrings.push_back(id); }
+    /// Records the number, the style and the one text value.
+    int ShowNumbered(const char* module, unsigned long number, unsigned style,
+                     const std::vector<QbParam>& values) override;
+    /// "<row>:<number>" for a message with a row, so that tests see both.
+    std::string NumberedText(const char* module, unsigned long number,
+                             const std::vector<QbParam>& values) override;
+    std::string ResourceText(ResourceString::Id id) override { return std::to_string(id); }
+    void ShowResourceError(ResourceString::Id id) override { resourceStrings.push_back(id); }
 
     /// The numbers raised, in order.
     std::vector<unsigned long> Numbers() const;

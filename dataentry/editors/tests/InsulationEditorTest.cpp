@@ -82,7 +82,7 @@ TEST_F(InsulationEditor, ValidationRefusesZeroButNotNegativeValues)
         EXPECT_TRUE(m_catalogue.insulationWrites.empty());
     }
     SaveNew("Mylar", "-5", {"-0.1"});
-    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{1004});
+    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{AppMessage::RecordSaved});
 }
 
 TEST_F(InsulationEditor, SaveKeepsTheThicknessesInOrderAndRemembersTheName)
@@ -107,7 +107,7 @@ TEST_F(InsulationEditor, AFailedSaveKeepsTheEntry)
     Open();
     m_catalogue.statuses = {58};
     SaveNew("Mylar", "5k", {"0.05"});
-    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{1003});
+    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{AppMessage::WriteFailed});
     EXPECT_TRUE(m_presenter->IsNewRecord());
     EXPECT_EQ(m_view.thicknesses, Texts{"0.05"});
     EXPECT_EQ(m_presenter->LastChangedName(), "");
@@ -120,7 +120,8 @@ TEST_F(InsulationEditor, DeletingTheOnlyMaterialLeavesItsTextsShown)
     Open();
     m_catalogue.statuses = {25}; // gone already: nothing deleted, and said so
     m_presenter->OnDelete();
-    EXPECT_EQ(m_messages.Numbers(), (std::vector<unsigned long>{1006, 1041}));
+    EXPECT_EQ(m_messages.Numbers(),
+              (std::vector<unsigned long>{AppMessage::DeleteRecord, AppMessage::RecordNotDeleted}));
     EXPECT_EQ(m_catalogue.insulations.size(), 1u);
 
     m_presenter->OnDelete();

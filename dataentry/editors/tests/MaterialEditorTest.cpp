@@ -161,7 +161,7 @@ TEST_F(MaterialEditor, NumbersOutsideWhatAMaterialCanHaveAreRefusedWithTheReason
     m_view.texts[kMaterialBr] = "0";
     m_view.texts[kMaterialHc] = "0";
     m_presenter->OnSave();
-    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{1004});
+    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{AppMessage::RecordSaved});
 }
 
 TEST_F(MaterialEditor, TypingIntoTheMaterialShownSaysWhichFieldKeepsItsValue)
@@ -169,7 +169,8 @@ TEST_F(MaterialEditor, TypingIntoTheMaterialShownSaysWhichFieldKeepsItsValue)
     Open();
     m_presenter->OnTypedIntoShownRecord(kMaterialBMax);
     m_presenter->OnTypedIntoShownRecord(kMaterialHc);
-    ASSERT_EQ(m_messages.Numbers(), (std::vector<unsigned long>{1043, 1043}));
+    ASSERT_EQ(m_messages.Numbers(),
+              (std::vector<unsigned long>{AppMessage::ShownRecordKept, AppMessage::ShownRecordKept}));
     EXPECT_EQ(m_messages.raised[0].value, "BMax");
     EXPECT_EQ(m_messages.raised[1].value, "Hc");
     EXPECT_EQ(m_view.texts[kMaterialBMax], "500m") << "the shown value stays";
@@ -221,7 +222,7 @@ TEST_F(MaterialEditor, TooFewLossPointsAreRefused)
     for (const Rows& rows : cases)
     {
         SaveNew(rows);
-        EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{1026});
+        EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{AppMessage::TooFewLossPoints});
         EXPECT_TRUE(m_catalogue.materialWrites.empty());
         m_view.ClearGrid();
     }
@@ -246,7 +247,7 @@ TEST_F(MaterialEditor, SaveGroupsRowsByFrequencyAndStoresEachPairOnce)
     EXPECT_EQ(points[0].frequency, 25000.0);
     EXPECT_EQ(points[0].losses, (std::vector<double>{10.0, 50.0}));
     EXPECT_EQ(points[1].fluxDensities, (std::vector<double>{0.1, 0.2}));
-    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{1004});
+    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{AppMessage::RecordSaved});
     EXPECT_FALSE(m_presenter->IsNewRecord());
     EXPECT_TRUE(m_view.Enabled(B::New));
     EXPECT_EQ(m_view.Selected(kMaterialVendor), "Ferroxcube");
@@ -257,7 +258,7 @@ TEST_F(MaterialEditor, AFailedSaveKeepsTheEntryAndItsRows)
     Open();
     m_catalogue.statuses = {58};
     SaveNew(kGoodRows);
-    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{1003});
+    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{AppMessage::WriteFailed});
     EXPECT_TRUE(m_presenter->IsNewRecord());
     EXPECT_EQ(m_view.texts[kMaterialName], "N87");
     EXPECT_EQ(m_view.GridRows().size(), 4u);
@@ -275,14 +276,16 @@ TEST_F(MaterialEditor, DeleteTakesTheMaterialShownWhateverItsLossRows)
     m_presenter->OnDelete();
     ASSERT_EQ(m_catalogue.materialWrites.size(), 1u);
     EXPECT_EQ(m_catalogue.materialWrites[0].GetName(), "3F3");
-    EXPECT_EQ(m_messages.Numbers(), (std::vector<unsigned long>{1006, 1007}));
+    EXPECT_EQ(m_messages.Numbers(),
+              (std::vector<unsigned long>{AppMessage::DeleteRecord, AppMessage::RecordDeleted}));
     EXPECT_EQ(m_view.texts[kMaterialName], "3C90");
     EXPECT_EQ(m_presenter->CurrentRecord(), 0u);
 
     m_messages.Clear();
     m_catalogue.statuses = {29}; // gone already: said so
     m_presenter->OnDelete();
-    EXPECT_EQ(m_messages.Numbers(), (std::vector<unsigned long>{1006, 1041}));
+    EXPECT_EQ(m_messages.Numbers(),
+              (std::vector<unsigned long>{AppMessage::DeleteRecord, AppMessage::RecordNotDeleted}));
     EXPECT_EQ(m_catalogue.materials.size(), 3u);
 }
 
@@ -307,7 +310,7 @@ TEST_F(MaterialEditor, APresetVendorKeepsTheEditorInNewRecordModeWithoutLooping)
     TypeMaterial("N97");
     TypeRows(kGoodRows);
     m_presenter->OnSave();
-    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{1004});
+    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{AppMessage::RecordSaved});
     EXPECT_TRUE(m_presenter->IsNewRecord());
     EXPECT_FALSE(m_view.readOnly);
 }

@@ -122,7 +122,8 @@ TEST_P(CoreEditor, TheFamilyNarrowsTheCoresAndRelabelsTheFields)
 
     // Deleting under the filter takes exactly the core shown.
     m_editor->OnDelete();
-    EXPECT_EQ(m_messages.Numbers(), (std::vector<unsigned long>{1006, 1007}));
+    EXPECT_EQ(m_messages.Numbers(),
+              (std::vector<unsigned long>{AppMessage::DeleteRecord, AppMessage::RecordDeleted}));
     EXPECT_EQ(Parts(), (Texts{"E-100", "E-200", "E-300", "T-10"}));
     EXPECT_EQ(Count("core"), 5);
     EXPECT_EQ(CountWhere("PartNumMaterialMap WHERE Part_Num = ?", {"T-20"}), 0);
@@ -136,7 +137,7 @@ TEST_P(CoreEditor, ANewCoreIsSavedWithItsAlValueInOneWrite)
     EXPECT_EQ(m_view.choices[kCoreFamily], (Texts{"EE", "TOROID", "UU"}));
     EXPECT_EQ(m_view.choices[kCoreMaterial], (Texts{" Name ", "F", "P", "Kool Mu"}));
     m_editor->OnSave();
-    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{1004});
+    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{AppMessage::RecordSaved});
     EXPECT_FALSE(m_editor->IsNewRecord());
     EXPECT_EQ(CountWhere("core WHERE Manufacturer_Part_Number = ? AND FamilyName = ? AND Core_Ly = 0",
                          {"T 25/15/10", "TOROID"}),
@@ -165,7 +166,7 @@ TEST_P(CoreEditor, AStoredPartIsOverwrittenOnlyWhenTheUserSaysYes)
 
     m_questions->answers = {CatalogueAnswer::Yes};
     m_editor->OnSave();
-    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{1004});
+    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{AppMessage::RecordSaved});
     EXPECT_EQ(CountWhere("AlGap WHERE Manufacturer_Part_Number = ? AND ALValue = 99", {"E-300"}), 1);
     EXPECT_EQ(CountWhere("core WHERE Manufacturer_Part_Number = ? AND CoreVolume = 12.5", {"E-300"}), 1);
 }
@@ -177,7 +178,7 @@ TEST_P(CoreEditor, ValidationRefusesBlankPartsAndStopsWithoutFamilyOrVendor)
     TypeCore("x", "1");
     m_editor->OnSave();
     EXPECT_TRUE(m_messages.raised.empty());
-    EXPECT_EQ(m_messages.resourceStrings, std::vector<unsigned long>{1134});
+    EXPECT_EQ(m_messages.resourceStrings, std::vector<unsigned long>{ResourceString::NoFamily});
 
     Choose(kCoreVendor, "Magnetics");
     Choose(kCoreFamily, "EE");
@@ -211,7 +212,7 @@ TEST_P(CoreEditor, SizesOfACoreAreAboveZeroAndEachRefusalSaysWhy)
     m_messages.Clear();
     ASSERT_FALSE(m_editor->IsNewRecord());
     m_editor->OnTypedIntoShownRecord(kCoreCrossSection);
-    ASSERT_EQ(m_messages.Numbers(), std::vector<unsigned long>{1043});
+    ASSERT_EQ(m_messages.Numbers(), std::vector<unsigned long>{AppMessage::ShownRecordKept});
     EXPECT_EQ(m_messages.raised[0].value, "Cross Section Area");
 
     // Ly 0 (a shape without it) passes.
@@ -220,7 +221,7 @@ TEST_P(CoreEditor, SizesOfACoreAreAboveZeroAndEachRefusalSaysWhy)
     TypeCore("E-400", "1000");
     m_view.texts[kCoreLy] = "0";
     m_editor->OnSave();
-    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{1004});
+    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{AppMessage::RecordSaved});
 }
 
 TEST_P(CoreEditor, AShippedPartNamedWithSlashesCanBeEdited)
@@ -228,11 +229,11 @@ TEST_P(CoreEditor, AShippedPartNamedWithSlashesCanBeEdited)
     Open();
     EnterNewCore("EE", "ETD 34/17/11", "1000");
     m_editor->OnSave();
-    ASSERT_EQ(m_messages.Numbers(), std::vector<unsigned long>{1004});
+    ASSERT_EQ(m_messages.Numbers(), std::vector<unsigned long>{AppMessage::RecordSaved});
     EnterNewCore("EE", "ETD 34/17/11", "1200");
     m_questions->answers = {CatalogueAnswer::Yes};
     m_editor->OnSave();
-    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{1004});
+    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{AppMessage::RecordSaved});
     EXPECT_EQ(m_questions->overwriteAsked, Texts{"ETD 34/17/11"});
     EXPECT_EQ(CountWhere("AlGap WHERE Manufacturer_Part_Number = ? AND Gap = 0", {"ETD 34/17/11"}), 1);
 }
@@ -309,7 +310,7 @@ TEST_P(BobbinEditor, ValidationListsTheFaultsOrOnlyAsksForTheCorePart)
     m_view.texts[kBobbinPart] = "B,1";
     m_editor->OnSave();
     EXPECT_TRUE(m_messages.raised.empty());
-    EXPECT_EQ(m_messages.resourceStrings, std::vector<unsigned long>{1133});
+    EXPECT_EQ(m_messages.resourceStrings, std::vector<unsigned long>{ResourceString::NoCorePart});
 
     m_view.Choose(kBobbinCorePart, "E-200");
     m_view.texts[kBobbinPart] = "";
@@ -331,7 +332,7 @@ TEST_P(BobbinEditor, AToroidBobbinIsSavedWithLy0AndDeletedByItsValues)
     m_view.texts = {{kBobbinPart, "TB 20/1"}, {kBobbinWindowWidth, "4.123456"}, {kBobbinWindowHeight, "12"},
                     {kBobbinLx, "6"}, {kBobbinLy, ""}};
     m_editor->OnSave();
-    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{1004});
+    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{AppMessage::RecordSaved});
     EXPECT_EQ(CountWhere("Bobbin WHERE Bobin_Part_number = ? AND Bobin_Ly = 0", {"TB 20/1"}), 1);
     EXPECT_EQ(m_editor->LastBobbin().GetManufacturerPartNumber(), "T-20");
     EXPECT_EQ(m_view.texts[kBobbinPart], "");
@@ -342,7 +343,8 @@ TEST_P(BobbinEditor, AToroidBobbinIsSavedWithLy0AndDeletedByItsValues)
     EXPECT_EQ(m_view.texts[kBobbinPart], "TB 20/1");
     m_messages.Clear();
     m_editor->OnDelete();
-    EXPECT_EQ(m_messages.Numbers(), (std::vector<unsigned long>{1006, 1007}));
+    EXPECT_EQ(m_messages.Numbers(),
+              (std::vector<unsigned long>{AppMessage::DeleteRecord, AppMessage::RecordDeleted}));
     EXPECT_EQ(Snapshot(), m_before);
     EXPECT_TRUE(m_controller.GetBobbins().empty());
 }
@@ -386,7 +388,7 @@ TEST_P(AlGapForm, PairsAreCheckedAndEachDistinctPairIsStoredOnce)
     m_form->OnDblclkValueList();
     m_view.pairs[0] = {"5", ""};
     m_form->OnSave();
-    EXPECT_EQ(m_messages.resourceStrings, std::vector<unsigned long>{1136});
+    EXPECT_EQ(m_messages.resourceStrings, std::vector<unsigned long>{ResourceString::FillRequired});
     EXPECT_TRUE(m_messages.raised.empty());
 
     m_view.Choose(kAlGapVendor, "Magnetics");
@@ -399,7 +401,8 @@ TEST_P(AlGapForm, PairsAreCheckedAndEachDistinctPairIsStoredOnce)
     m_messages.Clear();
     m_form->OnSave();
     m_form->OnSave(); // the same pairs again change nothing
-    EXPECT_EQ(m_messages.Numbers(), (std::vector<unsigned long>{1001, 1001}));
+    EXPECT_EQ(m_messages.Numbers(),
+              (std::vector<unsigned long>{AppMessage::AlGapSaved, AppMessage::AlGapSaved}));
     EXPECT_EQ(CountWhere("AlGap WHERE Manufacturer_Part_Number = ? AND MaterialName = ?", {"E-200", "F"}), 2);
     EXPECT_EQ(CountWhere("AlGap WHERE Manufacturer_Part_Number = ? AND ALValue = 1000 AND Gap = 1", {"E-200"}), 1);
 }
@@ -457,7 +460,7 @@ TEST_P(CoreLossForm, AFaultyOrRefusedSaveKeepsTheGrid)
     m_controller.SetTestHook(FailAfterWrites(2));
     m_form->OnSave();
     m_controller.SetTestHook({});
-    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{1008});
+    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{AppMessage::LossDataFailed});
     EXPECT_EQ(m_view.GridRows().size(), 2u);
     EXPECT_EQ(Snapshot(), m_before);
 }

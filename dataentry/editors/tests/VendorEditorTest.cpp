@@ -123,7 +123,7 @@ TEST_F(VendorEditor, SaveWithEveryFieldEmptyListsTheRequiredFieldsInOrder)
     Open();
     m_presenter->OnNew();
     m_presenter->OnSave();
-    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{1002});
+    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{AppMessage::FaultyValues});
     EXPECT_EQ(m_messages.LastFaults(),
               "\nAddress is Empty\nAddress Ext is Empty\nVendor Name is Empty\nPerson Name is Empty");
     EXPECT_TRUE(m_catalogue.calls.empty());
@@ -206,7 +206,7 @@ TEST_F(VendorEditor, SaveStoresTheTrimmedRecordAndReturnsToTheRememberedVendor)
     EXPECT_EQ(saved.GetEmail(), "a@acme.example");
     EXPECT_EQ(saved.GetFax(), "555-2");
 
-    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{1004});
+    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{AppMessage::RecordSaved});
     EXPECT_FALSE(m_presenter->IsNewRecord());
     EXPECT_TRUE(m_view.readOnly);
     EXPECT_TRUE(m_view.Enabled(B::New));
@@ -225,7 +225,11 @@ TEST_F(VendorEditor, AFailedSaveKeepsTheEntryAsTypedAndSaysWhyUnlessTheCatalogue
     // 4 and 3 are reported by the catalogue itself (its status report, the
     // database's error box); a text it cannot store (69) and an empty key
     // (10) are the editor's to tell.
-    const SCase cases[] = {{58, {1003}}, {4, {}}, {3, {}}, {69, {1040}}, {10, {1040}}};
+    const SCase cases[] = {{58, {AppMessage::WriteFailed}},
+                           {4, {}},
+                           {3, {}},
+                           {69, {AppMessage::RecordNotSaved}},
+                           {10, {AppMessage::RecordNotSaved}}};
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.status);
@@ -237,7 +241,7 @@ TEST_F(VendorEditor, AFailedSaveKeepsTheEntryAsTypedAndSaysWhyUnlessTheCatalogue
         m_messages.Clear();
         m_presenter->OnSave();
         EXPECT_EQ(m_messages.Numbers(), c.messages);
-        if (c.messages == std::vector<unsigned long>{1040})
+        if (c.messages == std::vector<unsigned long>{AppMessage::RecordNotSaved})
         {
             EXPECT_EQ(m_messages.raised.back().value, StatusCause(c.status));
         }
@@ -257,7 +261,7 @@ TEST_F(VendorEditor, TextsLongerThanTheCatalogueHoldsAreListedBeforeAnythingIsWr
     Type(kVendorEmail, std::string(801, 'e'));
     Type(kVendorAddress, std::string(800, 'a')); // the longest text stored
     m_presenter->OnSave();
-    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{1002});
+    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{AppMessage::FaultyValues});
     EXPECT_EQ(m_messages.LastFaults(), "\nVendor Name: the text is longer than 800 bytes."
                                        "\nEmail: the text is longer than 800 bytes.");
     EXPECT_TRUE(m_catalogue.calls.empty());
@@ -281,7 +285,7 @@ TEST_F(VendorEditor, LeavingANewRecordAsksOnlyWhenSomethingWasTyped)
     Type(kVendorFax, "1");
     m_messages.answers = {IDNO};
     m_presenter->OnFirst();
-    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{1005});
+    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{AppMessage::LeaveNewRecord});
     EXPECT_TRUE(m_presenter->IsNewRecord());
 
     m_messages.answers = {IDYES};
@@ -308,7 +312,9 @@ TEST_F(VendorEditor, DeleteRemovesTheVendorShownAndShowsTheFirst)
     m_presenter->OnDelete();
     ASSERT_EQ(m_catalogue.vendorWrites.size(), 1u);
     EXPECT_EQ(m_catalogue.vendorWrites[0].GetVendorName(), "B");
-    EXPECT_EQ(m_messages.Numbers(), (std::vector<unsigned long>{1006, 1006, 1007}));
+    EXPECT_EQ(m_messages.Numbers(),
+              (std::vector<unsigned long>{AppMessage::DeleteRecord, AppMessage::DeleteRecord,
+                                          AppMessage::RecordDeleted}));
     EXPECT_EQ(VendorNames(), (std::vector<std::string>{"A", "C"}));
     EXPECT_EQ(m_presenter->CurrentRecord(), 0u);
     EXPECT_EQ(m_view.texts[kVendorName], "A");
@@ -322,7 +328,9 @@ TEST_F(VendorEditor, AFailedOrMissedDeleteLeavesTheListAndTheVendorShown)
         std::vector<unsigned long> messages;
     };
     // 28: the vendor was no longer there; said with the status's words.
-    const SCase cases[] = {{58, {1006, 1003}}, {28, {1006, 1041}}, {4, {1006}}};
+    const SCase cases[] = {{58, {AppMessage::DeleteRecord, AppMessage::WriteFailed}},
+                           {28, {AppMessage::DeleteRecord, AppMessage::RecordNotDeleted}},
+                           {4, {AppMessage::DeleteRecord}}};
     for (const char* name : {"A", "B"})
         m_catalogue.AddVendor(name);
     Open();

@@ -137,7 +137,7 @@ TEST_F(WireEditor, SizesMustBeNumbersAboveZero)
         m_view.texts[kWireBareDiameter] = c.bare;
         m_view.texts[kWireInsulatedDiameter] = c.insulated;
         m_presenter->OnSave();
-        EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{1002});
+        EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{AppMessage::FaultyValues});
         EXPECT_EQ(m_messages.LastFaults(), c.faults);
         EXPECT_TRUE(m_presenter->IsNewRecord());
     }
@@ -149,7 +149,7 @@ TEST_F(WireEditor, SizesMustBeNumbersAboveZero)
     m_view.texts[kWireBareDiameter] = "9.27";
     m_view.texts[kWireInsulatedDiameter] = "9.5";
     m_presenter->OnSave();
-    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{1004});
+    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{AppMessage::RecordSaved});
     ASSERT_EQ(m_catalogue.wireWrites.size(), 1u);
     EXPECT_EQ(m_catalogue.wireWrites[0].GetGauge(), -2);
 }
@@ -169,7 +169,7 @@ TEST_F(WireEditor, SaveStoresTheGaugeAsAtoiReadsItAndShowsTheFirstWire)
     EXPECT_DOUBLE_EQ(saved.GetCopperCrossSectionArea(), 50e-6);
     EXPECT_DOUBLE_EQ(saved.GetBareDiameter(), 0.4);
     EXPECT_DOUBLE_EQ(saved.GetInsulatedDiameter(), 0.5);
-    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{1004});
+    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{AppMessage::RecordSaved});
     EXPECT_FALSE(m_presenter->IsNewRecord());
     EXPECT_EQ(m_presenter->CurrentRecord(), 0u);
     EXPECT_EQ(m_view.texts[kWireGauge], "20");
@@ -190,7 +190,11 @@ TEST_F(WireEditor, SaveStatusesBesidesSuccessKeepTheNewRecord)
     // says the wire was not saved. 10: the catalogue names an empty type by
     // the vendor's status; the editor names its own field. 69: the text
     // cannot be stored, said with the status's own words.
-    const SCase cases[] = {{2, {}, {}}, {58, {1003}, {}}, {4, {}, {0}}, {10, {1002}, {}}, {69, {1040}, {}}};
+    const SCase cases[] = {{2, {}, {}},
+                           {58, {AppMessage::WriteFailed}, {}},
+                           {4, {}, {ResourceString::RecordNotSavedUnexpected}},
+                           {10, {AppMessage::FaultyValues}, {}},
+                           {69, {AppMessage::RecordNotSaved}, {}}};
     Open();
     m_presenter->OnNext();
     for (const SCase& c : cases)
@@ -228,14 +232,16 @@ TEST_F(WireEditor, DeleteTakesTheWireShownAndShowsTheFirstOfItsStandard)
     ASSERT_EQ(m_catalogue.wireWrites.size(), 1u);
     EXPECT_EQ(m_catalogue.wireWrites[0].GetGauge(), 22);
     EXPECT_EQ(m_catalogue.wireWrites[0].GetWireType(), "SWG");
-    EXPECT_EQ(m_messages.Numbers(), (std::vector<unsigned long>{1006, 1007}));
+    EXPECT_EQ(m_messages.Numbers(),
+              (std::vector<unsigned long>{AppMessage::DeleteRecord, AppMessage::RecordDeleted}));
     EXPECT_EQ(m_view.texts[kWireGauge], "20");
     EXPECT_EQ(m_catalogue.wires.size(), 3u);
 
     m_messages.Clear();
     m_catalogue.statuses = {56}; // no such wire any more: said so
     m_presenter->OnDelete();
-    EXPECT_EQ(m_messages.Numbers(), (std::vector<unsigned long>{1006, 1041}));
+    EXPECT_EQ(m_messages.Numbers(),
+              (std::vector<unsigned long>{AppMessage::DeleteRecord, AppMessage::RecordNotDeleted}));
     EXPECT_EQ(m_catalogue.wires.size(), 3u);
 }
 

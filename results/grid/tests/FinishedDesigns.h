@@ -56,6 +56,9 @@ public:
     const CModelFolder* GetModelFolder(std::string& error) override;
     SModelWriteResult WriteSubcircuitFile(int slot) override;
     void OutputError(const std::string& line) override { output.push_back(line); }
+    /// The framework's boxes: a test records them by installing a
+    /// CRecordingMessages.
+    IMessagePort& Messages() override { return messages; }
     /// The real engines on the fixture catalogue; status texts go to output.
     SDesignContext GetDesignContext() const override;
 
@@ -66,6 +69,7 @@ public:
     bool modified = false;
     bool connected = true;
     mutable std::vector<std::string> output;
+    CFrameworkMessagePort messages;
     /// The model file writes asked for, by slot.
     std::vector<int> modelWrites;
     /// Makes every model write fail (the old file stays).

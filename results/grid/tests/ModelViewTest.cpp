@@ -110,8 +110,8 @@ TEST_F(ModelView, MissingModelIsReportedAndListStaysEmpty)
         std::string text = CRecordingMessages::MessageText(number);
         return text.replace(text.find("%1"), 2, path.string());
     };
-    EXPECT_EQ(document.output[0], line(1087, folder->ModelFilePath("Choke_Modified1")));
-    EXPECT_EQ(document.output[1], line(1088, library / "Choke_Modified1.lib"));
+    EXPECT_EQ(document.output[0], line(AppMessage::ModelMissing, folder->ModelFilePath("Choke_Modified1")));
+    EXPECT_EQ(document.output[1], line(AppMessage::ModelUnreadable, library / "Choke_Modified1.lib"));
 
     // An empty slot: the list is emptied, the fields stay.
     CModelViewModel empty(3);

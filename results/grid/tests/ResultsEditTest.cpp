@@ -145,22 +145,23 @@ TEST(ResultsCellEdit, EachInputIsCheckedWithItsMessage)
 {
     const SCheckCase cases[] = {
         {"flyback", ResultField::OperatingFluxDensity, "abc", false, 0, 0},
-        {"flyback", ResultField::OperatingFluxDensity, "0", false, 1103, 0},
-        {"flyback", ResultField::OperatingFluxDensity, "-0.1", false, 1103, 0},
-        {"flyback", ResultField::OperatingFluxDensity, "BMAX+", false, 1103, 0},
+        {"flyback", ResultField::OperatingFluxDensity, "0", false, AppMessage::BadFlux, 0},
+        {"flyback", ResultField::OperatingFluxDensity, "-0.1", false, AppMessage::BadFlux, 0},
+        {"flyback", ResultField::OperatingFluxDensity, "BMAX+", false, AppMessage::BadFlux, 0},
         {"flyback", ResultField::OperatingFluxDensity, "BMAX", true, 0, 0x1},
-        {"flyback", ResultField::CurrentDensity, "0", false, 1112, 0},
-        {"flyback", ResultField::CurrentDensity, "-2", false, 1112, 0},
-        {"flyback", ResultField::CurrentDensity, "5 Amm", false, 1112, 0}, // unit text longer than one character
+        {"flyback", ResultField::CurrentDensity, "0", false, AppMessage::NotNegative, 0},
+        {"flyback", ResultField::CurrentDensity, "-2", false, AppMessage::NotNegative, 0},
+        {"flyback", ResultField::CurrentDensity, "5 Amm", false, AppMessage::NotNegative,
+         0}, // unit text longer than one character
         {"flyback", ResultField::CurrentDensity, "5.5", true, 0, 0x2},
-        {"flyback", ResultField::EndInsulation, "-1", false, 1131, 0},
-        {"inductor", ResultField::EndInsulation, "x", false, 1131, 0},
+        {"flyback", ResultField::EndInsulation, "-1", false, AppMessage::EndInsulationNegative, 0},
+        {"inductor", ResultField::EndInsulation, "x", false, AppMessage::EndInsulationNegative, 0},
         {"flyback", ResultField::EndInsulation, "0.37", true, 0, 0x10},
-        {"flyback", ResultField::InterlayerInsulation, "-0.01", false, 1114, 0},
+        {"flyback", ResultField::InterlayerInsulation, "-0.01", false, AppMessage::InterlayerNegative, 0},
         {"flyback", ResultField::InterlayerInsulation, "0.1", true, 0, 0x20},
-        {"flyback", ResultField::Gap, "-1", false, 1113, 0},
+        {"flyback", ResultField::Gap, "-1", false, AppMessage::GapNegative, 0},
         {"inductor", ResultField::Gap, "1.5", true, 0, 0x40},
-        {"flyback", ResultField::Separation, "-3", false, 1121, 0},
+        {"flyback", ResultField::Separation, "-3", false, AppMessage::IsolationInvalid, 0},
         {"power", ResultField::Separation, "2.5", true, 0, 0x800},
         {"power", ResultField::OperatingFluxDensity, "150m", true, 0, 0x1},
     };
@@ -236,7 +237,7 @@ TEST(ResultsCellEdit, GaugeKeepsAnEditedStrandCountAndRestoresTheShownOne)
     ASSERT_NE(other, choices.end());
 
     EXPECT_EQ(p.Edit(1, ResultField::Strands, "0", 0), CellEditOutcome::Refused);
-    EXPECT_EQ(p.document.output, std::vector<std::string>{MessageText(1130)});
+    EXPECT_EQ(p.document.output, std::vector<std::string>{MessageText(AppMessage::StrandsBelowOne)});
     const std::string strands = std::to_string(shownStrands + 3);
     EXPECT_EQ(p.Edit(1, ResultField::Strands, strands, 0), CellEditOutcome::Accepted);
     EXPECT_EQ(p.Edit(1, ResultField::WireGauge, *other, 0), CellEditOutcome::Accepted);
@@ -273,7 +274,7 @@ TEST(ResultsCellEdit, InsulationMaterialComesFromTheCatalogue)
     // withdrawn (its flag cleared) while the cell keeps its text and colour
     // and the edit copy its insulation.
     EXPECT_EQ(p.Edit(1, ResultField::InsulationMaterial, "Paper"), CellEditOutcome::Refused);
-    EXPECT_TRUE(p.messages.Showed(1021));
+    EXPECT_TRUE(p.messages.Showed(AppMessage::InsulationNotFound));
     EXPECT_EQ(grid.GetEditFlags(), 0);
     EXPECT_EQ(p.CellOf(1, ResultField::InsulationMaterial).text, kNomex);
     EXPECT_TRUE(p.CellOf(1, ResultField::InsulationMaterial).red);
@@ -300,7 +301,7 @@ TEST(ResultsCellEdit, AGaugeIsTakenTypedAsIfPickedAndAnyOtherTextIsRefused)
         SCOPED_TRACE("'" + text + "'");
         p.document.output.clear();
         EXPECT_EQ(p.Edit(1, ResultField::WireGauge, text, 0), CellEditOutcome::Refused);
-        std::string line = MessageText(1042);
+        std::string line = MessageText(AppMessage::GaugeNotListed);
         line.replace(line.find("%1"), 2, text);
         EXPECT_EQ(p.document.output, std::vector<std::string>{line});
         EXPECT_EQ(p.CellOf(1, ResultField::WireGauge, 0).text, *other) << "the cell keeps its value";
@@ -331,7 +332,7 @@ TEST(ResultsRefresh, YesReplacesTheTabsDesignAndItsModel)
     p.messages.answers.push_back(IDYES);
 
     EXPECT_TRUE(p.editing->RefreshDesign(1));
-    EXPECT_TRUE(p.messages.Showed(1025));
+    EXPECT_TRUE(p.messages.Showed(AppMessage::ReplaceOrCopy));
     EXPECT_EQ(p.tabs->GetTabCount(), 3);
     EXPECT_NE(p.document.GetComponent(1), before);
     const double redesigned = p.document.GetComponent(1)->GetCurrentDensity();
@@ -389,8 +390,8 @@ TEST(ResultsRefresh, WithFiveDesignsItAsksBeforeReplacing)
         p.Edit(4, ResultField::CurrentDensity, FormatGeneral(before->GetCurrentDensity() * 1.2, 15));
         p.messages.answers.push_back(answer);
         EXPECT_EQ(p.editing->RefreshDesign(4), answer == IDYES);
-        EXPECT_TRUE(p.messages.Showed(1024));
-        EXPECT_FALSE(p.messages.Showed(1025));
+        EXPECT_TRUE(p.messages.Showed(AppMessage::ReplaceNoMoreCopies));
+        EXPECT_FALSE(p.messages.Showed(AppMessage::ReplaceOrCopy));
         EXPECT_EQ(p.tabs->GetTabCount(), 5);
         if (answer == IDNO)
         {
@@ -420,7 +421,7 @@ TEST(ResultsRefresh, AFailedRedesignKeepsTheDesignAndItsModel)
         EXPECT_FALSE(p.document.modified);
         EXPECT_EQ(p.Grid(1).GetEditFlags(), 0x10) << "the edit can still be corrected";
         std::string line;
-        vmGetMessageText(line, "DUZUVER", 1034, std::string(StatusText(16)));
+        vmGetMessageText(line, AppMessage::kModule, AppMessage::RedesignFailed, std::string(StatusText(16)));
         EXPECT_TRUE(HasLine(p.document.output, line));
     }
 }
@@ -445,7 +446,7 @@ TEST(ResultsOriginal, AnAcceptedChangeBecomesANewRedesignedCopy)
     const double density = original->GetCurrentDensity() * 1.25;
     p.Edit(0, ResultField::CurrentDensity, FormatGeneral(density, 15));
 
-    EXPECT_TRUE(p.messages.Showed(1022));
+    EXPECT_TRUE(p.messages.Showed(AppMessage::EditMakesCopy));
     EXPECT_EQ(p.document.GetComponent(0), original);
     EXPECT_EQ(p.Grid(0).GetEditFlags(), 0);
     EXPECT_NEAR(*p.CellOf(0, ResultField::CurrentDensity).number, original->GetCurrentDensity(), 1e-12)
@@ -477,7 +478,7 @@ TEST(ResultsOriginal, AtMostFourCopiesAreMade)
     EXPECT_EQ(p.tabs->GetTabCount(), 5);
     for (int slot = 1; slot < kResultsSlotCount; ++slot)
         EXPECT_EQ(p.document.GetComponent(slot)->GetName(), "Choke_Modified" + std::to_string(slot));
-    EXPECT_TRUE(p.messages.Showed(1023)) << "the fifth edit";
+    EXPECT_TRUE(p.messages.Showed(AppMessage::NoMoreCopies)) << "the fifth edit";
     EXPECT_EQ(p.Grid(0).GetEditFlags(), 0);
     EXPECT_NEAR(*p.CellOf(0, ResultField::CurrentDensity).number, shown, 1e-12);
 }

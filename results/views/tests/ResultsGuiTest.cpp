@@ -135,7 +135,8 @@ class CResultsTest : public CGuiTestApp
         const wxString before = grid->GetCellValue(at);
         TypeInto(*grid, at, "5.5");
         Check(WaitFor([tabs] { return tabs->GetPageCount() == 2; }, 10000), "the edit opened a second tab");
-        Check(messages.Showed(1022), "message 1022 told the Original stays");
+        Check(messages.Showed(AppMessage::EditMakesCopy),
+              "message AppMessage::EditMakesCopy told the Original stays");
         Check(tabs->GetPageCount() == 2 && tabs->GetPageText(1) == "Modified:1", "the new tab is Modified:1");
         grid = GridOf(tabs, 0);
         Check(grid && grid->GetCellValue(at) == before, "the Original shows its own value again");
@@ -172,7 +173,7 @@ class CResultsTest : public CGuiTestApp
         const CMagComponent* before = document->GetProject().GetComponent(1);
         m_sim.Char('r', wxMOD_CONTROL);
         Check(WaitFor([&] { return grid->GetModel().GetEditFlags() == 0; }, 10000), "Ctrl+R refreshed the design");
-        Check(messages.Showed(1025), "question 1025 asked");
+        Check(messages.Showed(AppMessage::ReplaceOrCopy), "question AppMessage::ReplaceOrCopy asked");
         Check(tabs->GetPageCount() == 2 && tabs->GetPageText(1) == "Modified:1", "still two tabs: replaced in place");
         Check(document->GetProject().GetComponent(1) != before, "slot 1 holds the new design");
         const auto* t = dynamic_cast<const CTransformerComponent*>(document->GetProject().GetComponent(1));
@@ -325,7 +326,7 @@ class CResultsTest : public CGuiTestApp
         Check(grid->GetCellValue(at) == before && grid->GetModel().GetEditFlags() == 0,
               "the cell shows the design's value again, nothing pending");
         const auto& lines = GetOutputLog().GetLines();
-        std::string expected = CRecordingMessages::MessageText(1112);
+        std::string expected = CRecordingMessages::MessageText(AppMessage::NotNegative);
         expected = expected.substr(0, expected.find('%'));
         Check(!lines.empty() && lines.back().kind == OutputKind::Error &&
                   lines.back().text.find(expected) != std::string::npos,
@@ -360,7 +361,7 @@ class CResultsTest : public CGuiTestApp
 
         TypeInto(*grid, at, "999");
         const auto& lines = GetOutputLog().GetLines();
-        std::string expected = CRecordingMessages::MessageText(1042);
+        std::string expected = CRecordingMessages::MessageText(AppMessage::GaugeNotListed);
         expected = expected.substr(0, expected.find('%'));
         Check(grid->GetCellValue(at) == wxString::FromUTF8(typed) && !lines.empty() &&
                   lines.back().kind == OutputKind::Error && lines.back().text.find(expected) != std::string::npos &&
@@ -454,7 +455,7 @@ class CResultsTest : public CGuiTestApp
               "Refresh Design chosen in the right-click menu refreshed the design");
         chooser.Stop();
         Check(grid->Unbind(wxEVT_MENU_OPEN, onOpen) && opened, "the right click opened the menu");
-        Check(messages.Showed(1025), "question 1025 asked");
+        Check(messages.Showed(AppMessage::ReplaceOrCopy), "question AppMessage::ReplaceOrCopy asked");
         Check(tabs->GetPageCount() == 2, "replaced in place");
         const auto* t = dynamic_cast<const CTransformerComponent*>(document->GetProject().GetComponent(1));
         Check(t && std::abs(t->PrimarytoSecondarySeparation - 2.0) < 1e-9, "with the separation edited last");

@@ -1,5 +1,6 @@
 #include "wizard/layout/SplitWizardModel.h"
 
+#include "framework/MessageNumbers.h"
 #include "model/TransformerComponent.h"
 
 #include <gtest/gtest.h>
@@ -59,8 +60,14 @@ TEST_F(SplitWizard, CountsBelowOneOrNotWholeNumbersAreRefused)
     {
         const char* text;
         int message;
-    } cases[] = {{"", 1012},  {"0", 1012},   {"abc", 1012}, {"-1", 1012},
-                 {"2x", 1012}, {"51", 1012}, {" 3 ", 0},    {"50", 0}};
+    } cases[] = {{"", AppMessage::EnterSections},
+                 {"0", AppMessage::EnterSections},
+                 {"abc", AppMessage::EnterSections},
+                 {"-1", AppMessage::EnterSections},
+                 {"2x", AppMessage::EnterSections},
+                 {"51", AppMessage::EnterSections},
+                 {" 3 ", 0},
+                 {"50", 0}};
     for (const auto& c : cases)
     {
         CSplitWizardModel model(component);

@@ -122,10 +122,10 @@ TEST_F(ComponentStepTest, TheHiddenNameAndFolderTakePartInTheStore)
         unsigned long message;
     };
     const SCase cases[] = {
-        {"", folder.string(), Presenter::kNameField, 1093},
-        {"two words", folder.string(), Presenter::kNameField, 1094},
-        {"FLY1", "", Presenter::kFolderField, 1095},
-        {"FLY1", (folder / "missing").string(), Presenter::kFolderField, 1030},
+        {"", folder.string(), Presenter::kNameField, AppMessage::NameEmpty},
+        {"two words", folder.string(), Presenter::kNameField, AppMessage::NameInvalid},
+        {"FLY1", "", Presenter::kFolderField, AppMessage::FolderEmpty},
+        {"FLY1", (folder / "missing").string(), Presenter::kFolderField, AppMessage::FolderUnusable},
     };
     for (const SCase& c : cases)
     {
@@ -151,7 +151,8 @@ TEST_F(ComponentStepTest, AFolderThatCannotBeWrittenIsRefused)
     step.Update();
     step.SetText(Presenter::kFolderField, folder.string());
     step.OnLeaveField(Presenter::kFolderField);
-    EXPECT_EQ(shell.output.Errors(), std::vector<std::string>{test::CRecordingMessages::MessageText(1030)});
+    EXPECT_EQ(shell.output.Errors(),
+              std::vector<std::string>{test::CRecordingMessages::MessageText(AppMessage::FolderUnusable)});
     EXPECT_EQ(step.FailedControl(), Presenter::kFolderField);
 }
 
@@ -221,9 +222,9 @@ TEST_F(ComponentStepTest, KindChangesAfterLaterStepsWereReached)
         bool changed;
     };
     const SCase cases[] = {
-        {true, IDYES, 1013, true},
-        {true, IDNO, 1013, false},
-        {false, IDOK, 1009, false},
+        {true, IDYES, AppMessage::ConfirmInvalidation, true},
+        {true, IDNO, AppMessage::ConfirmInvalidation, false},
+        {false, IDOK, AppMessage::NoCatalogueForChange, false},
     };
     for (const SCase& c : cases)
     {
@@ -272,7 +273,7 @@ TEST_F(ComponentStepTest, ARenameOfADesignedModelAsksFirst)
         shell.messages.answers = {answer};
         step.SetText(Presenter::kNameField, "T2");
         step.OnNext();
-        EXPECT_TRUE(shell.messages.Showed(1033));
+        EXPECT_TRUE(shell.messages.Showed(AppMessage::RenameModel));
         const bool renamed = answer == IDYES;
         EXPECT_EQ(shell.document.GetComponent(0)->GetName(), renamed ? "T2" : "Untitled");
         EXPECT_EQ(step.Text(Presenter::kNameField), renamed ? "T2" : "Untitled");

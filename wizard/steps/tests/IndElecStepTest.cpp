@@ -73,7 +73,8 @@ TEST_F(IndElecStepTest, ANewDesignNeedsBothCurrents)
     step->OnNext();
     EXPECT_EQ(view.focused, (std::vector<int>{kDc, kAc}));
     // The first Next names both zero currents; the second says nothing new.
-    EXPECT_EQ(shell.output.Errors(), (std::vector<std::string>{Line(1086), Line(1082)}));
+    EXPECT_EQ(shell.output.Errors(), (std::vector<std::string>{Line(AppMessage::AcCurrentInvalid),
+                                                               Line(AppMessage::DcCurrentInvalid)}));
     EXPECT_EQ(shell.document.wizard.reachedStep, 2);
     EXPECT_TRUE(Inductor().Windings.empty());
 }
@@ -87,10 +88,20 @@ TEST_F(IndElecStepTest, FieldChecks)
         unsigned long message; // 0: accepted
     };
     const SCase cases[] = {
-        {kDc, "", 1098},        {kDc, "2A", 1082},       {kDc, "-1", 1082},         {kDc, "1e-14", 1082},
-        {kDc, "1.5", 0},        {kAc, "", 1085},         {kAc, "2A", 1086},         {kAc, "0", 1086},
-        {kAc, "100m", 0},       {kFrequency, "", 1083},  {kFrequency, "10x", 1084}, {kFrequency, "inf", 1084},
-        {kFrequency, "10k", 0}, {kFrequency, "1meg", 0},
+        {kDc, "", AppMessage::DcCurrentEmpty},
+        {kDc, "2A", AppMessage::DcCurrentInvalid},
+        {kDc, "-1", AppMessage::DcCurrentInvalid},
+        {kDc, "1e-14", AppMessage::DcCurrentInvalid},
+        {kDc, "1.5", 0},
+        {kAc, "", AppMessage::AcCurrentEmpty},
+        {kAc, "2A", AppMessage::AcCurrentInvalid},
+        {kAc, "0", AppMessage::AcCurrentInvalid},
+        {kAc, "100m", 0},
+        {kFrequency, "", AppMessage::FrequencyEmpty},
+        {kFrequency, "10x", AppMessage::FrequencyInvalid},
+        {kFrequency, "inf", AppMessage::FrequencyInvalid},
+        {kFrequency, "10k", 0},
+        {kFrequency, "1meg", 0},
     };
     const auto step = Show();
     for (const SCase& c : cases)
@@ -111,7 +122,8 @@ TEST_F(IndElecStepTest, FieldChecks)
 // silenced checks write each reason once.
 TEST_F(IndElecStepTest, AllThreeBadFieldsWriteTheirLinesAndTheFrequencyGetsTheFocus)
 {
-    const std::vector<std::string> all{Line(1086), Line(1098), Line(1084)};
+    const std::vector<std::string> all{Line(AppMessage::AcCurrentInvalid), Line(AppMessage::DcCurrentEmpty),
+                                       Line(AppMessage::FrequencyInvalid)};
     const auto step = Show();
     Type(*step, "", "x", "0");
     EXPECT_FALSE(step->Store());
@@ -189,7 +201,7 @@ TEST_F(IndElecStepTest, ChangesToAFinishedDesign)
             const std::string shown = step->Text(c.control);
             step->SetText(c.control, c.text);
             ASSERT_TRUE(step->Store());
-            EXPECT_EQ(shell.messages.Showed(1013), c.asked);
+            EXPECT_EQ(shell.messages.Showed(AppMessage::ConfirmInvalidation), c.asked);
             const bool applied = c.asked && answer == IDYES;
             EXPECT_EQ(shell.document.wizard.reachedStep, applied ? 2 : 4);
             EXPECT_EQ(Inductor().Windings.size(), applied ? 1u : 2u);
@@ -214,7 +226,7 @@ TEST_F(IndElecStepTest, WithoutACatalogueAChangeIsUndone)
     const auto step = Show();
     step->SetText(kAc, "1");
     ASSERT_TRUE(step->Store());
-    EXPECT_TRUE(shell.messages.Showed(1009));
+    EXPECT_TRUE(shell.messages.Showed(AppMessage::NoCatalogueForChange));
     EXPECT_EQ(step->Text(kAc), "500m");
     EXPECT_DOUBLE_EQ(Inductor().ACCurrent, 0.5);
 }

@@ -140,10 +140,18 @@ TEST_F(IndGeneralStepTest, FieldChecksRefuseEmptyUnreadableAndNonPositiveValues)
         unsigned long message; // 0: accepted
     };
     const SCase cases[] = {
-        {kInductance, "", 1128},   {kInductance, "0", 1129},   {kInductance, "-1u", 1129},
-        {kInductance, "1x", 1129}, {kInductance, "nan", 1129}, {kInductance, "1e999", 1129},
-        {kInductance, "1u", 0},    {kInductance, "47 uH", 0},  {kDensity, "", 1079},
-        {kDensity, "0", 1080},     {kDensity, "abc", 1080},    {kDensity, "2A", 1080},
+        {kInductance, "", AppMessage::InductanceEmpty},
+        {kInductance, "0", AppMessage::InductanceInvalid},
+        {kInductance, "-1u", AppMessage::InductanceInvalid},
+        {kInductance, "1x", AppMessage::InductanceInvalid},
+        {kInductance, "nan", AppMessage::InductanceInvalid},
+        {kInductance, "1e999", AppMessage::InductanceInvalid},
+        {kInductance, "1u", 0},
+        {kInductance, "47 uH", 0},
+        {kDensity, "", AppMessage::CurrentDensityEmpty},
+        {kDensity, "0", AppMessage::CurrentDensityInvalid},
+        {kDensity, "abc", AppMessage::CurrentDensityInvalid},
+        {kDensity, "2A", AppMessage::CurrentDensityInvalid},
         {kDensity, "2.6", 0},
     };
     const auto step = Show();
@@ -172,8 +180,10 @@ TEST_F(IndGeneralStepTest, ABadStoreFocusesTheInductanceWhenBothFieldsAreBad)
     step->OnNext();
     EXPECT_EQ(view.focused, (std::vector<int>{kInductance, kDensity}));
     // The first Next names both fields, current density first.
-    EXPECT_EQ(shell.output.Errors(), (std::vector<std::string>{test::CRecordingMessages::MessageText(1080),
-                                                               test::CRecordingMessages::MessageText(1128)}));
+    EXPECT_EQ(
+        shell.output.Errors(),
+        (std::vector<std::string>{test::CRecordingMessages::MessageText(AppMessage::CurrentDensityInvalid),
+                                  test::CRecordingMessages::MessageText(AppMessage::InductanceEmpty)}));
     EXPECT_EQ(shell.document.wizard.reachedStep, 1);
     EXPECT_EQ(shell.navigator.calls, (std::vector<std::string>{"Next 1", "Next 1"}));
 }
@@ -207,9 +217,10 @@ TEST_F(IndGeneralStepTest, ChoosingTheTitleRow)
     step = Show();
     step->OnSelectInsulation(0);
     EXPECT_EQ(step->Text(kInsulation), "");
-    EXPECT_EQ(shell.output.Errors(), std::vector<std::string>{test::CRecordingMessages::MessageText(1132)});
+    EXPECT_EQ(shell.output.Errors(), std::vector<std::string>{test::CRecordingMessages::MessageText(
+                                         AppMessage::NoInsulationListed)});
     step->OnNext();
-    EXPECT_TRUE(shell.messages.Showed(1014));
+    EXPECT_TRUE(shell.messages.Showed(AppMessage::NoInsulationChosen));
     EXPECT_EQ(shell.document.wizard.reachedStep, 1);
     EXPECT_EQ(Inductor().GetInsulation().GetMaterialName(), "");
 }
@@ -298,7 +309,7 @@ TEST_F(IndGeneralStepTest, ChangesToAFinishedDesign)
         step->SetText(kInductance, "20m");
         shell.messages.boxes.clear();
         EXPECT_TRUE(step->Store());
-        EXPECT_TRUE(shell.messages.Showed(1009));
+        EXPECT_TRUE(shell.messages.Showed(AppMessage::NoCatalogueForChange));
         EXPECT_EQ(step->Text(kInductance), "10m");
         EXPECT_DOUBLE_EQ(Inductor().Inductance, 0.01);
     }
@@ -310,7 +321,7 @@ TEST_F(IndGeneralStepTest, HelpAndCancelUseTheStepsTopicAndQuestion)
     step->OnHelp();
     shell.messages.answers = {IDNO};
     step->OnCancel();
-    EXPECT_TRUE(shell.messages.Showed(1015));
+    EXPECT_TRUE(shell.messages.Showed(AppMessage::CancelDesign));
     EXPECT_EQ(shell.navigator.calls, std::vector<std::string>{"Help 116"});
 }
 

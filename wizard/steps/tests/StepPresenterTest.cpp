@@ -17,8 +17,6 @@ namespace
 
 constexpr int kValueField = 10;
 constexpr int kHiddenField = 11;
-constexpr unsigned long kMsgEmpty = 1093;
-constexpr unsigned long kMsgCancelDesign = 1015;
 
 class CTestStep : public CStepPresenter
 {
@@ -37,7 +35,7 @@ protected:
     void CheckField(int control) override
     {
         if (Text(control).empty())
-            Fail(control, kMsgEmpty);
+            Fail(control, AppMessage::NameEmpty);
     }
     std::vector<int> CheckedFields() const override { return {kHiddenField, kValueField}; }
     bool IsFieldShown(int control) const override { return control != kHiddenField || hiddenShown; }
@@ -63,7 +61,7 @@ protected:
         step.Update();
     }
 
-    std::string EmptyLine() const { return test::CRecordingMessages::MessageText(kMsgEmpty); }
+    std::string EmptyLine() const { return test::CRecordingMessages::MessageText(AppMessage::NameEmpty); }
 
     test::CFakeShell shell;
     test::CFakeStepView view;
@@ -162,7 +160,7 @@ TEST_F(StepPresenterTest, CancelAsksThenOffersToSave)
         fresh.document.CreateDesignObjects();
         CTestStep cancelling{fresh.Ports()};
         cancelling.OnCancel();
-        EXPECT_TRUE(fresh.messages.Showed(kMsgCancelDesign));
+        EXPECT_TRUE(fresh.messages.Showed(AppMessage::CancelDesign));
         EXPECT_EQ(fresh.document.calls == std::vector<std::string>{"SaveIfModified"}, c.saveAsked);
         EXPECT_EQ(fresh.navigator.calls == std::vector<std::string>{"Close"}, c.closed);
     }

@@ -21,7 +21,7 @@ constexpr int I(int row) { return Presenter::CellControl(row, 2); }
 std::string RowMessage(unsigned long number, int row)
 {
     std::string text;
-    vmGetMessageText(text, kWizardMessageModule, number, row);
+    vmGetMessageText(text, AppMessage::kModule, number, row);
     return text;
 }
 
@@ -102,22 +102,22 @@ TEST(TransformerElectrical, NumberRuleAndDutyCycleLimitsByKind)
         unsigned long message; // 0: accepted
     };
     const SCase cases[] = {
-        {kPowerTransformer, Presenter::kFrequencyField, "50kHz", 1084},
+        {kPowerTransformer, Presenter::kFrequencyField, "50kHz", AppMessage::FrequencyInvalid},
         {kPowerTransformer, Presenter::kFrequencyField, "50kH", 0},
-        {kPowerTransformer, Presenter::kFrequencyField, "0", 1084},
-        {kPowerTransformer, Presenter::kFrequencyField, "", 1083},
-        {kPowerTransformer, Presenter::kPrimaryVoltageField, "100V", 1117},
+        {kPowerTransformer, Presenter::kFrequencyField, "0", AppMessage::FrequencyInvalid},
+        {kPowerTransformer, Presenter::kFrequencyField, "", AppMessage::FrequencyEmpty},
+        {kPowerTransformer, Presenter::kPrimaryVoltageField, "100V", AppMessage::PrimaryInvalid},
         {kPowerTransformer, Presenter::kPrimaryVoltageField, "0.1kV", 0},
-        {kPowerTransformer, Presenter::kPrimaryVoltageField, "", 1116},
+        {kPowerTransformer, Presenter::kPrimaryVoltageField, "", AppMessage::PrimaryEmpty},
         {kPowerTransformer, Presenter::kIsolationField, "0", 0},
-        {kPowerTransformer, Presenter::kIsolationField, "-1", 1121},
-        {kPowerTransformer, Presenter::kIsolationField, "", 1120},
+        {kPowerTransformer, Presenter::kIsolationField, "-1", AppMessage::IsolationInvalid},
+        {kPowerTransformer, Presenter::kIsolationField, "", AppMessage::IsolationEmpty},
         {kForwardDoubleSwitch, Presenter::kDutyCycleField, "50", 0},
-        {kForwardDoubleSwitch, Presenter::kDutyCycleField, "50.1", 1125},
+        {kForwardDoubleSwitch, Presenter::kDutyCycleField, "50.1", AppMessage::DutyAboveHalf},
         {kForwardSingleSwitch, Presenter::kDutyCycleField, "100", 0},
-        {kForwardSingleSwitch, Presenter::kDutyCycleField, "100.1", 1124},
-        {kFlybackTransformer, Presenter::kDutyCycleField, "100.1", 1124},
-        {kFlybackTransformer, Presenter::kDutyCycleField, "", 1123},
+        {kForwardSingleSwitch, Presenter::kDutyCycleField, "100.1", AppMessage::DutyInvalid},
+        {kFlybackTransformer, Presenter::kDutyCycleField, "100.1", AppMessage::DutyInvalid},
+        {kFlybackTransformer, Presenter::kDutyCycleField, "", AppMessage::DutyEmpty},
         {kPowerTransformer, Presenter::kDutyCycleField, "bad", 0}, // not shown for this kind
         {kPowerTransformer, Presenter::kPowerField, "bad", 0},     // computed, never typed
     };
@@ -152,9 +152,10 @@ TEST(TransformerElectrical, SeveralBadFieldsWriteEveryLine)
     s.step.SetText(Presenter::kFrequencyField, "0");
     s.step.SetText(Presenter::kIsolationField, "-1");
     EXPECT_FALSE(s.step.Store());
-    EXPECT_EQ(s.Errors(), (std::vector<std::string>{CRecordingMessages::MessageText(1116),
-                                                    CRecordingMessages::MessageText(1084),
-                                                    CRecordingMessages::MessageText(1121)}));
+    EXPECT_EQ(s.Errors(),
+              (std::vector<std::string>{CRecordingMessages::MessageText(AppMessage::PrimaryEmpty),
+                                        CRecordingMessages::MessageText(AppMessage::FrequencyInvalid),
+                                        CRecordingMessages::MessageText(AppMessage::IsolationInvalid)}));
     EXPECT_EQ(s.project.view.focused, std::vector<int>{Presenter::kIsolationField});
 }
 
@@ -165,7 +166,9 @@ TEST(TransformerElectrical, EveryBadSecondaryCellIsNamedByItsRow)
     s.step.SetText(I(1), "0");
     s.step.SetText(I(2), "");
     s.step.OnLeaveField(Presenter::kSecondaryList);
-    EXPECT_EQ(s.Errors(), (std::vector<std::string>{RowMessage(1126, 2), RowMessage(1127, 2), RowMessage(1127, 3)}));
+    EXPECT_EQ(s.Errors(), (std::vector<std::string>{RowMessage(AppMessage::SecondaryVoltage, 2),
+                                                    RowMessage(AppMessage::SecondaryCurrent, 2),
+                                                    RowMessage(AppMessage::SecondaryCurrent, 3)}));
     s.step.OnNext();
     EXPECT_EQ(s.project.view.focused, std::vector<int>{Presenter::kSecondaryList});
     EXPECT_TRUE(s.project.Design().GetSecondaryWindings().empty());
@@ -177,7 +180,7 @@ TEST(TransformerElectrical, APowerTransformerNeedsAWaveform)
     s.project.Design().WaveformType = static_cast<WAVEFORMTYPE>(7);
     s.step.Update();
     s.step.OnNext();
-    EXPECT_EQ(s.Errors(), std::vector<std::string>{CRecordingMessages::MessageText(1115)});
+    EXPECT_EQ(s.Errors(), std::vector<std::string>{CRecordingMessages::MessageText(AppMessage::NoWaveform)});
     s.step.OnSelectWaveform(Presenter::kPulse);
     s.step.OnNext();
     EXPECT_EQ(s.project.Design().WaveformType, PULSE_WAVEFORM);
@@ -274,7 +277,7 @@ TEST_F(TransformerElectricalAfterStep4, WithoutTheCatalogueChangesAreRefused)
     EXPECT_FALSE(s.step.CanEditColumn(1));
     s.step.SetText(Presenter::kDutyCycleField, "40");
     s.step.OnNext();
-    EXPECT_TRUE(s.project.shell.messages.Showed(1009));
+    EXPECT_TRUE(s.project.shell.messages.Showed(AppMessage::NoCatalogueForChange));
     EXPECT_EQ(s.step.Text(Presenter::kDutyCycleField), "50");
     EXPECT_DOUBLE_EQ(s.project.Design().DutyCycle, 50.0);
 }

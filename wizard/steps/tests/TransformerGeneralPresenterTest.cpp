@@ -72,17 +72,27 @@ TEST_F(TransformerGeneralTest, FieldRulesRefuseWithTheFieldsMessages)
         unsigned long message; // 0: accepted
     };
     const SCase cases[] = {
-        {Presenter::kSecondariesField, "", 1076},     {Presenter::kSecondariesField, "0", 1076},
-        {Presenter::kSecondariesField, "10", 1076},   {Presenter::kSecondariesField, "2.5", 1076},
-        {Presenter::kSecondariesField, " 2", 1076},   {Presenter::kSecondariesField, "2;", 1076},
-        {Presenter::kSecondariesField, "9", 0},       {Presenter::kCurrentDensityField, "", 1079},
-        {Presenter::kCurrentDensityField, "abc", 1080}, {Presenter::kCurrentDensityField, "0", 1080},
-        {Presenter::kCurrentDensityField, "-2", 1080}, {Presenter::kCurrentDensityField, "4.5V", 1080},
-        {Presenter::kCurrentDensityField, "4500m", 0}, {Presenter::kEfficiencyField, "", 1106},
-        {Presenter::kEfficiencyField, "95%", 1107},   {Presenter::kEfficiencyField, "101", 1074},
-        {Presenter::kEfficiencyField, "0.1k", 0},     {Presenter::kEfficiencyField, "100", 0},
-        {Presenter::kRegulationField, "", 1077},      {Presenter::kRegulationField, "x", 1078},
-        {Presenter::kRegulationField, "100.5", 1075},
+        {Presenter::kSecondariesField, "", AppMessage::Secondaries},
+        {Presenter::kSecondariesField, "0", AppMessage::Secondaries},
+        {Presenter::kSecondariesField, "10", AppMessage::Secondaries},
+        {Presenter::kSecondariesField, "2.5", AppMessage::Secondaries},
+        {Presenter::kSecondariesField, " 2", AppMessage::Secondaries},
+        {Presenter::kSecondariesField, "2;", AppMessage::Secondaries},
+        {Presenter::kSecondariesField, "9", 0},
+        {Presenter::kCurrentDensityField, "", AppMessage::CurrentDensityEmpty},
+        {Presenter::kCurrentDensityField, "abc", AppMessage::CurrentDensityInvalid},
+        {Presenter::kCurrentDensityField, "0", AppMessage::CurrentDensityInvalid},
+        {Presenter::kCurrentDensityField, "-2", AppMessage::CurrentDensityInvalid},
+        {Presenter::kCurrentDensityField, "4.5V", AppMessage::CurrentDensityInvalid},
+        {Presenter::kCurrentDensityField, "4500m", 0},
+        {Presenter::kEfficiencyField, "", AppMessage::EfficiencyEmpty},
+        {Presenter::kEfficiencyField, "95%", AppMessage::EfficiencyInvalid},
+        {Presenter::kEfficiencyField, "101", AppMessage::EfficiencyAbove},
+        {Presenter::kEfficiencyField, "0.1k", 0},
+        {Presenter::kEfficiencyField, "100", 0},
+        {Presenter::kRegulationField, "", AppMessage::RegulationEmpty},
+        {Presenter::kRegulationField, "x", AppMessage::RegulationInvalid},
+        {Presenter::kRegulationField, "100.5", AppMessage::RegulationAbove},
     };
     for (const SCase& c : cases)
     {
@@ -124,7 +134,8 @@ TEST_F(TransformerGeneralTest, FailedStoresSayWhyAndLeaveTheDesignAlone)
     step.SetText(Presenter::kEfficiencyField, "101");
     step.OnLeaveField(Presenter::kEfficiencyField);
     step.OnNext();
-    EXPECT_EQ(Errors(), std::vector<std::string>{CRecordingMessages::MessageText(1074)})
+    EXPECT_EQ(Errors(),
+              std::vector<std::string>{CRecordingMessages::MessageText(AppMessage::EfficiencyAbove)})
         << "the line written on leaving the field is not repeated";
     EXPECT_EQ(project.view.focused, std::vector<int>{Presenter::kEfficiencyField});
 
@@ -135,7 +146,7 @@ TEST_F(TransformerGeneralTest, FailedStoresSayWhyAndLeaveTheDesignAlone)
     step.Update(); // no catalogue and no material in the design: nothing to select
     FillValid();
     step.OnNext();
-    EXPECT_EQ(Errors(), std::vector<std::string>{CRecordingMessages::MessageText(1072)});
+    EXPECT_EQ(Errors(), std::vector<std::string>{CRecordingMessages::MessageText(AppMessage::NoInsulation)});
 
     test::PublishTestInsulations();
     project.shell.catalogue.connected = true;
@@ -214,7 +225,7 @@ TEST_F(TransformerGeneralTest, CatalogueEditsRereadTheListAndKeepWhatWasTyped)
     FillValid();
     project.shell.output.lines.clear();
     EXPECT_FALSE(step.Store());
-    EXPECT_EQ(Errors(), std::vector<std::string>{CRecordingMessages::MessageText(1072)});
+    EXPECT_EQ(Errors(), std::vector<std::string>{CRecordingMessages::MessageText(AppMessage::NoInsulation)});
 }
 
 class TransformerGeneralAfterStep3 : public TransformerGeneralTest
@@ -285,7 +296,7 @@ TEST_F(TransformerGeneralAfterStep3, AnotherInsulationAsksAtOnce)
     project.Reach(3);
     project.shell.catalogue.connected = false;
     step.OnSelectInsulation(1);
-    EXPECT_TRUE(project.shell.messages.Showed(1009));
+    EXPECT_TRUE(project.shell.messages.Showed(AppMessage::NoCatalogueForChange));
     EXPECT_EQ(step.SelectedInsulation(), "Kapton");
 }
 
@@ -296,13 +307,13 @@ TEST_F(TransformerGeneralAfterStep3, WithoutTheCatalogueEditedNumbersGoBackWithA
 {
     project.shell.catalogue.connected = false;
     const double density = project.Design().GetCurrentDensity();
-    const std::string line = CRecordingMessages::MessageText(1009);
+    const std::string line = CRecordingMessages::MessageText(AppMessage::NoCatalogueForChange);
     step.SetText(Presenter::kEfficiencyField, "80");
     step.SetText(Presenter::kCurrentDensityField, "7");
     project.shell.output.lines.clear();
     EXPECT_TRUE(step.Store());
     EXPECT_EQ(Errors(), (std::vector<std::string>{line, line}));
-    EXPECT_FALSE(project.shell.messages.Showed(1009));
+    EXPECT_FALSE(project.shell.messages.Showed(AppMessage::NoCatalogueForChange));
     EXPECT_EQ(step.Text(Presenter::kEfficiencyField), "90");
     EXPECT_DOUBLE_EQ(project.Design().GetCurrentDensity(), density);
     EXPECT_EQ(project.shell.document.wizard.reachedStep, 3);
@@ -310,7 +321,7 @@ TEST_F(TransformerGeneralAfterStep3, WithoutTheCatalogueEditedNumbersGoBackWithA
     step.SetText(Presenter::kSecondariesField, "2");
     project.shell.output.lines.clear();
     EXPECT_TRUE(step.Store());
-    EXPECT_TRUE(project.shell.messages.Showed(1009));
+    EXPECT_TRUE(project.shell.messages.Showed(AppMessage::NoCatalogueForChange));
     EXPECT_TRUE(Errors().empty());
     EXPECT_EQ(project.Design().NumSecondaries, 3);
 }

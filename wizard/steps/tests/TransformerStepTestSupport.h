@@ -55,7 +55,7 @@ struct STransformerProject
     {
         int count = 0;
         for (const auto& box : shell.messages.boxes)
-            count += box.text == CRecordingMessages::MessageText(1013) ? 1 : 0;
+            count += box.text == CRecordingMessages::MessageText(AppMessage::ConfirmInvalidation) ? 1 : 0;
         return count;
     }
 

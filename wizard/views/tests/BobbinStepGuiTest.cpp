@@ -456,7 +456,7 @@ class CBobbinStepGuiTest : public CGuiTestApp
         Check(GetStepState().reachedStep == 5, "the results are still reached");
         Click("WireType0");
         Check(WaitFor([this] { return GetStepState().reachedStep == 4; }, 10000), "Single lowers the reached step");
-        Check(boxes.Showed(1013), "the change was asked about first");
+        Check(boxes.Showed(AppMessage::ConfirmInvalidation), "the change was asked about first");
         // Step 5's document again: the results' one is gone.
         CFerrodynDoc* document = GetActiveDocument();
         if (!document)

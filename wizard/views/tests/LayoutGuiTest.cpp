@@ -237,10 +237,10 @@ TEST(SplitWizardWalk, PowerTransformerWithTwoSecondaries)
         wxDataViewListCtrl* splits = sheet->GetSplitsList();
         ASSERT_EQ(splits->GetItemCount(), 3U);
         EXPECT_EQ(splits->GetTextValue(2, 0), "S1");
-        // An empty count is refused with 1012 and the page stays.
+        // An empty count is refused with its message and the page stays.
         splits->SetTextValue("", 1, 1);
         Click(WizardButton(*sheet, wxID_FORWARD));
-        EXPECT_TRUE(shell.messages.Showed(1012));
+        EXPECT_TRUE(shell.messages.Showed(AppMessage::EnterSections));
         EXPECT_EQ(sheet->GetCurrentPage(), sheet->GetPage(0));
         splits->SetTextValue("2", 0, 1);
         splits->SetTextValue("1", 1, 1);

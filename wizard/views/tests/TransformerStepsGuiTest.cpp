@@ -40,16 +40,16 @@ struct SKindWalk
 };
 
 constexpr SKindWalk kKinds[] = {
-    {kPowerTransformer, "power", "Frequency", "50kHz", 1084},
-    {kForwardSingleSwitch, "forward-single", "DutyCycle", "101", 1124},
-    {kForwardDoubleSwitch, "forward-double", "DutyCycle", "50.1", 1125},
-    {kFlybackTransformer, "flyback", "DutyCycle", "101", 1124},
+    {kPowerTransformer, "power", "Frequency", "50kHz", AppMessage::FrequencyInvalid},
+    {kForwardSingleSwitch, "forward-single", "DutyCycle", "101", AppMessage::DutyInvalid},
+    {kForwardDoubleSwitch, "forward-double", "DutyCycle", "50.1", AppMessage::DutyAboveHalf},
+    {kFlybackTransformer, "flyback", "DutyCycle", "101", AppMessage::DutyInvalid},
 };
 
 std::string Message(unsigned long number)
 {
     std::string text;
-    vmGetMessageText(text, "DUZUVER", number);
+    vmGetMessageText(text, AppMessage::kModule, number);
     return text;
 }
 
@@ -175,7 +175,7 @@ class CTransformerStepsTest : public CGuiTestApp
         // and Next leaves the user on step 2 with the focus on it.
         Type(page, "Efficiency", "101");
         Click(Find(page, "StepNext"), "step 2's Next");
-        Check(Logged(1074), "the output window says the efficiency is above 100 %");
+        Check(Logged(AppMessage::EfficiencyAbove), "the output window says the efficiency is above 100 %");
         Check(OnScreen("CGeneralQueries") && GetStepState().reachedStep == 1, "Next stays on step 2");
         Check(wxWindow::FindFocus() == Find(page, "Efficiency"), "the efficiency has the focus");
 

@@ -102,10 +102,4 @@ void CFerrodynView::ShowKindPicture()
 // check is told in the output window.
 void CFerrodynView::FocusField(int) {}
 
-void RegisterComponentStepPage()
-{
-    RegisterStepPage(StepView::ComponentSelection,
-                     [](wxWindow* parent, const SShellPorts& ports) { return new CFerrodynView(parent, ports); });
-}
-
 } // namespace toroxa

@@ -28,7 +28,4 @@ private:
     wxStaticBitmap* m_picture = nullptr;
 };
 
-/// Registers step 1's page.
-void RegisterComponentStepPage();
-
 } // namespace toroxa

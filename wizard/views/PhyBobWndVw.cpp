@@ -246,10 +246,4 @@ void CPhyBobWndVw::FocusField(int control)
         m_corePart->SetFocus();
 }
 
-void RegisterBobbinStepPage()
-{
-    RegisterStepPage(StepView::BobbinWinding,
-                     [](wxWindow* parent, const SShellPorts& ports) { return new CPhyBobWndVw(parent, ports); });
-}
-
 } // namespace toroxa

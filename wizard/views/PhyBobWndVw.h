@@ -51,7 +51,4 @@ private:
     wxButton* m_split = nullptr;
 };
 
-/// Registers step 5's page.
-void RegisterBobbinStepPage();
-
 } // namespace toroxa

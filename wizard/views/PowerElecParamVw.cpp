@@ -181,10 +181,4 @@ void CPowerElecParamVw::FocusField(int control)
     }
 }
 
-void RegisterTransformerElectricalPage()
-{
-    RegisterStepPage(StepView::TransformerElectrical, [](wxWindow* parent, const SShellPorts& ports)
-                     { return new CPowerElecParamVw(parent, ports); });
-}
-
 } // namespace toroxa

@@ -314,10 +314,4 @@ void CPowerPhysicalVw::FocusField(int control)
         FocusStepField(text);
 }
 
-void RegisterCoreStepPage()
-{
-    RegisterStepPage(StepView::CoreSelection,
-                     [](wxWindow* parent, const SShellPorts& ports) { return new CPowerPhysicalVw(parent, ports); });
-}
-
 } // namespace toroxa

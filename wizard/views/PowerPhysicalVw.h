@@ -59,7 +59,4 @@ private:
     std::map<int, wxTextCtrl*> m_properties;
 };
 
-/// Registers step 4's page.
-void RegisterCoreStepPage();
-
 } // namespace toroxa

@@ -43,7 +43,8 @@ wxTextCtrl* CPhyBobWndVw::AddSize(wxWindow* parent, wxSizer* grid, wxStaticText*
 CPhyBobWndVw::CPhyBobWndVw(wxWindow* parent, const SShellPorts& ports)
     : CStepPageBase(parent, ports, "CPhyBobWndVw")
 {
-    m_presenter.SetSplitOpener([this](CTransformerComponent& split) { return OpenSplitWizard(this, split); });
+    m_presenter.SetSplitOpener([this](CTransformerComponent& split)
+                               { return OpenSplitWizard(this, split, m_ports.output); });
 
     auto* intro = new wxStaticText(this, wxID_ANY, _("Select bobbin part number and winding parameters."));
 

@@ -69,6 +69,35 @@ std::vector<SLogCurve> UsableCurves(std::span<const SLossCurve> curves)
     return usable;
 }
 
+/// UsableCurves of the curves asked about last on this thread. A proposal
+/// asks for one material's loss hundreds of times; comparing the values is
+/// far cheaper than their logarithms. Equal values give equal results.
+const std::vector<SLogCurve>& RememberedUsableCurves(std::span<const SLossCurve> curves)
+{
+    struct SRemembered
+    {
+        std::vector<double> values;
+        std::vector<SLogCurve> usable;
+    };
+    thread_local SRemembered last;
+    thread_local std::vector<double> values;
+    values.clear();
+    for (const auto& curve : curves)
+    {
+        values.push_back(curve.frequencyHz);
+        values.push_back(static_cast<double>(curve.fluxDensityT.size()));
+        values.push_back(static_cast<double>(curve.lossDensity.size()));
+        values.insert(values.end(), curve.fluxDensityT.begin(), curve.fluxDensityT.end());
+        values.insert(values.end(), curve.lossDensity.begin(), curve.lossDensity.end());
+    }
+    if (values.empty() || values != last.values)
+    {
+        last.usable = UsableCurves(curves);
+        last.values.swap(values);
+    }
+    return last.usable;
+}
+
 /// Index i of the pair (i, i+1) that brackets x in an ascending list of
 /// n ≥ 2 keys, or the end pair nearest to x outside the list.
 template <class Key> std::size_t BracketIndex(std::size_t n, double x, Key key)
@@ -104,7 +133,7 @@ Result<SLocalFit> FitLocally(std::span<const SLossCurve> curves, double peakFlux
     {
         return PhysicsFault::InvalidInput;
     }
-    const auto usable = UsableCurves(curves);
+    const auto& usable = RememberedUsableCurves(curves);
     const double logB = std::log(peakFluxT);
     const double logF = std::log(frequencyHz);
     if (usable.empty())
@@ -216,7 +245,7 @@ bool InsideLossData(std::span<const SLossCurve> curves, double peakFluxT, double
     {
         return false;
     }
-    const auto usable = UsableCurves(curves);
+    const auto& usable = RememberedUsableCurves(curves);
     if (usable.empty())
     {
         return false;

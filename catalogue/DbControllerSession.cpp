@@ -4,6 +4,7 @@
 #include "catalogue/Schema.h"
 #include "catalogue/StatusCodes.h"
 #include "catalogue/StorableText.h"
+#include "util/TextHelpers.h"
 
 #include <algorithm>
 #include <charconv>
@@ -73,24 +74,6 @@ bool IsUniqueViolation(const CDbException& failure)
             return true;
     }
     return false;
-}
-
-int LeadingInteger(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-    {
-        value = value * 10 + (text[i] - '0');
-        if (value > std::numeric_limits<int>::max())
-            return negative ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
-    }
-    return static_cast<int>(negative ? -value : value);
 }
 
 namespace

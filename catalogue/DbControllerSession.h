@@ -252,9 +252,6 @@ private:
     std::size_t m_next = 0;                        ///< index of the row after the current one
 };
 
-/// Leading decimal digits of a text, as C's atoi reads them.
-int LeadingInteger(std::string_view text);
-
 // Readers of one result row whose columns are a table's Columns() in order.
 CVendor ReadVendor(CDbSession& s);
 void ReadGeometry(CDbSession& s, CCoreGeometry& out); ///< a core row's columns 3..13

@@ -1,7 +1,7 @@
 #include "catalogue/Schema.h"
 
 #include "catalogue/StatusCodes.h"
-#include "catalogue/odbc/OdbcText.h"
+#include "util/TextCompare.h"
 
 #include <algorithm>
 

@@ -1,6 +1,8 @@
 #include "engine/physics/CoreLoss.h"
 
 #include "engine/physics/Validate.h"
+#include "util/TextCompare.h"
+#include "util/TextHelpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -174,35 +176,12 @@ double CosinePowerIntegral(double alpha)
            std::tgamma(alpha / 2.0 + 1.0);
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) noexcept
-{
-    if (a.size() != b.size())
-    {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i)
-    {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 LossDensityUnit LossUnitForVendor(std::string_view vendor) noexcept
 {
-    const auto first = vendor.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-    {
-        return LossDensityUnit::WattPerKg;
-    }
-    vendor = vendor.substr(first, vendor.find_last_not_of(" \t") - first + 1);
-    return EqualsIgnoringCase(vendor, "Magnetics") ? LossDensityUnit::MilliwattPerCm3
-                                                   : LossDensityUnit::WattPerKg;
+    return EqualsIgnoringCase(TrimView(vendor), "Magnetics") ? LossDensityUnit::MilliwattPerCm3
+                                                             : LossDensityUnit::WattPerKg;
 }
 
 Result<double> CoreLossWatts(double lossDensity, LossDensityUnit unit, double volumeMm3,

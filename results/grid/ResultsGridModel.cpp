@@ -2,11 +2,11 @@
 
 #include "catalogue/DoubleEx.h"
 #include "catalogue/RecordCache.h"
-#include "catalogue/TextCompare.h"
 #include "framework/Messages.h"
 #include "model/DesignTypes.h"
 #include "model/InductorComponent.h"
 #include "model/TransformerComponent.h"
+#include "util/TextCompare.h"
 #include "wizard/transfer/ReportTransfer.h"
 
 #include <algorithm>

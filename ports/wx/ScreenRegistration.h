@@ -8,8 +8,8 @@
 namespace toroxa
 {
 
-/// wizard/views: the step pages (RegisterStepPage for each StepView) and
-/// the wizard's own windows (cross-section, split wizard).
+/// wizard/views: the step pages, one RegisterStepPage for each StepView,
+/// from the table of steps in RegisterWizardScreens.cpp.
 void RegisterWizardScreens();
 
 /// dataentry/dialogs: the data-entry dialogs of Tools > Data Entry.

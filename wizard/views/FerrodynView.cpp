@@ -10,7 +10,6 @@
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
-#include <wx/textctrl.h>
 
 namespace toroxa
 {
@@ -36,19 +35,11 @@ PictureId KindPicture(int kind)
     }
 }
 
-wxTextCtrl* FocusedText()
-{
-    return dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus());
-}
-
 } // namespace
 
 CFerrodynView::CFerrodynView(wxWindow* parent, const SShellPorts& ports)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "CFerrodynView"),
-      m_ports(ports), m_presenter(ports)
+    : CStepPageBase(parent, ports, "CFerrodynView")
 {
-    m_presenter.AttachView(this);
-
     const wxString kindTexts[kDesignSlotCount] = {
         _("Power Transformer (Sine and Pulse wave)"),
         _("Forward Converter (Single Switch Toplogy)"),
@@ -75,24 +66,10 @@ CFerrodynView::CFerrodynView(wxWindow* parent, const SShellPorts& ports)
         m_kinds[static_cast<std::size_t>(kind)] = radio;
     }
 
-    auto* next = new wxButton(this, wxID_ANY, _("&Next >>"), wxDefaultPosition, wxDefaultSize, 0,
-                              wxDefaultValidator, "StepNext");
-    auto* back = new wxButton(this, wxID_ANY, _("<< &Back"), wxDefaultPosition, wxDefaultSize, 0,
-                              wxDefaultValidator, "StepBack");
-    auto* cancel = new wxButton(this, wxID_ANY, _("&Cancel"), wxDefaultPosition, wxDefaultSize, 0,
-                                wxDefaultValidator, "StepCancel");
-    auto* help = new wxButton(this, wxID_ANY, _("&Help"), wxDefaultPosition, wxDefaultSize, 0,
-                              wxDefaultValidator, "StepHelp");
-    back->Disable();
-    next->Bind(wxEVT_BUTTON, Guarded(m_ports, [this](wxCommandEvent&) { m_presenter.OnNext(); }));
-    cancel->Bind(wxEVT_BUTTON, Guarded(m_ports, [this](wxCommandEvent&) { m_presenter.OnCancel(); }));
-    help->Bind(wxEVT_BUTTON, Guarded(m_ports, [this](wxCommandEvent&) { m_presenter.OnHelp(); }));
-
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(back, 0, wxRIGHT, 8);
-    buttons->Add(next, 0, wxRIGHT, 8);
-    buttons->Add(cancel, 0, wxRIGHT, 8);
-    buttons->Add(help);
+    // Step 1 has no step before it: Back stays disabled.
+    const SStepButtons buttons = MakeStepButtonRow(this, _("<< &Back"));
+    WireStepButtons(buttons, m_ports, m_presenter);
+    buttons.back->Disable();
 
     auto* page = new wxBoxSizer(wxVERTICAL);
     page->Add(intro, 0, wxALL, 12);
@@ -102,19 +79,9 @@ CFerrodynView::CFerrodynView(wxWindow* parent, const SShellPorts& ports)
     kindRow->Add(kindBox, 0, wxRIGHT, 16);
     kindRow->Add(m_picture, 0, wxALIGN_CENTER_VERTICAL);
     page->Add(kindRow, 0, wxLEFT | wxRIGHT | wxBOTTOM, 12);
-    page->Add(buttons, 0, wxALL, 12);
+    page->Add(buttons.row, 0, wxALL, 12);
     SetSizer(page);
     intro->Wrap(560);
-}
-
-bool CFerrodynView::StoreStep()
-{
-    return m_presenter.Store();
-}
-
-void CFerrodynView::UpdateStep()
-{
-    m_presenter.Update();
 }
 
 void CFerrodynView::ShowValues()
@@ -134,29 +101,5 @@ void CFerrodynView::ShowKindPicture()
 // The name and folder fields have no control on this page: their failed
 // check is told in the output window.
 void CFerrodynView::FocusField(int) {}
-
-void CFerrodynView::Copy()
-{
-    if (wxTextCtrl* text = FocusedText())
-        text->Copy();
-}
-
-void CFerrodynView::Cut()
-{
-    if (wxTextCtrl* text = FocusedText())
-        text->Cut();
-}
-
-void CFerrodynView::Paste()
-{
-    if (wxTextCtrl* text = FocusedText())
-        text->Paste();
-}
-
-void RegisterComponentStepPage()
-{
-    RegisterStepPage(StepView::ComponentSelection,
-                     [](wxWindow* parent, const SShellPorts& ports) { return new CFerrodynView(parent, ports); });
-}
 
 } // namespace toroxa

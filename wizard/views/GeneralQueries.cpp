@@ -132,10 +132,4 @@ void CGeneralQueries::FocusField(int control)
     }
 }
 
-void RegisterTransformerGeneralPage()
-{
-    RegisterStepPage(StepView::TransformerGeneral, [](wxWindow* parent, const SShellPorts& ports)
-                     { return new CGeneralQueries(parent, ports); });
-}
-
 } // namespace toroxa

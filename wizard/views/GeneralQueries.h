@@ -37,7 +37,4 @@ private:
     CMultiColumnComboBox* m_insulation = nullptr;
 };
 
-/// Registers step 2's page of the transformer kinds.
-void RegisterTransformerGeneralPage();
-
 } // namespace toroxa

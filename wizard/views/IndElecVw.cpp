@@ -62,10 +62,4 @@ void CIndElecVw::FocusField(int control)
         FocusStepField(field);
 }
 
-void RegisterIndElecStepPage()
-{
-    RegisterStepPage(StepView::InductorElectrical, [](wxWindow* parent, const SShellPorts& ports)
-                     { return new CIndElecVw(parent, ports); });
-}
-
 } // namespace toroxa

@@ -25,7 +25,4 @@ private:
     wxTextCtrl* m_frequency = nullptr;
 };
 
-/// Registers step 3's page of a DC inductor.
-void RegisterIndElecStepPage();
-
 } // namespace toroxa

@@ -73,10 +73,4 @@ void CIndGeneralValues::FocusField(int control)
         m_insulation->SetFocus();
 }
 
-void RegisterIndGeneralStepPage()
-{
-    RegisterStepPage(StepView::InductorGeneral, [](wxWindow* parent, const SShellPorts& ports)
-                     { return new CIndGeneralValues(parent, ports); });
-}
-
 } // namespace toroxa

@@ -28,7 +28,4 @@ private:
     wxTextCtrl* m_currentDensity = nullptr;
 };
 
-/// Registers step 2's page of a DC inductor.
-void RegisterIndGeneralStepPage();
-
 } // namespace toroxa

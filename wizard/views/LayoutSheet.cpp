@@ -3,6 +3,7 @@
 #include "framework/Messages.h"
 #include "model/TransformerComponent.h"
 #include "ports/ShellPorts.h"
+#include "ports/wx/GuardedHandler.h"
 #include "res/Pictures.h"
 
 #include <wx/button.h>
@@ -24,7 +25,7 @@ constexpr int kListWidth = 440;
 constexpr int kListHeight = 200;
 } // namespace
 
-CLayoutSheet::CLayoutSheet(wxWindow* parent, CTransformerComponent& component)
+CLayoutSheet::CLayoutSheet(wxWindow* parent, CTransformerComponent& component, IOutputSink& output)
     : wxWizard(parent, wxID_ANY, _("Layout Wizard"), LoadPicture(kPictureSplitWindings)), m_model(component)
 {
     SetName("CLayoutSheet");
@@ -73,18 +74,24 @@ CLayoutSheet::CLayoutSheet(wxWindow* parent, CTransformerComponent& component)
     m_pages[2]->GetSizer()->Add(row, 1, wxEXPAND | wxTOP, 8);
     m_up->Disable();
     m_down->Disable();
-    m_arrange->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) {
-        m_model.Select(m_arrange->GetSelection());
-        UpdateMoveButtons();
-    });
-    m_up->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        m_model.MoveUp();
-        FillArrange();
-    });
-    m_down->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        m_model.MoveDown();
-        FillArrange();
-    });
+    m_arrange->Bind(wxEVT_LISTBOX, Guarded(output,
+                                           [this](wxCommandEvent&)
+                                           {
+                                               m_model.Select(m_arrange->GetSelection());
+                                               UpdateMoveButtons();
+                                           }));
+    m_up->Bind(wxEVT_BUTTON, Guarded(output,
+                                     [this](wxCommandEvent&)
+                                     {
+                                         m_model.MoveUp();
+                                         FillArrange();
+                                     }));
+    m_down->Bind(wxEVT_BUTTON, Guarded(output,
+                                       [this](wxCommandEvent&)
+                                       {
+                                           m_model.MoveDown();
+                                           FillArrange();
+                                       }));
 
     // Page 4: the resulting matrix.
     m_pages[3] = MakePage(_("Winding - Split Array"),
@@ -99,8 +106,9 @@ CLayoutSheet::CLayoutSheet(wxWindow* parent, CTransformerComponent& component)
     wxWizardPageSimple::Chain(m_pages[1], m_pages[2]);
     wxWizardPageSimple::Chain(m_pages[2], m_pages[3]);
     GetPageAreaSizer()->Add(m_pages[0]);
-    Bind(wxEVT_WIZARD_PAGE_CHANGING, &CLayoutSheet::OnPageChanging, this);
-    Bind(wxEVT_WIZARD_PAGE_CHANGED, &CLayoutSheet::OnPageChanged, this);
+    Bind(wxEVT_WIZARD_PAGE_CHANGING,
+         Guarded(output, [this](wxWizardEvent& event) { OnPageChanging(event); }));
+    Bind(wxEVT_WIZARD_PAGE_CHANGED, Guarded(output, [this](wxWizardEvent& event) { OnPageChanged(event); }));
 }
 
 wxWizardPageSimple* CLayoutSheet::MakePage(const wxString& caption, const wxString& instruction)
@@ -232,9 +240,10 @@ void CLayoutSheet::FillMatrix()
     }
 }
 
-bool OpenSplitWizard(wxWindow* parent, CTransformerComponent& split, std::string* description)
+bool OpenSplitWizard(wxWindow* parent, CTransformerComponent& split, IOutputSink& output,
+                     std::string* description)
 {
-    CLayoutSheet sheet(parent, split);
+    CLayoutSheet sheet(parent, split, output);
     if (!sheet.Run())
     {
         return false;

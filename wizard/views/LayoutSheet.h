@@ -18,13 +18,14 @@ class wxButton;
 namespace toroxa
 {
 class CTransformerComponent;
-struct SShellPorts;
+class IOutputSink;
 
 class CLayoutSheet : public wxWizard
 {
 public:
     /// The component stays the caller's; only a finished run changes it.
-    CLayoutSheet(wxWindow* parent, CTransformerComponent& component);
+    /// What a handler throws becomes an error box and a line in output.
+    CLayoutSheet(wxWindow* parent, CTransformerComponent& component, IOutputSink& output);
 
     /// Runs the wizard modally; true when it ended with Finish.
     bool Run();
@@ -64,6 +65,7 @@ private:
 /// Runs the wizard over split (a copy of design 0): on Finish the layout is
 /// written into split and its description returned in `description`.
 /// False on Cancel; the caller decides whether design 0 takes the layout.
-bool OpenSplitWizard(wxWindow* parent, CTransformerComponent& split, std::string* description = nullptr);
+bool OpenSplitWizard(wxWindow* parent, CTransformerComponent& split, IOutputSink& output,
+                     std::string* description = nullptr);
 
 } // namespace toroxa

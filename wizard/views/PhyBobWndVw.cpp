@@ -24,11 +24,6 @@ namespace toroxa
 namespace
 {
 
-wxTextCtrl* FocusedText()
-{
-    return dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus());
-}
-
 constexpr std::array<int, 4> kSizeFields = {CBobbinStepPresenter::kWidthField, CBobbinStepPresenter::kHeightField,
                                             CBobbinStepPresenter::kLxField, CBobbinStepPresenter::kLyField};
 
@@ -46,11 +41,10 @@ wxTextCtrl* CPhyBobWndVw::AddSize(wxWindow* parent, wxSizer* grid, wxStaticText*
 }
 
 CPhyBobWndVw::CPhyBobWndVw(wxWindow* parent, const SShellPorts& ports)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "CPhyBobWndVw"),
-      m_ports(ports), m_presenter(ports)
+    : CStepPageBase(parent, ports, "CPhyBobWndVw")
 {
-    m_presenter.AttachView(this);
-    m_presenter.SetSplitOpener([this](CTransformerComponent& split) { return OpenSplitWizard(this, split); });
+    m_presenter.SetSplitOpener([this](CTransformerComponent& split)
+                               { return OpenSplitWizard(this, split, m_ports.output); });
 
     auto* intro = new wxStaticText(this, wxID_ANY, _("Select bobbin part number and winding parameters."));
 
@@ -156,43 +150,24 @@ CPhyBobWndVw::CPhyBobWndVw(wxWindow* parent, const SShellPorts& ports)
     windingRow->Add(layoutColumn, 0, wxEXPAND);
     windingBox->Add(windingRow, 1, wxALL | wxEXPAND, 8);
 
-    auto* back = new wxButton(this, wxID_ANY, _("<<&Back"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                              "StepBack");
-    m_next = new wxButton(this, wxID_ANY, _("&Next >>"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                          "StepNext");
-    auto* cancel = new wxButton(this, wxID_ANY, _("&Cancel"), wxDefaultPosition, wxDefaultSize, 0,
-                                wxDefaultValidator, "StepCancel");
-    auto* help = new wxButton(this, wxID_ANY, _("&Help"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                              "StepHelp");
-    back->Bind(wxEVT_BUTTON, Guarded(m_ports, [this](wxCommandEvent&) { m_presenter.OnBack(); }));
-    m_next->Bind(wxEVT_BUTTON, Guarded(m_ports, [this](wxCommandEvent&) {
-                     wxBusyCursor wait;
-                     m_presenter.OnNext();
-                 }));
-    cancel->Bind(wxEVT_BUTTON, Guarded(m_ports, [this](wxCommandEvent&) { m_presenter.OnCancel(); }));
-    help->Bind(wxEVT_BUTTON, Guarded(m_ports, [this](wxCommandEvent&) { m_presenter.OnHelp(); }));
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(back, 0, wxRIGHT, 8);
-    buttons->Add(m_next, 0, wxRIGHT, 8);
-    buttons->Add(cancel, 0, wxRIGHT, 8);
-    buttons->Add(help);
+    // Next runs the design under a busy cursor.
+    const SStepButtons buttons = MakeStepButtonRow(this, _("<<&Back"));
+    WireStepButtons(buttons, m_ports, m_presenter, StepButtonWiring::CancelAndHelp);
+    m_next = buttons.next;
+    buttons.back->Bind(wxEVT_BUTTON, Guarded(m_ports, [this](wxCommandEvent&) { m_presenter.OnBack(); }));
+    m_next->Bind(wxEVT_BUTTON, Guarded(m_ports,
+                                       [this](wxCommandEvent&)
+                                       {
+                                           wxBusyCursor wait;
+                                           m_presenter.OnNext();
+                                       }));
 
     auto* page = new wxBoxSizer(wxVERTICAL);
     page->Add(intro, 0, wxALL, 12);
     page->Add(upper, 0, wxLEFT | wxRIGHT | wxEXPAND, 12);
     page->Add(windingBox, 1, wxALL | wxEXPAND, 12);
-    page->Add(buttons, 0, wxLEFT | wxRIGHT | wxBOTTOM, 12);
+    page->Add(buttons.row, 0, wxLEFT | wxRIGHT | wxBOTTOM, 12);
     SetSizer(page);
-}
-
-bool CPhyBobWndVw::StoreStep()
-{
-    return m_presenter.Store();
-}
-
-void CPhyBobWndVw::UpdateStep()
-{
-    m_presenter.Update();
 }
 
 void CPhyBobWndVw::OnCatalogueChanged()
@@ -270,30 +245,6 @@ void CPhyBobWndVw::FocusField(int control)
         m_bobbins->SetFocus();
     else if (control == CBobbinStepPresenter::kCorePartField)
         m_corePart->SetFocus();
-}
-
-void CPhyBobWndVw::Copy()
-{
-    if (wxTextCtrl* text = FocusedText())
-        text->Copy();
-}
-
-void CPhyBobWndVw::Cut()
-{
-    if (wxTextCtrl* text = FocusedText())
-        text->Cut();
-}
-
-void CPhyBobWndVw::Paste()
-{
-    if (wxTextCtrl* text = FocusedText())
-        text->Paste();
-}
-
-void RegisterBobbinStepPage()
-{
-    RegisterStepPage(StepView::BobbinWinding,
-                     [](wxWindow* parent, const SShellPorts& ports) { return new CPhyBobWndVw(parent, ports); });
 }
 
 } // namespace toroxa

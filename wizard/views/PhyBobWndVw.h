@@ -4,10 +4,8 @@
 // foil cells), the "Split Windings..." button with the layout it wrote, and
 // Back, Next, Cancel and Help, over the step-5 presenter.
 
-#include "ports/wx/StepPage.h"
 #include "wizard/steps/BobbinStepPresenter.h"
-
-#include <wx/panel.h>
+#include "wizard/views/StepPageParts.h"
 
 #include <array>
 
@@ -23,31 +21,22 @@ namespace toroxa
 
 class CEditList;
 
-class CPhyBobWndVw : public wxPanel, public IStepPage, private IStepView
+class CPhyBobWndVw : public CStepPageBase<CBobbinStepPresenter>
 {
 public:
     CPhyBobWndVw(wxWindow* parent, const SShellPorts& ports);
 
-    wxWindow* GetWindow() override { return this; }
-    bool StoreStep() override;
-    void UpdateStep() override;
     void OnCatalogueChanged() override;
 
-    CBobbinStepPresenter& Presenter() { return m_presenter; }
     CEditList* WindingList() const { return m_list; }
 
 private:
     void ShowValues() override;
     void FocusField(int control) override;
-    void Copy() override;
-    void Cut() override;
-    void Paste() override;
     void ShowWindingList();
     wxTextCtrl* AddSize(wxWindow* parent, wxSizer* grid, wxStaticText*& label, const wxString& text,
                         const wxString& name);
 
-    SShellPorts m_ports;
-    CBobbinStepPresenter m_presenter;
     wxTextCtrl* m_corePart = nullptr;
     wxChoice* m_bobbins = nullptr;
     std::array<wxTextCtrl*, 4> m_sizes{};
@@ -61,8 +50,5 @@ private:
     wxButton* m_next = nullptr;
     wxButton* m_split = nullptr;
 };
-
-/// Registers step 5's page.
-void RegisterBobbinStepPage();
 
 } // namespace toroxa

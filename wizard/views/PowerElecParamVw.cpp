@@ -66,12 +66,14 @@ CPowerElecParamVw::CPowerElecParamVw(wxWindow* parent, const SShellPorts& ports)
     m_secondaries->SetColumnKind([this](int column) { return m_presenter.CanEditColumn(column) ? 0 : 2; });
     m_secondaries->SetNotifyView([this](int row, int column) { OnCellEdited(row, column); });
     m_secondaries->Bind(wxEVT_SET_FOCUS,
-                        [this](wxFocusEvent& event)
-                        {
-                            event.Skip();
-                            if (m_secondaries->GetItemCount() > 0 && !m_secondaries->IsEditing())
-                                m_secondaries->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-                        });
+                        Guarded(m_ports,
+                                [this](wxFocusEvent& event)
+                                {
+                                    event.Skip();
+                                    if (m_secondaries->GetItemCount() > 0 && !m_secondaries->IsEditing())
+                                        m_secondaries->SetItemState(0, wxLIST_STATE_SELECTED,
+                                                                    wxLIST_STATE_SELECTED);
+                                }));
     m_listQualifier = new wxStaticText(output, wxID_ANY, _("Avg."));
     outputBox->Add(isolationGrid, 0, wxALL, 8);
     auto* listRow = new wxBoxSizer(wxHORIZONTAL);
@@ -179,12 +181,6 @@ void CPowerElecParamVw::FocusField(int control)
         m_secondaries->SetFocus();
         break;
     }
-}
-
-void RegisterTransformerElectricalPage()
-{
-    RegisterStepPage(StepView::TransformerElectrical, [](wxWindow* parent, const SShellPorts& ports)
-                     { return new CPowerElecParamVw(parent, ports); });
 }
 
 } // namespace toroxa

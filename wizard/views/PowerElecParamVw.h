@@ -48,7 +48,4 @@ private:
     CEditList* m_secondaries = nullptr;
 };
 
-/// Registers step 3's page of the transformer kinds.
-void RegisterTransformerElectricalPage();
-
 } // namespace toroxa

@@ -23,11 +23,6 @@ namespace
 
 using P = CCoreStepPresenter;
 
-wxTextCtrl* FocusedText()
-{
-    return dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus());
-}
-
 // The items of a list, replaced only when they changed (a refill would drop
 // the user's open selection).
 void SetItems(wxChoice* choice, const std::vector<wxString>& items)
@@ -95,11 +90,8 @@ void SetValueQuietly(wxTextCtrl* text, const std::string& value)
 } // namespace
 
 CPowerPhysicalVw::CPowerPhysicalVw(wxWindow* parent, const SShellPorts& ports)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "CPowerPhysicalVw"),
-      m_ports(ports), m_presenter(ports)
+    : CStepPageBase(parent, ports, "CPowerPhysicalVw")
 {
-    m_presenter.AttachView(this);
-
     auto* intro = new wxStaticText(this, wxID_ANY,
                                    _("Choose the core from the catalogue, or enter the operating flux density and "
                                      "the utilization factor and let the system propose a part."));
@@ -157,34 +149,28 @@ CPowerPhysicalVw::CPowerPhysicalVw(wxWindow* parent, const SShellPorts& ports)
     propertyBox->Add(right, 0, wxALL, 6);
     propertyBox->Add(m_picture, 0, wxALL | wxALIGN_TOP, 6);
 
-    m_back = new wxButton(this, wxID_ANY, _("<<&Back"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                          "StepBack");
-    m_next = new wxButton(this, wxID_ANY, _("&Next >>"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                          "StepNext");
-    auto* cancel = new wxButton(this, wxID_ANY, _("&Cancel"), wxDefaultPosition, wxDefaultSize, 0,
-                                wxDefaultValidator, "StepCancel");
-    auto* help = new wxButton(this, wxID_ANY, _("&Help"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                              "StepHelp");
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(m_back, 0, wxRIGHT, 8);
-    buttons->Add(m_next, 0, wxRIGHT, 8);
-    buttons->Add(cancel, 0, wxRIGHT, 8);
-    buttons->Add(help);
+    // Back and Next refresh the button states after them.
+    const SStepButtons buttons = MakeStepButtonRow(this, _("<<&Back"));
+    WireStepButtons(buttons, m_ports, m_presenter, StepButtonWiring::CancelAndHelp);
+    m_back = buttons.back;
+    m_next = buttons.next;
 
     auto* page = new wxBoxSizer(wxVERTICAL);
     page->Add(intro, 0, wxALL, 12);
     page->Add(choiceBox, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 12);
     page->Add(propertyBox, 0, wxLEFT | wxRIGHT | wxBOTTOM, 12);
-    page->Add(buttons, 0, wxALL, 12);
+    page->Add(buttons.row, 0, wxALL, 12);
     SetSizer(page);
     intro->Wrap(640);
 
-    auto run = [this](auto action) {
-        return Guarded(m_ports, [this, action](wxCommandEvent&) {
-            PushEdits();
-            action();
-            ShowButtonStates();
-        });
+    auto run = [this](auto action)
+    {
+        return Guarded(m_ports,
+                       [this, action](wxCommandEvent&)
+                       {
+                           action();
+                           ShowButtonStates();
+                       });
     };
     m_vendor->Bind(wxEVT_CHOICE, run([this] { m_presenter.OnSelectVendor(m_vendor->GetStringSelection().utf8_string()); }));
     m_family->Bind(wxEVT_CHOICE, run([this] { m_presenter.OnSelectFamily(m_family->GetStringSelection().utf8_string()); }));
@@ -194,20 +180,19 @@ CPowerPhysicalVw::CPowerPhysicalVw(wxWindow* parent, const SShellPorts& ports)
     m_propose->Bind(wxEVT_BUTTON, run([this] { m_presenter.OnProposePart(); }));
     m_next->Bind(wxEVT_BUTTON, run([this] { m_presenter.OnNext(); }));
     m_back->Bind(wxEVT_BUTTON, run([this] { m_presenter.OnBack(); }));
-    cancel->Bind(wxEVT_BUTTON, Guarded(m_ports, [this](wxCommandEvent&) { m_presenter.OnCancel(); }));
-    help->Bind(wxEVT_BUTTON, Guarded(m_ports, [this](wxCommandEvent&) { m_presenter.OnHelp(); }));
     for (const auto& [control, text] : {std::pair{P::kOperatingBField, m_flux}, std::pair{P::kUtilFactorField, m_util}})
     {
         text->Bind(wxEVT_TEXT, Guarded(m_ports, [this, control, text](wxCommandEvent&) {
                        m_presenter.OnChangeField(control, text->GetValue().utf8_string());
                        ShowButtonStates();
                    }));
-        text->Bind(wxEVT_KILL_FOCUS, [this, control, text](wxFocusEvent& event) {
-            event.Skip();
-            m_presenter.SetText(control, text->GetValue().utf8_string());
-            m_presenter.OnLeaveField(control);
-            ShowButtonStates();
-        });
+        text->Bind(wxEVT_KILL_FOCUS, Guarded(m_ports,
+                                             [this, control](wxFocusEvent& event)
+                                             {
+                                                 event.Skip();
+                                                 m_presenter.OnLeaveField(control);
+                                                 ShowButtonStates();
+                                             }));
     }
 }
 
@@ -239,26 +224,9 @@ wxTextCtrl* CPowerPhysicalVw::AddProperty(wxWindow* parent, wxSizer* grid, int c
     return value;
 }
 
-bool CPowerPhysicalVw::StoreStep()
-{
-    PushEdits();
-    return m_presenter.Store();
-}
-
-void CPowerPhysicalVw::UpdateStep()
-{
-    m_presenter.Update();
-}
-
 void CPowerPhysicalVw::OnCatalogueChanged()
 {
     m_presenter.Reselect();
-}
-
-void CPowerPhysicalVw::PushEdits()
-{
-    m_presenter.SetText(P::kOperatingBField, m_flux->GetValue().utf8_string());
-    m_presenter.SetText(P::kUtilFactorField, m_util->GetValue().utf8_string());
 }
 
 void CPowerPhysicalVw::ShowButtonStates()
@@ -342,35 +310,8 @@ void CPowerPhysicalVw::FocusField(int control)
                        : control == P::kUtilFactorField ? m_util
                        : m_properties.contains(control) ? m_properties[control]
                                                         : nullptr;
-    if (!text)
-        return;
-    text->SetFocus();
-    text->SelectAll();
-    text->ShowPosition(text->GetLastPosition());
-}
-
-void CPowerPhysicalVw::Copy()
-{
-    if (wxTextCtrl* text = FocusedText())
-        text->Copy();
-}
-
-void CPowerPhysicalVw::Cut()
-{
-    if (wxTextCtrl* text = FocusedText())
-        text->Cut();
-}
-
-void CPowerPhysicalVw::Paste()
-{
-    if (wxTextCtrl* text = FocusedText())
-        text->Paste();
-}
-
-void RegisterCoreStepPage()
-{
-    RegisterStepPage(StepView::CoreSelection,
-                     [](wxWindow* parent, const SShellPorts& ports) { return new CPowerPhysicalVw(parent, ports); });
+    if (text)
+        FocusStepField(text);
 }
 
 } // namespace toroxa

@@ -4,10 +4,8 @@
 // core's properties beside its shape picture, and the step buttons. All
 // rules are the presenter's; the page copies texts both ways.
 
-#include "ports/wx/StepPage.h"
 #include "wizard/steps/CoreStepPresenter.h"
-
-#include <wx/panel.h>
+#include "wizard/views/StepPageParts.h"
 
 #include <map>
 
@@ -25,34 +23,23 @@ class CMultiColumnComboBox;
 namespace toroxa
 {
 
-class CPowerPhysicalVw : public wxPanel, public IStepPage, private IStepView
+class CPowerPhysicalVw : public CStepPageBase<CCoreStepPresenter>
 {
 public:
     CPowerPhysicalVw(wxWindow* parent, const SShellPorts& ports);
 
-    wxWindow* GetWindow() override { return this; }
-    bool StoreStep() override;
-    void UpdateStep() override;
     void OnCatalogueChanged() override;
-
-    CCoreStepPresenter& Presenter() { return m_presenter; }
 
 private:
     void ShowValues() override;
     void FocusField(int control) override;
-    void Copy() override;
-    void Cut() override;
-    void Paste() override;
 
-    void PushEdits();
     void ShowButtonStates();
     void ShowMaterialRows();
     wxChoice* AddChoice(wxWindow* parent, wxSizer* grid, const wxString& label, const wxString& name);
     wxTextCtrl* AddProperty(wxWindow* parent, wxSizer* grid, int control, const wxString& label,
                             const wxString& unit, wxStaticText** labelOut = nullptr, wxStaticText** unitOut = nullptr);
 
-    SShellPorts m_ports;
-    CCoreStepPresenter m_presenter;
     wxChoice* m_vendor = nullptr;
     wxChoice* m_family = nullptr;
     CMultiColumnComboBox* m_material = nullptr;
@@ -71,8 +58,5 @@ private:
     int m_shownPicture = -1;
     std::map<int, wxTextCtrl*> m_properties;
 };
-
-/// Registers step 4's page.
-void RegisterCoreStepPage();
 
 } // namespace toroxa

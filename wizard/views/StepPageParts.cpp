@@ -28,22 +28,18 @@ wxButton* StepButton(wxWindow* parent, const wxString& label, const char* name)
 
 } // namespace
 
-wxSizer* CreateStepButtons(wxWindow* parent, const SShellPorts& ports, CStepPresenter& presenter)
+SStepButtons MakeStepButtonRow(wxWindow* parent, const wxString& backLabel)
 {
-    auto* back = StepButton(parent, _("<< &Back"), "StepBack");
-    auto* next = StepButton(parent, _("&Next >>"), "StepNext");
-    auto* cancel = StepButton(parent, _("&Cancel"), "StepCancel");
-    auto* help = StepButton(parent, _("&Help"), "StepHelp");
-    back->Bind(wxEVT_BUTTON, Guarded(ports, [&presenter](wxCommandEvent&) { presenter.OnBack(); }));
-    next->Bind(wxEVT_BUTTON, Guarded(ports, [&presenter](wxCommandEvent&) { presenter.OnNext(); }));
-    cancel->Bind(wxEVT_BUTTON, Guarded(ports, [&presenter](wxCommandEvent&) { presenter.OnCancel(); }));
-    help->Bind(wxEVT_BUTTON, Guarded(ports, [&presenter](wxCommandEvent&) { presenter.OnHelp(); }));
-
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(back, 0, wxRIGHT, 8);
-    buttons->Add(next, 0, wxRIGHT, 8);
-    buttons->Add(cancel, 0, wxRIGHT, 8);
-    buttons->Add(help);
+    SStepButtons buttons;
+    buttons.back = StepButton(parent, backLabel, "StepBack");
+    buttons.next = StepButton(parent, _("&Next >>"), "StepNext");
+    buttons.cancel = StepButton(parent, _("&Cancel"), "StepCancel");
+    buttons.help = StepButton(parent, _("&Help"), "StepHelp");
+    buttons.row = new wxBoxSizer(wxHORIZONTAL);
+    buttons.row->Add(buttons.back, 0, wxRIGHT, 8);
+    buttons.row->Add(buttons.next, 0, wxRIGHT, 8);
+    buttons.row->Add(buttons.cancel, 0, wxRIGHT, 8);
+    buttons.row->Add(buttons.help);
     return buttons;
 }
 
@@ -54,14 +50,14 @@ wxFlexGridSizer* CreateFieldGrid()
     return grid;
 }
 
-void LayoutStepPage(wxWindow* page, const SShellPorts& ports, CStepPresenter& presenter,
-                    const wxString& intro, wxSizer* grid)
+void LayoutStepPage(wxWindow* page, const wxString& intro, wxSizer* grid,
+                    const std::function<wxSizer*()>& makeButtons)
 {
     auto* text = new wxStaticText(page, wxID_ANY, intro);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(text, 0, wxALL, 12);
     sizer->Add(grid, 0, wxLEFT | wxRIGHT | wxBOTTOM, 12);
-    sizer->Add(CreateStepButtons(page, ports, presenter), 0, wxALL, 12);
+    sizer->Add(makeButtons(), 0, wxALL, 12);
     page->SetSizer(sizer);
     text->Wrap(560);
 }
@@ -150,6 +146,15 @@ void PasteFocusedText()
 {
     if (wxTextCtrl* text = FocusedText())
         text->Paste();
+}
+
+void SilencePageHandlers(wxWindow* page)
+{
+    for (wxWindow* child : page->GetChildren())
+    {
+        child->SetEvtHandlerEnabled(false);
+        SilencePageHandlers(child);
+    }
 }
 
 } // namespace toroxa

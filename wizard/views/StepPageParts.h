@@ -5,12 +5,16 @@
 // on the focused text control.
 
 #include "ports/ShellPorts.h"
+#include "ports/wx/GuardedHandler.h"
 #include "ports/wx/StepPage.h"
 #include "wizard/steps/StepPresenter.h"
 
+#include <wx/button.h>
+#include <wx/intl.h>
 #include <wx/panel.h>
 #include <wx/string.h>
 
+#include <functional>
 #include <vector>
 
 class wxFlexGridSizer;
@@ -22,16 +26,71 @@ class wxWindow;
 namespace toroxa
 {
 
+/// The buttons of a step page in their row, named StepBack, StepNext,
+/// StepCancel and StepHelp.
+struct SStepButtons
+{
+    wxButton* back = nullptr;
+    wxButton* next = nullptr;
+    wxButton* cancel = nullptr;
+    wxButton* help = nullptr;
+    wxSizer* row = nullptr;
+};
+
+/// The row of backLabel, "&Next >>", "&Cancel" and "&Help", not wired.
+SStepButtons MakeStepButtonRow(wxWindow* parent, const wxString& backLabel);
+
+/// Which buttons WireStepButtons wires to the presenter.
+enum class StepButtonWiring
+{
+    All,          ///< Back, Next, Cancel and Help
+    CancelAndHelp ///< the page wires Back and Next itself
+};
+
+/// Wires the buttons through Guarded to the presenter's OnBack, OnNext,
+/// OnCancel and OnHelp. A template, so that a step's own OnNext or OnBack
+/// (which hides the base's) is the one called.
+template <class TPresenter>
+void WireStepButtons(const SStepButtons& buttons, const SShellPorts& ports, TPresenter& presenter,
+                     StepButtonWiring wiring = StepButtonWiring::All)
+{
+    if (wiring == StepButtonWiring::All)
+    {
+        buttons.back->Bind(wxEVT_BUTTON,
+                           Guarded(ports, [&presenter](wxCommandEvent&) { presenter.OnBack(); }));
+        buttons.next->Bind(wxEVT_BUTTON,
+                           Guarded(ports, [&presenter](wxCommandEvent&) { presenter.OnNext(); }));
+    }
+    buttons.cancel->Bind(wxEVT_BUTTON,
+                         Guarded(ports, [&presenter](wxCommandEvent&) { presenter.OnCancel(); }));
+    buttons.help->Bind(wxEVT_BUTTON, Guarded(ports, [&presenter](wxCommandEvent&) { presenter.OnHelp(); }));
+}
+
 /// The row of "<< &Back", "&Next >>", "&Cancel" and "&Help", wired to the
 /// presenter's OnBack, OnNext, OnCancel and OnHelp.
-wxSizer* CreateStepButtons(wxWindow* parent, const SShellPorts& ports, CStepPresenter& presenter);
+template <class TPresenter>
+wxSizer* CreateStepButtons(wxWindow* parent, const SShellPorts& ports, TPresenter& presenter)
+{
+    const SStepButtons buttons = MakeStepButtonRow(parent, _("<< &Back"));
+    WireStepButtons(buttons, ports, presenter);
+    return buttons.row;
+}
 
 /// The three-column grid of labels, fields and units.
 wxFlexGridSizer* CreateFieldGrid();
 
-/// Lays a page out: its introduction, the grid of fields, the button row.
-void LayoutStepPage(wxWindow* page, const SShellPorts& ports, CStepPresenter& presenter,
-                    const wxString& intro, wxSizer* grid);
+/// Lays a page out: its introduction, the grid of fields, the button row
+/// that makeButtons makes.
+void LayoutStepPage(wxWindow* page, const wxString& intro, wxSizer* grid,
+                    const std::function<wxSizer*()>& makeButtons);
+
+/// The same with the button row of CreateStepButtons.
+template <class TPresenter>
+void LayoutStepPage(wxWindow* page, const SShellPorts& ports, TPresenter& presenter, const wxString& intro,
+                    wxSizer* grid)
+{
+    LayoutStepPage(page, intro, grid, [&] { return CreateStepButtons(page, ports, presenter); });
+}
 
 /// A text field whose edits go to the presenter as the control's text and
 /// whose loss of the focus runs the presenter's check of the field; the page
@@ -68,12 +127,18 @@ void CopyFocusedText();
 void CutFocusedText();
 void PasteFocusedText();
 
+/// Turns off the event handlers of every window inside page, at any depth:
+/// no handler of a closing page runs while its controls go.
+void SilencePageHandlers(wxWindow* page);
+
 /// A step page over its presenter: the page stores and updates through
 /// the presenter, and the edit commands work on the focused text control.
 /// A page adds its controls and implements ShowValues and FocusField.
 template <class TPresenter> class CStepPageBase : public wxPanel, public IStepPage, protected IStepView
 {
 public:
+    using PresenterType = TPresenter;
+
     CStepPageBase(wxWindow* parent, const SShellPorts& ports, const char* className)
         : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, className),
           m_ports(ports), m_presenter(ports)
@@ -81,12 +146,12 @@ public:
         m_presenter.AttachView(this);
     }
     // The controls go first, while the presenter their handlers reach still
-    // lives, and with their handlers off: a field that loses the focus as
-    // the page closes is not checked.
+    // lives, and with their handlers off (those of the controls inside
+    // group boxes too): a field that loses the focus as the page closes is
+    // not checked.
     ~CStepPageBase() override
     {
-        for (wxWindow* child : GetChildren())
-            child->SetEvtHandlerEnabled(false);
+        SilencePageHandlers(this);
         DestroyChildren();
     }
     CStepPageBase(const CStepPageBase&) = delete;

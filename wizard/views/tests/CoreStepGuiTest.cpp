@@ -18,6 +18,7 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/textctrl.h>
 
 #include <filesystem>
 #include <string>
@@ -73,6 +74,34 @@ std::unique_ptr<CMagComponent> MakeDesign(int kind)
     return design;
 }
 
+// Reports a focus loss to a field as the field is destroyed, as a toolkit
+// may when the control with the focus goes.
+class CFocusLossAsDestroyed : public wxEventFilter
+{
+public:
+    explicit CFocusLossAsDestroyed(wxWindow& field) : m_field(&field) { wxEvtHandler::AddFilter(this); }
+    ~CFocusLossAsDestroyed() override { wxEvtHandler::RemoveFilter(this); }
+    CFocusLossAsDestroyed(const CFocusLossAsDestroyed&) = delete;
+    CFocusLossAsDestroyed& operator=(const CFocusLossAsDestroyed&) = delete;
+
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_DESTROY && event.GetEventObject() == m_field)
+        {
+            wxFocusEvent lost(wxEVT_KILL_FOCUS, m_field->GetId());
+            lost.SetEventObject(m_field);
+            m_field->GetEventHandler()->ProcessEvent(lost);
+            reported = true;
+        }
+        return Event_Skip;
+    }
+
+    bool reported = false;
+
+private:
+    wxWindow* m_field;
+};
+
 class CCoreStepTest : public CGuiTestApp
 {
     bool WantsSplash() const override { return false; }
@@ -102,6 +131,7 @@ class CCoreStepTest : public CGuiTestApp
                                                      {kForwardDoubleSwitch, "forward-double"}};
         for (const auto& [kind, name] : kinds)
             AddStep(std::string("step 4 of a ") + name, [this, kind, name] { CoreStep(kind, name); });
+        AddStep("close the project while Operating B has the focus", [this] { CloseWithFluxFocused(); });
     }
 
     static wxWindow* Find(const std::string& name)
@@ -197,6 +227,41 @@ class CCoreStepTest : public CGuiTestApp
               "Propose Part selects a part of the new family");
         Settle(200);
         Screenshot(GetMainFrame(), "step4-power-family");
+    }
+
+    // The project closes while step 4's flux field holds the focus and a
+    // text its check refuses, and the field reports the loss of the focus
+    // as it is destroyed: the page goes without reaching its presenter (no
+    // line of the field's check, no box, no GTK critical, no crash).
+    void CloseWithFluxFocused()
+    {
+        if (!GetActiveDocument())
+            return Check(false, "a project is open");
+        SwitchDesignStep(3);
+        Check(WaitFor([] { return Find("CPowerPhysicalVw") && Find("CPowerPhysicalVw")->IsShownOnScreen(); }),
+              "step 4's page is on screen again");
+        Settle(200);
+        auto* flux = dynamic_cast<wxTextCtrl*>(Find("OperatingB"));
+        if (!flux)
+            return Check(false, "the flux field is on step 4");
+        ClickAt(flux->GetScreenRect());
+        Check(WaitFor([flux] { return wxWindow::FindFocus() == flux; }), "the flux field has the focus");
+        flux->SelectAll();
+        m_sim.Text("x");
+        Settle(150);
+        Check(flux->GetValue() == "x", "the flux field holds the typed text");
+
+        CRecordingMessages boxes;
+        CFocusLossAsDestroyed focusLoss(*flux);
+        const std::size_t lines = GetOutputLog().GetCount();
+        CloseProject();
+        Check(WaitFor([this] { return GetActiveDocument() == nullptr; }), "the project is closed");
+        Settle(500);
+        Check(!wxWindow::FindWindowByName("CPowerPhysicalVw"), "step 4's page is gone");
+        Check(focusLoss.reported, "the flux field lost the focus as it went");
+        Check(boxes.boxes.empty(), "closing shows no box");
+        for (std::size_t line = lines; line < GetOutputLog().GetCount(); ++line)
+            Check(false, "no output line while closing: " + GetOutputLog().GetLines()[line].text);
     }
 
     void CoreStep(int kind, const std::string& name)

@@ -41,4 +41,9 @@ void CFrameworkMessagePort::ShowResourceError(ResourceString::Id id)
     vmTextMessageBox(vmLoadString(id), MB_OK | MB_ICONERROR, 0);
 }
 
+int CFrameworkMessagePort::ShowText(const std::string& text, unsigned style)
+{
+    return vmTextMessageBox(text, style, 0);
+}
+
 } // namespace toroxa

@@ -53,6 +53,9 @@ public:
     virtual std::string ResourceText(ResourceString::Id id) = 0;
     /// Shows a resource string in a box with the error icon and OK.
     virtual void ShowResourceError(ResourceString::Id id) = 0;
+    /// Shows a text of the program's own that is no numbered message in a
+    /// box of style; the button pressed.
+    virtual int ShowText(const std::string& text, unsigned style) = 0;
 
     /// Shows a message with up to eight values (see Messages.h for their kinds).
     template <MessageId Id, class... T>
@@ -92,6 +95,7 @@ public:
                              const std::vector<QbParam>& values) override;
     std::string ResourceText(ResourceString::Id id) override;
     void ShowResourceError(ResourceString::Id id) override;
+    int ShowText(const std::string& text, unsigned style) override;
 };
 
 } // namespace toroxa

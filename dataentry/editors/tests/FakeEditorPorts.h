@@ -210,6 +210,7 @@ public:
                              const std::vector<QbParam>& values) override;
     std::string ResourceText(ResourceString::Id id) override { return std::to_string(id); }
     void ShowResourceError(ResourceString::Id id) override { resourceStrings.push_back(id); }
+    int ShowText(const std::string&, unsigned) override { return IDOK; }
 
     /// The numbers raised, in order.
     std::vector<unsigned long> Numbers() const;

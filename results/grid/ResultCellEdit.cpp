@@ -2,12 +2,12 @@
 
 #include "results/grid/ResultsGridModel.h"
 
-#include "catalogue/DoubleEx.h"
 #include "catalogue/RecordCache.h"
 #include "catalogue/TextCompare.h"
 #include "framework/Messages.h"
 #include "model/InductorComponent.h"
 #include "model/TransformerComponent.h"
+#include "ports/NumberField.h"
 
 #include <algorithm>
 #include <cctype>
@@ -31,20 +31,6 @@ constexpr unsigned long kMsgEndInsulation = 1131;
 constexpr unsigned long kMsgGaugeNotListed = 1042;
 constexpr double kNoGap = 1e-9;
 
-/// The number of a cell text: an engineering number with an optional scale
-/// suffix and at most one unit character ("50m", "50mV"; not "50mVs").
-std::optional<double> ReadNumber(const std::string& text)
-{
-    CZtDoubleEx number;
-    number.SetPrecision(5);
-    if (!number.Parse(text) || number.HasUnrecognisedSuffix() || number.Unit().size() > 1)
-        return std::nullopt;
-    const double value = number.GetValue();
-    if (!number.HasValue() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 /// The leading integer of a text (blanks skipped); 0 without one.
 long LeadingInteger(const std::string& text)
 {
@@ -62,11 +48,6 @@ long LeadingInteger(const std::string& text)
             break; // far beyond any gauge or strand count
     }
     return negative ? -value : value;
-}
-
-bool Nearly(double a, double b)
-{
-    return CZtDoubleEx(a).IsNearlyEqual(b);
 }
 
 void ErrorLine(IResultsDocument& document, unsigned long number)
@@ -168,7 +149,9 @@ CellEditOutcome CResultsGridModel::ValidateCell(int row, int col, const std::str
     CMagComponent& c = *m_pComponent;
     CMagComponent& e = *m_pEditComponent;
     const std::uint16_t bit = EditFlagOf(cell.field);
-    const std::optional<double> number = ReadNumber(text);
+    // An engineering number with an optional scale suffix and at most one
+    // unit character ("50m", "50mV"; not "50mVs").
+    const std::optional<double> number = ReadNumber(text, NumberRule::kResultsCell).Valid();
     const auto refuse = [&](unsigned long message) {
         if (message != 0)
             ErrorLine(document, message);
@@ -187,19 +170,19 @@ CellEditOutcome CResultsGridModel::ValidateCell(int row, int col, const std::str
         if (!number)
             return refuse(0); // put back without a message
         const double v = *number;
-        if (v <= 0.0 || Nearly(v, 0.0) || v > c.GetCore().GetMaterial().GetBMax())
+        if (v <= 0.0 || NearlyEqual(v, 0.0) || v > c.GetCore().GetMaterial().GetBMax())
             return refuse(kMsgFluxDensity);
-        ApplyChange(cell, bit, !Nearly(v, c.GetOperatingFluxDensity()), [&](bool edited) {
-            e.SetOperatingFluxDensity(edited ? v : c.GetOperatingFluxDensity());
-        });
+        ApplyChange(cell, bit, !NearlyEqual(v, c.GetOperatingFluxDensity()),
+                    [&](bool edited)
+                    { e.SetOperatingFluxDensity(edited ? v : c.GetOperatingFluxDensity()); });
         return accept();
     }
     case ResultField::CurrentDensity:
     {
-        if (!number || *number < 0.0 || Nearly(*number, 0.0))
+        if (!number || *number < 0.0 || NearlyEqual(*number, 0.0))
             return refuse(kMsgNotNegative);
         const double v = *number;
-        ApplyChange(cell, bit, !Nearly(v, c.GetCurrentDensity()),
+        ApplyChange(cell, bit, !NearlyEqual(v, c.GetCurrentDensity()),
                     [&](bool edited) { e.SetCurrentDensity(edited ? v : c.GetCurrentDensity()); });
         return accept();
     }
@@ -208,7 +191,7 @@ CellEditOutcome CResultsGridModel::ValidateCell(int row, int col, const std::str
         if (!number || *number < 0.0)
             return refuse(kMsgEndInsulation);
         const double v = *number;
-        ApplyChange(cell, bit, !Nearly(v, shown->endInsulation),
+        ApplyChange(cell, bit, !NearlyEqual(v, shown->endInsulation),
                     [&](bool edited) { edit->endInsulation = edited ? v : shown->endInsulation; });
         return accept();
     }
@@ -217,17 +200,18 @@ CellEditOutcome CResultsGridModel::ValidateCell(int row, int col, const std::str
         if (!number || *number < 0.0)
             return refuse(kMsgInterlayer);
         const double v = *number;
-        ApplyChange(cell, bit, !Nearly(v, shown->GetInterlayerInsulation()), [&](bool edited) {
-            edit->SetInterlayerInsulation(edited ? v : shown->GetInterlayerInsulation());
-        });
+        ApplyChange(cell, bit, !NearlyEqual(v, shown->GetInterlayerInsulation()),
+                    [&](bool edited)
+                    { edit->SetInterlayerInsulation(edited ? v : shown->GetInterlayerInsulation()); });
         return accept();
     }
     case ResultField::Gap:
     {
         if (!number || *number < 0.0)
             return refuse(kMsgGap);
-        const double v = Nearly(*number, 0.0) ? kNoGap : *number;
-        ApplyChange(cell, bit, !Nearly(v, c.GetGap()), [&](bool edited) { e.SetGap(edited ? v : c.GetGap()); });
+        const double v = NearlyEqual(*number, 0.0) ? kNoGap : *number;
+        ApplyChange(cell, bit, !NearlyEqual(v, c.GetGap()),
+                    [&](bool edited) { e.SetGap(edited ? v : c.GetGap()); });
         return accept();
     }
     case ResultField::Separation:
@@ -239,9 +223,9 @@ CellEditOutcome CResultsGridModel::ValidateCell(int row, int col, const std::str
         if (!number || *number < 0.0)
             return refuse(kMsgSeparation);
         const double v = *number;
-        ApplyChange(cell, bit, !Nearly(v, ct->PrimarytoSecondarySeparation), [&](bool edited) {
-            et->PrimarytoSecondarySeparation = edited ? v : ct->PrimarytoSecondarySeparation;
-        });
+        ApplyChange(cell, bit, !NearlyEqual(v, ct->PrimarytoSecondarySeparation),
+                    [&](bool edited)
+                    { et->PrimarytoSecondarySeparation = edited ? v : ct->PrimarytoSecondarySeparation; });
         return accept();
     }
     case ResultField::Strands:

@@ -38,6 +38,8 @@ public:
     int GetNumSecondaries() const override { return 0; }
     double GetEfficiency() const override { return 1.0; }
     void ResetDesign(int step) override;
+    void Accept(IComponentVisitor& visitor) override { visitor.Visit(*this); }
+    void Accept(IConstComponentVisitor& visitor) const override { visitor.Visit(*this); }
 
     double DCCurrent = 0.0;         // A
     double ACCurrent = 0.0;         // A

@@ -12,6 +12,7 @@
 #include "catalogue/CatalogueLookup.h"
 #include "catalogue/CoreRecords.h"
 #include "catalogue/WireRecords.h"
+#include "model/ComponentVisitor.h"
 #include "model/DesignTypes.h"
 
 #include <memory>
@@ -101,6 +102,9 @@ public:
     /// Rebuilds the component from its inputs alone (the step is not used),
     /// then sets the wire type to single wire and clears the core-selected mark.
     virtual void ResetDesign(int step) = 0;
+    /// Calls the visitor's overload for this component's kind (see Visit).
+    virtual void Accept(IComponentVisitor& visitor) = 0;
+    virtual void Accept(IConstComponentVisitor& visitor) const = 0;
 
     bool operator==(const CMagComponent&) const = default;
 

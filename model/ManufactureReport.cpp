@@ -9,6 +9,8 @@ void CManufactureReport::resetValues()
     struct SBlank final : CManufactureReport
     {
         void clone(std::unique_ptr<CManufactureReport>&) const override {}
+        void Accept(IReportVisitor&) override {}
+        void Accept(IConstReportVisitor&) const override {}
     };
     CManufactureReport::operator=(SBlank());
 }

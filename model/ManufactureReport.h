@@ -11,6 +11,7 @@
 
 #include "catalogue/CatalogueLookup.h"
 #include "catalogue/WireRecords.h"
+#include "model/ComponentVisitor.h"
 
 #include <memory>
 #include <optional>
@@ -183,6 +184,9 @@ public:
     virtual void resetValues();
     /// Stores a new report of the same kind, equal to this one, in out.
     virtual void clone(std::unique_ptr<CManufactureReport>& out) const = 0;
+    /// Calls the visitor's overload for this report's kind (see Visit).
+    virtual void Accept(IReportVisitor& visitor) = 0;
+    virtual void Accept(IConstReportVisitor& visitor) const = 0;
 
 protected:
     CManufactureReport() = default;
@@ -236,6 +240,8 @@ public:
 
     void resetValues() override;
     void clone(std::unique_ptr<CManufactureReport>& out) const override;
+    void Accept(IReportVisitor& visitor) override { visitor.Visit(*this); }
+    void Accept(IConstReportVisitor& visitor) const override { visitor.Visit(*this); }
 
 private:
     double m_power = 0.0;
@@ -259,6 +265,8 @@ public:
 
     void resetValues() override;
     void clone(std::unique_ptr<CManufactureReport>& out) const override;
+    void Accept(IReportVisitor& visitor) override { visitor.Visit(*this); }
+    void Accept(IConstReportVisitor& visitor) const override { visitor.Visit(*this); }
 
 private:
     double m_fringingCoef = 0.0;

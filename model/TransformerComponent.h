@@ -52,6 +52,8 @@ public:
     int GetNumSecondaries() const override { return NumSecondaries; }
     double GetEfficiency() const override { return Efficiency; }
     void ResetDesign(int step) override;
+    void Accept(IComponentVisitor& visitor) override { visitor.Visit(*this); }
+    void Accept(IConstComponentVisitor& visitor) const override { visitor.Visit(*this); }
 
     double Power = 100.0;             // W
     double Efficiency = 0.0;          // %, set by the wizard

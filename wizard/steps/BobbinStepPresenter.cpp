@@ -10,6 +10,7 @@
 #include "model/InductorComponent.h"
 #include "model/ManufactureReport.h"
 #include "model/TransformerComponent.h"
+#include "ports/NumberField.h"
 #include "ports/TemplateValues.h"
 #include "wizard/transfer/ReportTransfer.h"
 
@@ -35,7 +36,6 @@ constexpr unsigned long kMsgNoWire = 1111;
 constexpr unsigned long kMsgPrimaryNoLayout = 1122;
 constexpr unsigned kStatusNoWindingSpace = 16;
 constexpr unsigned kStatusDoesNotFit = 32;
-constexpr double kZeroTolerance = 2.220446049250313e-13;
 
 const char* const kNoBobbinText =
     "There are no bobbins associated with the selected part number. Please add a new bobbin from Tools -> "
@@ -65,9 +65,7 @@ std::string SizeText(double value)
 
 std::string NumberText(double value)
 {
-    if (value == kNoValue)
-        return {};
-    return CZtDoubleEx(value, 5).FormatText();
+    return FieldText(value);
 }
 
 /// The leading digits of a text as an integer (none: 0).
@@ -86,13 +84,9 @@ bool IsToroidFamily(const std::string& family)
 /// and (unless zero is allowed) not zero.
 bool ReadFoilSize(const std::string& text, bool zeroAllowed, double& value)
 {
-    CZtDoubleEx number(text, 5);
-    if (!number.HasValue() || number.HasUnrecognisedSuffix() || std::isnan(number.GetValue()))
-        return false;
-    value = number.GetValue();
-    if (value < 0.0)
-        return false;
-    return zeroAllowed || std::fabs(value) >= kZeroTolerance;
+    const SNumberRead read = ReadNumber(text, zeroAllowed ? NumberRule::kFoilSize : NumberRule::kFoilSizeAboveZero);
+    value = read.value;
+    return read.IsValid();
 }
 
 std::string RowName(const CMagComponent& component, std::size_t row, std::size_t rows)
@@ -457,8 +451,8 @@ bool CBobbinStepPresenter::StoreValues()
         const std::vector<std::string>& cells = m_rows[i].cells;
         if (m_shownWireType == 2)
         {
-            wire.SetFoilHeight(CZtDoubleEx(cells[0], 5).GetValue());
-            wire.SetFoilWidth(CZtDoubleEx(cells[1], 5).GetValue());
+            wire.SetFoilHeight(CNumberField(NumberRule::kAnyNumber, cells[0]).Value());
+            wire.SetFoilWidth(CNumberField(NumberRule::kAnyNumber, cells[1]).Value());
             continue;
         }
         wire.SetWireType(typeText);

@@ -9,6 +9,7 @@
 #include "model/InductorComponent.h"
 #include "model/ManufactureReport.h"
 #include "model/TransformerComponent.h"
+#include "ports/NumberField.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -33,14 +34,12 @@ constexpr unsigned kSaturatedStatus = 66;
 
 std::string Number(double value)
 {
-    return CZtDoubleEx(value, 5).FormatText();
+    return FieldText(value);
 }
 
 std::string General(double value)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
+    return GeneralText(value);
 }
 
 std::string Trim(const std::string& text)
@@ -61,17 +60,7 @@ bool ContainsNoCase(const std::vector<std::string>& items, const std::string& te
 /// scale suffix.
 std::optional<double> ReadNumber(const std::string& text)
 {
-    if (Trim(text).empty())
-        return std::nullopt;
-    const CZtDoubleEx number(text, 5);
-    if (!number.HasValue() || number.HasUnrecognisedSuffix() || number.Unit().size() > 1)
-        return std::nullopt;
-    return number.GetValue();
-}
-
-bool NearlyEqual(double a, double b)
-{
-    return CZtDoubleEx(a, 5).IsNearlyEqual(b);
+    return ReadNumber(text, NumberRule::kCoreStepValue).Valid();
 }
 
 } // namespace

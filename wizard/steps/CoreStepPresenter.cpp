@@ -60,7 +60,7 @@ bool ContainsNoCase(const std::vector<std::string>& items, const std::string& te
 /// scale suffix.
 std::optional<double> ReadNumber(const std::string& text)
 {
-    return ReadNumber(text, NumberRule::kCoreStepValue).Valid();
+    return toroxa::ReadNumber(text, NumberRule::kCoreStepValue).Valid();
 }
 
 } // namespace

@@ -1,28 +1,16 @@
 #include "ports/NumberField.h"
 
+#include "util/TextHelpers.h"
+
 #include <cmath>
 
 namespace toroxa
 {
-namespace
-{
-
-constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
-
-std::string_view Trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(kWhiteSpace);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
-}
-
-} // namespace
 
 SNumberRead ReadNumber(std::string_view text, const SNumberRule& rule)
 {
     SNumberRead read;
-    const std::string_view trimmed = Trimmed(text);
+    const std::string_view trimmed = TrimView(text);
     if (trimmed.empty())
         return read;
     read.state = NumberState::Invalid;

@@ -1,8 +1,8 @@
 #include "app/project/ProjectDocument.h"
 
-#include "catalogue/TextCompare.h"
-#include "util/AtomicFile.h"
 #include "results/models/ModelNames.h"
+#include "util/AtomicFile.h"
+#include "util/TextCompare.h"
 
 namespace toroxa
 {

@@ -1,10 +1,10 @@
 #include "results/grid/RefreshDesign.h"
 
 #include "catalogue/StatusCodes.h"
-#include "catalogue/TextCompare.h"
 #include "framework/Messages.h"
 #include "model/InductorComponent.h"
 #include "model/TransformerComponent.h"
+#include "util/TextCompare.h"
 #include "wizard/transfer/ReportTransfer.h"
 
 namespace toroxa

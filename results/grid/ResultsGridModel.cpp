@@ -1,12 +1,12 @@
 #include "results/grid/ResultsGridModel.h"
 
 #include "catalogue/RecordCache.h"
-#include "catalogue/TextCompare.h"
 #include "framework/Messages.h"
 #include "model/DesignTypes.h"
 #include "model/InductorComponent.h"
 #include "model/TransformerComponent.h"
 #include "ports/NumberField.h"
+#include "util/TextCompare.h"
 #include "wizard/transfer/ReportTransfer.h"
 
 #include <algorithm>

@@ -1,70 +1,143 @@
 #pragma once
-// A number field of a form without its controls: the field's name, its
-// text, its range, and the parse and range check of a CZtDoubleEx (scale
-// suffixes, locale-independent). The wx number binder ties one of these to
-// a label and a text box; presenters may use it on their own.
+// The one rule for numbers typed into fields, cells and list entries: a
+// number with an optional scale suffix and unit ("50k", "4.7mH", "2meg"),
+// read with the form's number type (CZtDoubleEx: locale-independent, '.'
+// decimal point), and printed back in the same form. What a screen takes
+// beyond a number (zero, sign, unit letters, scale letters, infinity, NaN)
+// is a named SNumberRule; the text is read once, when it is set.
 
 #include "catalogue/DoubleEx.h"
 
-#include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace toroxa
 {
 
-/// The outcome of a field check.
-struct SFieldCheck
+/// What a field takes beyond a number. Each "refuse" makes a number that
+/// breaks it an invalid text; the default takes every number the form's
+/// number type reads.
+struct SNumberRule
 {
-    bool ok = true;
-    /// The value parsed (also when out of range).
-    double value = 0.0;
-    /// The message number of a failed range check (the range prompt of
-    /// DoubleEx.h); 0 when ok or when the text is no number.
-    unsigned promptId = 0;
-    /// The bounds as shown to the user (range failures).
-    std::string minText;
-    std::string maxText;
-    /// A line naming the field and the rule it broke; empty when ok.
-    std::string error;
+    /// A value within the shared tolerance of zero (kNearlyEqualBound).
+    bool refuseZero = false;
+    /// A value below zero.
+    bool refuseNegative = false;
+    /// A unit text longer than one letter after the scale ("50kHz"; "50kV"
+    /// keeps its one letter).
+    bool refuseLongUnit = false;
+    /// A letter right after the number that is no scale suffix ("5x", "5V").
+    bool refuseUnknownSuffix = true;
+    /// An infinite value ("1e999", "inf").
+    bool refuseInfinity = false;
+    /// "nan".
+    bool refuseNan = false;
 };
 
+/// The rules of the screens, by name.
+namespace NumberRule
+{
+/// Every number the form's number type reads, whatever follows it: the
+/// catalogue editors' fields, the editable list box's entries and the
+/// numeric in-place edit.
+inline constexpr SNumberRule kAnyNumber{.refuseUnknownSuffix = false};
+/// A number and a known scale: the editable list's numeric cells.
+inline constexpr SNumberRule kScaledNumber{};
+/// The inductor steps' fields: a finite number with a known scale; the
+/// unit may be any text.
+inline constexpr SNumberRule kFiniteNumber{.refuseInfinity = true, .refuseNan = true};
+/// The results grid's input cells: a finite number, a known scale and at
+/// most one unit letter.
+inline constexpr SNumberRule kResultsCell{.refuseLongUnit = true, .refuseInfinity = true, .refuseNan = true};
+/// Step 3's typed values (flux density, utilisation factor): a known scale
+/// and at most one unit letter; the presenter checks the range.
+inline constexpr SNumberRule kCoreStepValue{.refuseLongUnit = true};
+/// The transformer steps' fields: above zero, one unit letter at most.
+inline constexpr SNumberRule kStepValue{
+    .refuseZero = true, .refuseNegative = true, .refuseLongUnit = true, .refuseNan = true};
+/// The transformer steps' fields that take zero.
+inline constexpr SNumberRule kStepValueOrZero{
+    .refuseNegative = true, .refuseLongUnit = true, .refuseNan = true};
+/// The transformer steps' fields whose unit text may be long (it is
+/// refused later, with its own message).
+inline constexpr SNumberRule kStepValueAnyUnit{.refuseZero = true, .refuseNegative = true, .refuseNan = true};
+/// A transformer step's text compared with the stored value: zero and any
+/// unit taken.
+inline constexpr SNumberRule kStepReading{.refuseNegative = true, .refuseNan = true};
+/// Step 5's foil sizes: not negative, any unit.
+inline constexpr SNumberRule kFoilSize{.refuseNegative = true, .refuseNan = true};
+/// Step 5's foil sizes that must lie clear of zero.
+inline constexpr SNumberRule kFoilSizeAboveZero{
+    .refuseZero = true, .refuseNegative = true, .refuseNan = true};
+/// The core-loss grid's loss and flux cells: not negative.
+inline constexpr SNumberRule kLossCell{.refuseNegative = true};
+/// The core-loss grid's frequency cells: not negative and clear of zero.
+inline constexpr SNumberRule kLossFrequencyCell{.refuseZero = true, .refuseNegative = true};
+} // namespace NumberRule
+
+/// What a text holds under a rule.
+enum class NumberState
+{
+    Empty,   ///< nothing typed (white space only)
+    Invalid, ///< no number, or a number the rule refuses
+    Valid,
+};
+
+/// A text read under a rule.
+struct SNumberRead
+{
+    NumberState state = NumberState::Empty;
+    /// The number read, also when the rule refuses it; 0 when the text
+    /// holds none.
+    double value = 0.0;
+    /// The unit text after the scale is longer than one letter ("50kHz").
+    bool longUnit = false;
+
+    bool IsValid() const { return state == NumberState::Valid; }
+    /// The value of a valid text, none otherwise.
+    std::optional<double> Valid() const { return IsValid() ? std::optional<double>(value) : std::nullopt; }
+};
+
+/// Reads a typed text (white space around it ignored) under a rule.
+SNumberRead ReadNumber(std::string_view text, const SNumberRule& rule);
+
+/// A value as the forms show it: five significant digits and a scale
+/// suffix ("50k", "4.7u"); empty for kNoValue.
+std::string FieldText(double value);
+/// A value in the C library's "%g" form (six significant digits), whatever
+/// the process locale: lists and tables of catalogue figures.
+std::string GeneralText(double value);
+/// True when two values lie within the shared tolerance (kNearlyEqualBound).
+bool NearlyEqual(double a, double b);
+/// True when a text's number under rule differs from a stored value beyond
+/// the shared tolerance (a text the rule refuses differs).
+bool DiffersFrom(std::string_view text, const SNumberRule& rule, double stored);
+
+/// A typed text and what it holds, read once when the text is set.
 class CNumberField
 {
 public:
-    /// name: the field's label as the user sees it (without '&' or ':').
-    explicit CNumberField(std::string name, double min = std::numeric_limits<double>::lowest(),
-                          double max = std::numeric_limits<double>::max(), bool engineering = false,
-                          int precision = 5);
+    explicit CNumberField(const SNumberRule& rule, std::string text = {}) : m_rule(rule)
+    {
+        SetText(std::move(text));
+    }
 
-    const std::string& GetName() const { return m_name; }
-    double GetMin() const { return m_min; }
-    double GetMax() const { return m_max; }
-    void SetRange(double min, double max);
-    /// An empty text counts as valid (value kNoValue) when allowed.
-    void SetEmptyAllowed(bool allowed) { m_emptyAllowed = allowed; }
+    void SetText(std::string text);
+    /// Shows a value as the forms print it (kNoValue: an empty text).
+    void SetValue(double value) { SetText(FieldText(value)); }
 
-    /// The text as typed.
-    const std::string& GetText() const { return m_text; }
-    void SetText(std::string text) { m_text = std::move(text); }
-    /// Shows a value as the form prints it (kNoValue: an empty text).
-    void SetValue(double value);
-
-    /// Parses the text (scale suffixes such as "4.7m", '.' decimal point,
-    /// ',' thousands) and checks the range.
-    SFieldCheck Check() const;
-    /// The value of the text (kNoValue for an empty or unreadable text).
-    double GetValue() const;
-    /// The number of the text, with the field's precision.
-    CZtDoubleEx GetNumber() const;
+    const std::string& Text() const { return m_text; }
+    const SNumberRead& Read() const { return m_read; }
+    NumberState State() const { return m_read.state; }
+    bool IsValid() const { return m_read.IsValid(); }
+    /// The value of a valid text, kNoValue otherwise.
+    double Value() const { return m_read.IsValid() ? m_read.value : kNoValue; }
 
 private:
-    std::string m_name;
-    double m_min;
-    double m_max;
-    bool m_engineering;
-    int m_precision;
-    bool m_emptyAllowed = false;
+    SNumberRule m_rule;
     std::string m_text;
+    SNumberRead m_read;
 };
 
 } // namespace toroxa

@@ -1,6 +1,6 @@
 #include "controls/model/EditListRules.h"
 
-#include "catalogue/DoubleEx.h"
+#include "ports/NumberField.h"
 #include "util/TextCompare.h"
 
 #include <utility>
@@ -41,8 +41,7 @@ int FirstChoiceWithPrefix(const std::vector<std::string>& choices, const std::st
 
 bool IsNumberText(const std::string& text)
 {
-    doubleEx number;
-    return number.Parse(text) && !number.HasUnrecognisedSuffix();
+    return ReadNumber(text, NumberRule::kScaledNumber).IsValid();
 }
 
 CCellEditSession::CCellEditSession(int row, int column, ECellEditor editor, std::string initialText)

@@ -1,6 +1,6 @@
 #include "controls/model/ListBoxExModel.h"
 
-#include "catalogue/DoubleEx.h"
+#include "ports/NumberField.h"
 #include "util/TextHelpers.h"
 
 #include <utility>
@@ -97,14 +97,14 @@ CListBoxExModel::EEditEnd CListBoxExModel::EndEdit(const std::string& typedText,
     const int row = m_edited;
     m_edited = -1;
     const std::string text = Trim(typedText);
-    const CZtDoubleEx value(text, 5);
-    bool remove = text.empty() || !value.HasValue();
+    const CNumberField value(NumberRule::kAnyNumber, text);
+    bool remove = !value.IsValid();
     for (int other = 0; !remove && other < Count(); ++other)
     {
         if (other == row)
             continue;
-        const CZtDoubleEx otherValue(Trim(Row(other).text), 5);
-        remove = otherValue.HasValue() && value.IsNearlyEqual(otherValue.GetValue());
+        const CNumberField otherValue(NumberRule::kAnyNumber, Row(other).text);
+        remove = otherValue.IsValid() && NearlyEqual(value.Value(), otherValue.Value());
     }
     if (remove)
     {

@@ -1,6 +1,6 @@
 #include "controls/model/NumericEditText.h"
 
-#include "catalogue/DoubleEx.h"
+#include "ports/NumberField.h"
 
 #include <algorithm>
 #include <charconv>
@@ -14,20 +14,6 @@ namespace
 int Length(const std::string& text)
 {
     return static_cast<int>(text.size());
-}
-
-// The number a text starts with, as the runtime's conversion reads it:
-// leading blanks skipped, 0 when there is none.
-double LeadingNumber(const std::string& text)
-{
-    std::size_t start = text.find_first_not_of(" \t");
-    if (start == std::string::npos)
-        return 0.0;
-    if (text[start] == '+')
-        ++start;
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data() + start, text.data() + text.size(), value);
-    return error == std::errc() ? value : 0.0;
 }
 
 } // namespace
@@ -73,16 +59,14 @@ void CNumericEditText::SetTextAndCaret(std::string text, int caret)
     const std::string joined = fraction.empty() && m_text.find(m_decimal) == std::string::npos
                                    ? integer
                                    : integer + "." + fraction;
-    // The shared number reads a scale suffix ("1.5k"), which the display
-    // form of SetValue carries; a bare runtime conversion would drop it.
-    const CZtDoubleEx number(joined, 5);
-    m_value = number.HasValue() ? number.GetValue() : LeadingNumber(joined);
+    // The shared number rule reads a scale suffix ("1.5k"), which the
+    // display form of SetValue carries; a text with no number stands for 0.
+    m_value = ReadNumber(joined, NumberRule::kAnyNumber).value;
 }
 
 void CNumericEditText::SetValue(double value)
 {
-    const CZtDoubleEx number(value, 5);
-    SetTextAndCaret(number.FormatText(), 0);
+    SetTextAndCaret(FieldText(value), 0);
     m_value = value;
 }
 

@@ -186,10 +186,10 @@ void CBobbinEditorPresenter::ShowBobbin(std::size_t index, bool moving)
         SetToroidLabels();
         m_bobbinView.SetSelection(kBobbinVendor, FindPrefix(m_vendors, m_catalogue.GetCurrentVendor()));
     }
-    SetText(kBobbinLx, NumberText(bobbin.GetBobbinLx()));
-    SetText(kBobbinLy, NumberText(bobbin.GetBobbinLy()));
-    SetText(kBobbinWindowHeight, NumberText(bobbin.GetWindowHeight()));
-    SetText(kBobbinWindowWidth, NumberText(bobbin.GetWindowWidth()));
+    SetText(kBobbinLx, FieldText(bobbin.GetBobbinLx()));
+    SetText(kBobbinLy, FieldText(bobbin.GetBobbinLy()));
+    SetText(kBobbinWindowHeight, FieldText(bobbin.GetWindowHeight()));
+    SetText(kBobbinWindowWidth, FieldText(bobbin.GetWindowWidth()));
 }
 
 bool CBobbinEditorPresenter::EnteredTextsEmpty()

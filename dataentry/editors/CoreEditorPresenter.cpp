@@ -113,16 +113,16 @@ void CCoreEditorPresenter::ShowCore(const CCore& core)
     SetText(kCorePart, core.geometry.GetManufacturerPartNumber());
     FillMaterialCombo();
     const CCoreGeometry& g = core.geometry;
-    SetText(kCoreVolume, NumberText(g.GetCoreVolume()));
-    SetText(kCorePathLength, NumberText(g.GetMagneticPathLength()));
-    SetText(kCoreCrossSection, NumberText(g.GetMinCrossSectionArea()));
-    SetText(kCoreWeight, NumberText(g.GetCoreWeight()));
-    SetText(kCoreAreaProduct, NumberText(g.GetAreaProduct()));
-    SetText(kCoreSurfaceArea, NumberText(g.GetSurfaceArea()));
-    SetText(kCoreWindowHeight, NumberText(g.GetWindowHeight()));
-    SetText(kCoreWindowWidth, NumberText(g.GetWindowWidth()));
-    SetText(kCoreLx, NumberText(g.GetCoreLx()));
-    SetText(kCoreLy, NumberText(g.GetCoreLy()));
+    SetText(kCoreVolume, FieldText(g.GetCoreVolume()));
+    SetText(kCorePathLength, FieldText(g.GetMagneticPathLength()));
+    SetText(kCoreCrossSection, FieldText(g.GetMinCrossSectionArea()));
+    SetText(kCoreWeight, FieldText(g.GetCoreWeight()));
+    SetText(kCoreAreaProduct, FieldText(g.GetAreaProduct()));
+    SetText(kCoreSurfaceArea, FieldText(g.GetSurfaceArea()));
+    SetText(kCoreWindowHeight, FieldText(g.GetWindowHeight()));
+    SetText(kCoreWindowWidth, FieldText(g.GetWindowWidth()));
+    SetText(kCoreLx, FieldText(g.GetCoreLx()));
+    SetText(kCoreLy, FieldText(g.GetCoreLy()));
     WriteControls();
     if (m_materials.size() != 1)
     {

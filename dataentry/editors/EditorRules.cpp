@@ -1,7 +1,6 @@
 #include "dataentry/editors/EditorRules.h"
 
 #include "catalogue/CoreRecords.h"
-#include "catalogue/DoubleEx.h"
 #include "catalogue/StorableText.h"
 #include "util/TextCompare.h"
 
@@ -53,22 +52,12 @@ std::string TrimLeft(std::string_view text)
 
 bool IsNumber(std::string_view text)
 {
-    return NumberValue(text) != kNoValue;
+    return ReadNumber(text, NumberRule::kAnyNumber).IsValid();
 }
 
 double NumberValue(std::string_view text)
 {
-    return CZtDoubleEx(text, 5).GetValue();
-}
-
-std::string NumberText(double value)
-{
-    return CZtDoubleEx(value, 5).FormatText();
-}
-
-std::string GeneralText(double value)
-{
-    return FormatGeneral(value, 6);
+    return CNumberField(NumberRule::kAnyNumber, std::string(text)).Value();
 }
 
 SNavState NavState(std::size_t count, std::size_t index)
@@ -131,8 +120,8 @@ const std::vector<std::string>& MaterialTitleRow()
 
 std::vector<std::string> MaterialRow(const CMaterial& material)
 {
-    return {material.GetName(), NumberText(material.GetBMax()), NumberText(material.GetBr()),
-            NumberText(material.GetHc()), NumberText(material.GetTemperature())};
+    return {material.GetName(), FieldText(material.GetBMax()), FieldText(material.GetBr()),
+            FieldText(material.GetHc()), FieldText(material.GetTemperature())};
 }
 
 } // namespace toroxa

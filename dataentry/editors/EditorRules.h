@@ -1,7 +1,9 @@
 #pragma once
 // Rules the catalogue editors share: the forbidden-character sets, trimming,
-// the number test, the navigation-button state and the drop-down list
-// search. Pure functions; the presenters apply them.
+// the number rule of their fields (printing through ports/NumberField.h), the navigation-button state and the
+// drop-down list search. Pure functions; the presenters apply them.
+
+#include "ports/NumberField.h"
 
 #include "util/TextCompare.h"
 #include "util/TextHelpers.h"
@@ -62,15 +64,11 @@ std::string RangeFaultLine(std::string_view label, std::string_view text, Number
 /// carriage return) removed (both ends: Trim of util/TextHelpers.h).
 std::string TrimLeft(std::string_view text);
 
-/// False when the text holds no number for the form's number type
-/// (precision 5, scale suffixes honoured).
+/// The editors' number fields take every number the form's number type
+/// reads (NumberRule::kAnyNumber): false when the text holds none.
 bool IsNumber(std::string_view text);
-/// The text's value as the form's number type reads it (kNoValue when none).
+/// The text's value under the editors' rule (kNoValue when none).
 double NumberValue(std::string_view text);
-/// The display text of a value (precision 5, engineering suffix).
-std::string NumberText(double value);
-/// A value printed with "%g".
-std::string GeneralText(double value);
 
 /// Which navigation buttons are enabled and whether the focus moves to the
 /// mode's focus control.

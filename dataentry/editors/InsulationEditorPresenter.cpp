@@ -46,7 +46,7 @@ void CInsulationEditorPresenter::LoadRecord(std::size_t index)
     for (double thickness : insulation.GetThicknesses())
         entries.push_back(GeneralText(thickness));
     m_insulationView.SetThicknesses(entries);
-    SetText(kInsulationStrength, NumberText(insulation.GetBreakdownStrength()));
+    SetText(kInsulationStrength, FieldText(insulation.GetBreakdownStrength()));
     SetText(kInsulationName, insulation.GetMaterialName());
 }
 

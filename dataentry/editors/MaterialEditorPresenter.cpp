@@ -19,10 +19,7 @@ constexpr int kColumnFlux = 3;
 // suffix or is negative; a frequency must also lie clear of zero.
 bool IsGoodCell(const std::string& text, bool frequency)
 {
-    const CZtDoubleEx number(text, 5);
-    if (!number.HasValue() || number.HasUnrecognisedSuffix() || number.GetValue() < 0.0)
-        return false;
-    return !frequency || !number.IsNearlyEqual(0.0);
+    return ReadNumber(text, frequency ? NumberRule::kLossFrequencyCell : NumberRule::kLossCell).IsValid();
 }
 
 struct SMaterialNumber
@@ -143,12 +140,12 @@ void CMaterialEditorPresenter::LoadRecord(std::size_t index)
     m_shown = material;
     SetText(kMaterialName, material.GetName());
     SelectVendorEntry(FindPrefix(m_vendors, material.GetManufacturer()));
-    SetText(kMaterialTemperature, NumberText(material.GetTemperature()));
-    SetText(kMaterialBMax, NumberText(material.GetBMax()));
-    SetText(kMaterialBr, NumberText(material.GetBr()));
-    SetText(kMaterialFrequency, NumberText(material.GetFrequency()));
-    SetText(kMaterialHc, NumberText(material.GetHc()));
-    SetText(kMaterialPermeability, NumberText(material.GetPermeability()));
+    SetText(kMaterialTemperature, FieldText(material.GetTemperature()));
+    SetText(kMaterialBMax, FieldText(material.GetBMax()));
+    SetText(kMaterialBr, FieldText(material.GetBr()));
+    SetText(kMaterialFrequency, FieldText(material.GetFrequency()));
+    SetText(kMaterialHc, FieldText(material.GetHc()));
+    SetText(kMaterialPermeability, FieldText(material.GetPermeability()));
 }
 
 void CMaterialEditorPresenter::FillCoreLossGrid()
@@ -168,9 +165,9 @@ void CMaterialEditorPresenter::FillCoreLossGrid()
     for (const SCoreLossPoint& point : figures.GetPoints())
         for (std::size_t i = 0; i < point.losses.size() && i < point.fluxDensities.size(); ++i, ++row)
         {
-            m_materialView.SetCell(row, kColumnFrequency, NumberText(point.frequency));
-            m_materialView.SetCell(row, kColumnLoss, NumberText(point.losses[i]));
-            m_materialView.SetCell(row, kColumnFlux, NumberText(point.fluxDensities[i]));
+            m_materialView.SetCell(row, kColumnFrequency, FieldText(point.frequency));
+            m_materialView.SetCell(row, kColumnLoss, FieldText(point.losses[i]));
+            m_materialView.SetCell(row, kColumnFlux, FieldText(point.fluxDensities[i]));
         }
     m_materialView.SetGridReadOnly(true);
 }

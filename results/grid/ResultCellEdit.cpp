@@ -2,10 +2,10 @@
 
 #include "results/grid/ResultsGridModel.h"
 
-#include "catalogue/DoubleEx.h"
 #include "catalogue/RecordCache.h"
 #include "model/InductorComponent.h"
 #include "model/TransformerComponent.h"
+#include "ports/NumberField.h"
 #include "util/TextCompare.h"
 #include "util/TextHelpers.h"
 
@@ -20,25 +20,6 @@ namespace
 {
 
 constexpr double kNoGap = 1e-9;
-
-/// The number of a cell text: an engineering number with an optional scale
-/// suffix and at most one unit character ("50m", "50mV"; not "50mVs").
-std::optional<double> ReadNumber(const std::string& text)
-{
-    CZtDoubleEx number;
-    number.SetPrecision(5);
-    if (!number.Parse(text) || number.HasUnrecognisedSuffix() || number.Unit().size() > 1)
-        return std::nullopt;
-    const double value = number.GetValue();
-    if (!number.HasValue() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-bool Nearly(double a, double b)
-{
-    return CZtDoubleEx(a).IsNearlyEqual(b);
-}
 
 template <class... T> void ErrorLine(IResultsDocument& document, AppMessage::Id number, const T&... value)
 {
@@ -127,7 +108,9 @@ CellEditOutcome CResultsGridModel::ValidateCell(int row, int col, const std::str
     CMagComponent& c = *m_pComponent;
     CMagComponent& e = *m_pEditComponent;
     const std::uint16_t bit = EditFlagOf(cell.field);
-    const std::optional<double> number = ReadNumber(text);
+    // An engineering number with an optional scale suffix and at most one
+    // unit character ("50m", "50mV"; not "50mVs").
+    const std::optional<double> number = ReadNumber(text, NumberRule::kResultsCell).Valid();
     const auto refuse = [&](std::optional<AppMessage::Id> message)
     {
         if (message)
@@ -147,19 +130,19 @@ CellEditOutcome CResultsGridModel::ValidateCell(int row, int col, const std::str
         if (!number)
             return refuse(std::nullopt); // put back without a message
         const double v = *number;
-        if (v <= 0.0 || Nearly(v, 0.0) || v > c.GetCore().GetMaterial().GetBMax())
+        if (v <= 0.0 || NearlyEqual(v, 0.0) || v > c.GetCore().GetMaterial().GetBMax())
             return refuse(AppMessage::BadFlux);
-        ApplyChange(cell, bit, !Nearly(v, c.GetOperatingFluxDensity()), [&](bool edited) {
+        ApplyChange(cell, bit, !NearlyEqual(v, c.GetOperatingFluxDensity()), [&](bool edited) {
             e.SetOperatingFluxDensity(edited ? v : c.GetOperatingFluxDensity());
         });
         return accept();
     }
     case ResultField::CurrentDensity:
     {
-        if (!number || *number < 0.0 || Nearly(*number, 0.0))
+        if (!number || *number < 0.0 || NearlyEqual(*number, 0.0))
             return refuse(AppMessage::NotNegative);
         const double v = *number;
-        ApplyChange(cell, bit, !Nearly(v, c.GetCurrentDensity()),
+        ApplyChange(cell, bit, !NearlyEqual(v, c.GetCurrentDensity()),
                     [&](bool edited) { e.SetCurrentDensity(edited ? v : c.GetCurrentDensity()); });
         return accept();
     }
@@ -168,7 +151,7 @@ CellEditOutcome CResultsGridModel::ValidateCell(int row, int col, const std::str
         if (!number || *number < 0.0)
             return refuse(AppMessage::EndInsulationNegative);
         const double v = *number;
-        ApplyChange(cell, bit, !Nearly(v, shown->endInsulation),
+        ApplyChange(cell, bit, !NearlyEqual(v, shown->endInsulation),
                     [&](bool edited) { edit->endInsulation = edited ? v : shown->endInsulation; });
         return accept();
     }
@@ -177,7 +160,7 @@ CellEditOutcome CResultsGridModel::ValidateCell(int row, int col, const std::str
         if (!number || *number < 0.0)
             return refuse(AppMessage::InterlayerNegative);
         const double v = *number;
-        ApplyChange(cell, bit, !Nearly(v, shown->GetInterlayerInsulation()), [&](bool edited) {
+        ApplyChange(cell, bit, !NearlyEqual(v, shown->GetInterlayerInsulation()), [&](bool edited) {
             edit->SetInterlayerInsulation(edited ? v : shown->GetInterlayerInsulation());
         });
         return accept();
@@ -186,8 +169,8 @@ CellEditOutcome CResultsGridModel::ValidateCell(int row, int col, const std::str
     {
         if (!number || *number < 0.0)
             return refuse(AppMessage::GapNegative);
-        const double v = Nearly(*number, 0.0) ? kNoGap : *number;
-        ApplyChange(cell, bit, !Nearly(v, c.GetGap()), [&](bool edited) { e.SetGap(edited ? v : c.GetGap()); });
+        const double v = NearlyEqual(*number, 0.0) ? kNoGap : *number;
+        ApplyChange(cell, bit, !NearlyEqual(v, c.GetGap()), [&](bool edited) { e.SetGap(edited ? v : c.GetGap()); });
         return accept();
     }
     case ResultField::Separation:
@@ -199,7 +182,7 @@ CellEditOutcome CResultsGridModel::ValidateCell(int row, int col, const std::str
         if (!number || *number < 0.0)
             return refuse(AppMessage::IsolationInvalid);
         const double v = *number;
-        ApplyChange(cell, bit, !Nearly(v, ct->PrimarytoSecondarySeparation), [&](bool edited) {
+        ApplyChange(cell, bit, !NearlyEqual(v, ct->PrimarytoSecondarySeparation), [&](bool edited) {
             et->PrimarytoSecondarySeparation = edited ? v : ct->PrimarytoSecondarySeparation;
         });
         return accept();

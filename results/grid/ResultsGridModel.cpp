@@ -1,11 +1,11 @@
 #include "results/grid/ResultsGridModel.h"
 
-#include "catalogue/DoubleEx.h"
 #include "catalogue/RecordCache.h"
 #include "framework/Messages.h"
 #include "model/DesignTypes.h"
 #include "model/InductorComponent.h"
 #include "model/TransformerComponent.h"
+#include "ports/NumberField.h"
 #include "util/TextCompare.h"
 #include "wizard/transfer/ReportTransfer.h"
 
@@ -21,7 +21,7 @@ constexpr double kNoGap = 1e-9;
 
 std::string Txt(double value)
 {
-    return CZtDoubleEx(value, 5).FormatText();
+    return FieldText(value);
 }
 
 std::shared_ptr<const std::vector<std::string>> GaugeChoices(STANDARD standard)
@@ -141,7 +141,7 @@ void CResultsGridModel::WriteTxt(int row, int col, double value, CellControl con
 
 void CResultsGridModel::WriteNum(int row, int col, double value, CellControl control)
 {
-    Write(row, col, FormatGeneral(value), control, value);
+    Write(row, col, GeneralText(value), control, value);
 }
 
 void CResultsGridModel::WriteInt(int row, int col, long value, CellControl control)

@@ -1,10 +1,9 @@
 #include "wizard/steps/CoreStepPresenter.h"
 
-#include "catalogue/DoubleEx.h"
 #include "catalogue/StatusCodes.h"
+#include "ports/NumberField.h"
 #include "wizard/steps/ProposePart.h"
 
-#include <cstdio>
 #include <limits>
 
 namespace toroxa
@@ -15,31 +14,19 @@ namespace
 
 std::string Number(double value)
 {
-    return CZtDoubleEx(value, 5).FormatText();
+    return FieldText(value);
 }
 
 std::string General(double value)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
-
-bool NearlyEqual(double a, double b)
-{
-    return CZtDoubleEx(a, 5).IsNearlyEqual(b);
+    return GeneralText(value);
 }
 
 } // namespace
 
 std::optional<double> CCoreStepPresenter::ReadNumber(const std::string& text)
 {
-    if (Trim(text).empty())
-        return std::nullopt;
-    const CZtDoubleEx number(text, 5);
-    if (!number.HasValue() || number.HasUnrecognisedSuffix() || number.Unit().size() > 1)
-        return std::nullopt;
-    return number.GetValue();
+    return toroxa::ReadNumber(text, NumberRule::kCoreStepValue).Valid();
 }
 
 CCoreStepPresenter::CCoreStepPresenter(const SShellPorts& ports)

@@ -1,7 +1,7 @@
 #include "wizard/steps/IndElecStepPresenter.h"
 
 #include "model/InductorComponent.h"
-#include "wizard/steps/FieldNumber.h"
+#include "ports/NumberField.h"
 
 namespace toroxa
 {
@@ -52,8 +52,8 @@ void CIndElecStepPresenter::CheckField(int control)
             Fail(control, field.empty);
             return;
         }
-        const auto value = ReadFieldNumber(text);
-        if (!value || *value < 0.0 || CZtDoubleEx(*value).IsNearlyEqual(0.0))
+        const auto value = ReadNumber(text, NumberRule::kFiniteNumber).Valid();
+        if (!value || *value < 0.0 || NearlyEqual(*value, 0.0))
             Fail(control, field.invalid);
         return;
     }
@@ -63,8 +63,8 @@ double CIndElecStepPresenter::Settle(int control, double stored, bool tolerant)
 {
     if (!IsEdited(control))
         return stored;
-    const double typed = ReadFieldNumber(Text(control)).value_or(stored);
-    const bool changed = tolerant ? !CZtDoubleEx(typed).IsNearlyEqual(stored) : typed != stored;
+    const double typed = ReadNumber(Text(control), NumberRule::kFiniteNumber).Valid().value_or(stored);
+    const bool changed = tolerant ? !NearlyEqual(typed, stored) : typed != stored;
     if (!changed)
         return stored;
     if (m_ports.navigator.ConfirmEarlierInputChange(StepIndex()) == InputChange::Undo)

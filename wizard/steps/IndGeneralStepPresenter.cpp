@@ -2,7 +2,7 @@
 
 #include "catalogue/DbControllerInterface.h"
 #include "model/InductorComponent.h"
-#include "wizard/steps/FieldNumber.h"
+#include "ports/NumberField.h"
 
 #include <algorithm>
 #include <cctype>
@@ -29,8 +29,8 @@ std::vector<std::string> InsulationRow(const CInsulation& insulation)
 {
     std::string thicknesses;
     for (const double thickness : insulation.GetThicknesses())
-        thicknesses += (thicknesses.empty() ? "" : ",") + FormatGeneral(thickness);
-    return {insulation.GetMaterialName(), FormatGeneral(insulation.GetBreakdownStrength()), thicknesses};
+        thicknesses += (thicknesses.empty() ? "" : ",") + GeneralText(thickness);
+    return {insulation.GetMaterialName(), GeneralText(insulation.GetBreakdownStrength()), thicknesses};
 }
 
 } // namespace
@@ -108,9 +108,9 @@ void CIndGeneralStepPresenter::LoadValues()
     }
 
     const TemplateProperties& proposals = m_ports.document.GetTemplateValues();
-    const auto density = ReadFieldNumber(proposals.currentDensity);
+    const auto density = ReadNumber(proposals.currentDensity, NumberRule::kFiniteNumber).Valid();
     ShowText(kCurrentDensityField, density ? FieldText(*density) : std::string());
-    if (const auto resistivity = ReadFieldNumber(proposals.resistivity))
+    if (const auto resistivity = ReadNumber(proposals.resistivity, NumberRule::kFiniteNumber).Valid())
         component->SetResistivityOfWire(*resistivity);
 
     std::string name = RowStartingWith(proposals.insulationMaterial);
@@ -162,7 +162,7 @@ void CIndGeneralStepPresenter::CheckField(int control)
         Fail(control, inductance ? AppMessage::InductanceEmpty : AppMessage::CurrentDensityEmpty);
         return;
     }
-    const auto value = ReadFieldNumber(text);
+    const auto value = ReadNumber(text, NumberRule::kFiniteNumber).Valid();
     if (!value || *value <= 0.0)
         Fail(control, inductance ? AppMessage::InductanceInvalid : AppMessage::CurrentDensityInvalid);
 }
@@ -184,9 +184,9 @@ double CIndGeneralStepPresenter::ValueToWrite(int control, double stored) const
         std::find(m_fromDesign.begin(), m_fromDesign.end(), control) != m_fromDesign.end();
     if (fromDesign && !IsEdited(control))
         return stored;
-    const double typed = ReadFieldNumber(Text(control)).value_or(stored);
+    const double typed = ReadNumber(Text(control), NumberRule::kFiniteNumber).Valid().value_or(stored);
     // A value the user retyped without changing it keeps the design's value.
-    return fromDesign && CZtDoubleEx(typed).IsNearlyEqual(stored) ? stored : typed;
+    return fromDesign && NearlyEqual(typed, stored) ? stored : typed;
 }
 
 bool CIndGeneralStepPresenter::StoreValues()

@@ -1,7 +1,7 @@
 #include "wizard/steps/TransformerElectricalPresenter.h"
 
 #include "model/TransformerComponent.h"
-#include "wizard/steps/StepNumbers.h"
+#include "ports/NumberField.h"
 
 namespace toroxa
 {
@@ -16,7 +16,7 @@ constexpr int kStepReachedAfter = 3;
 
 double ValueOf(const std::string& text)
 {
-    return ReadStepNumber(text, true, false).value;
+    return ReadNumber(text, NumberRule::kStepReading).value;
 }
 
 } // namespace
@@ -81,8 +81,8 @@ void CTransformerElectricalPresenter::FillSecondaryList(const CTransformerCompon
         {
             const auto index = static_cast<std::size_t>(row);
             ShowText(CellControl(row, kVoltageColumn),
-                     PrintGeneral(component.GetSecondaryWindings()[index].specifiedVoltage));
-            ShowText(CellControl(row, kCurrentColumn), PrintGeneral(RowCurrent(component, index)));
+                     GeneralText(component.GetSecondaryWindings()[index].specifiedVoltage));
+            ShowText(CellControl(row, kCurrentColumn), GeneralText(RowCurrent(component, index)));
         }
         else
         {
@@ -100,11 +100,11 @@ void CTransformerElectricalPresenter::LoadValues()
         m_rows = 0;
         return;
     }
-    ShowText(kPrimaryVoltageField, PrintStepNumber(component->GetPrimaryWinding().specifiedVoltage));
-    ShowText(kIsolationField, PrintStepNumber(component->GetVoltageIsolation()));
-    ShowText(kPowerField, PrintStepNumber(component->Power));
-    ShowText(kFrequencyField, PrintStepNumber(component->GetFrequency()));
-    ShowText(kDutyCycleField, PrintStepNumber(component->DutyCycle));
+    ShowText(kPrimaryVoltageField, FieldText(component->GetPrimaryWinding().specifiedVoltage));
+    ShowText(kIsolationField, FieldText(component->GetVoltageIsolation()));
+    ShowText(kPowerField, FieldText(component->Power));
+    ShowText(kFrequencyField, FieldText(component->GetFrequency()));
+    ShowText(kDutyCycleField, FieldText(component->DutyCycle));
     m_withReset = component->ResetWindingPresent;
     if (m_withReset)
         PlaceResetInStack(true);
@@ -120,19 +120,20 @@ void CTransformerElectricalPresenter::LoadValues()
 void CTransformerElectricalPresenter::CheckNumber(int control, AppMessage::Id empty, AppMessage::Id invalid,
                                                   bool zeroAllowed)
 {
-    const SNumberRead read = ReadStepNumber(Text(control), zeroAllowed);
-    if (read.state == NumberText::Empty)
+    const SNumberRead read =
+        ReadNumber(Text(control), zeroAllowed ? NumberRule::kStepValueOrZero : NumberRule::kStepValue);
+    if (read.state == NumberState::Empty)
         Fail(control, empty);
-    else if (read.state == NumberText::Invalid)
+    else if (read.state == NumberState::Invalid)
         Fail(control, invalid);
 }
 
 void CTransformerElectricalPresenter::CheckDutyCycle()
 {
-    const SNumberRead read = ReadStepNumber(Text(kDutyCycleField));
-    if (read.state == NumberText::Empty)
+    const SNumberRead read = ReadNumber(Text(kDutyCycleField), NumberRule::kStepValue);
+    if (read.state == NumberState::Empty)
         Fail(kDutyCycleField, AppMessage::DutyEmpty);
-    else if (read.state == NumberText::Invalid)
+    else if (read.state == NumberState::Invalid)
         Fail(kDutyCycleField, AppMessage::DutyInvalid);
     else if (Kind() == kForwardDoubleSwitch && read.value > 50.0)
         Fail(kDutyCycleField, AppMessage::DutyAboveHalf);
@@ -150,9 +151,11 @@ void CTransformerElectricalPresenter::CheckSecondaries()
 {
     for (int row = 0; row < m_rows; ++row)
     {
-        if (ReadStepNumber(Text(CellControl(row, kVoltageColumn))).state != NumberText::Valid)
+        if (ReadNumber(Text(CellControl(row, kVoltageColumn)), NumberRule::kStepValue).state !=
+            NumberState::Valid)
             FailCell(AppMessage::SecondaryVoltage, row);
-        if (ReadStepNumber(Text(CellControl(row, kCurrentColumn))).state != NumberText::Valid)
+        if (ReadNumber(Text(CellControl(row, kCurrentColumn)), NumberRule::kStepValue).state !=
+            NumberState::Valid)
             FailCell(AppMessage::SecondaryCurrent, row);
     }
 }
@@ -225,11 +228,12 @@ void CTransformerElectricalPresenter::OnResetWinding(bool with)
 
 void CTransformerElectricalPresenter::SettleEdit(int control, double stored)
 {
-    if (!AfterLaterSteps() || !IsEdited(control) || !DiffersFromStored(Text(control), stored))
+    if (!AfterLaterSteps() || !IsEdited(control) ||
+        !DiffersFrom(Text(control), NumberRule::kStepReading, stored))
         return;
     if (m_ports.navigator.ConfirmEarlierInputChange(StepIndex()) != InputChange::Undo)
         return;
-    ShowText(control, PrintStepNumber(stored));
+    ShowText(control, FieldText(stored));
     RefreshView();
 }
 
@@ -245,7 +249,7 @@ void CTransformerElectricalPresenter::SettleSecondaries(const CTransformerCompon
     auto edited = [&](std::size_t row, int column) {
         const int control = CellControl(static_cast<int>(row), column);
         const double stored = column == kVoltageColumn ? windings[row].specifiedVoltage : RowCurrent(component, row);
-        return IsEdited(control) && DiffersFromStored(Text(control), stored);
+        return IsEdited(control) && DiffersFrom(Text(control), NumberRule::kStepReading, stored);
     };
     bool any = false;
     for (std::size_t row = 0; row < rows && !any; ++row)
@@ -256,8 +260,9 @@ void CTransformerElectricalPresenter::SettleSecondaries(const CTransformerCompon
         return;
     for (std::size_t row = 0; row < rows; ++row)
     {
-        ShowText(CellControl(static_cast<int>(row), kVoltageColumn), PrintGeneral(windings[row].specifiedVoltage));
-        ShowText(CellControl(static_cast<int>(row), kCurrentColumn), PrintGeneral(RowCurrent(component, row)));
+        ShowText(CellControl(static_cast<int>(row), kVoltageColumn),
+                 GeneralText(windings[row].specifiedVoltage));
+        ShowText(CellControl(static_cast<int>(row), kCurrentColumn), GeneralText(RowCurrent(component, row)));
     }
     RefreshView();
 }

@@ -2,8 +2,8 @@
 
 #include "catalogue/RecordCache.h"
 #include "model/TransformerComponent.h"
+#include "ports/NumberField.h"
 #include "results/models/ModelNames.h"
-#include "wizard/steps/StepNumbers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -30,14 +30,14 @@ std::string JoinThicknesses(const std::vector<double>& thicknesses)
     {
         if (!joined.empty())
             joined += ',';
-        joined += PrintGeneral(thickness);
+        joined += GeneralText(thickness);
     }
     return joined;
 }
 
 CTransformerGeneralPresenter::InsulationRow RowOf(const CInsulation& insulation)
 {
-    return {insulation.GetMaterialName(), PrintGeneral(insulation.GetBreakdownStrength()),
+    return {insulation.GetMaterialName(), GeneralText(insulation.GetBreakdownStrength()),
             JoinThicknesses(insulation.GetThicknesses())};
 }
 
@@ -118,12 +118,13 @@ void CTransformerGeneralPresenter::LoadRows()
 void CTransformerGeneralPresenter::LoadFromTemplate(CTransformerComponent& component)
 {
     const TemplateProperties& values = m_ports.document.GetTemplateValues();
-    const SNumberRead density = ReadStepNumber(values.currentDensity);
-    ShowText(kCurrentDensityField, density.state == NumberText::Valid ? PrintStepNumber(density.value) : "");
-    if (const SNumberRead kadj = ReadStepNumber(values.kadj, true); kadj.state == NumberText::Valid)
+    const SNumberRead density = ReadNumber(values.currentDensity, NumberRule::kStepValue);
+    ShowText(kCurrentDensityField, density.state == NumberState::Valid ? FieldText(density.value) : "");
+    if (const SNumberRead kadj = ReadNumber(values.kadj, NumberRule::kStepValueOrZero);
+        kadj.state == NumberState::Valid)
         component.SetKadj(kadj.value);
-    if (const SNumberRead resistivity = ReadStepNumber(values.resistivity);
-        resistivity.state == NumberText::Valid)
+    if (const SNumberRead resistivity = ReadNumber(values.resistivity, NumberRule::kStepValue);
+        resistivity.state == NumberState::Valid)
         component.SetResistivityOfWire(resistivity.value);
 
     const int templateRow = FindRow(values.insulationMaterial);
@@ -141,10 +142,10 @@ void CTransformerGeneralPresenter::LoadFromDesign(const CTransformerComponent& c
 {
     const int row = FindRow(component.GetInsulation().GetMaterialName());
     m_insulation = row >= 0 ? m_rows[static_cast<std::size_t>(row)][0] : std::string();
-    ShowText(kCurrentDensityField, PrintStepNumber(component.GetCurrentDensity()));
-    ShowText(kEfficiencyField, PrintStepNumber(component.Efficiency));
+    ShowText(kCurrentDensityField, FieldText(component.GetCurrentDensity()));
+    ShowText(kEfficiencyField, FieldText(component.Efficiency));
     ShowText(kRegulationField,
-             component.Regulation > 0.0 ? PrintStepNumber(component.Regulation) : kDefaultRegulation);
+             component.Regulation > 0.0 ? FieldText(component.Regulation) : kDefaultRegulation);
 }
 
 // Template values are shown only until this step was stored once (a stored
@@ -186,10 +187,10 @@ void CTransformerGeneralPresenter::CheckSecondaries()
 void CTransformerGeneralPresenter::CheckPercent(int control, AppMessage::Id empty, AppMessage::Id invalid,
                                                 std::optional<AppMessage::Id> above100)
 {
-    const SNumberRead read = ReadStepNumber(Text(control), false, false);
-    if (read.state == NumberText::Empty)
+    const SNumberRead read = ReadNumber(Text(control), NumberRule::kStepValueAnyUnit);
+    if (read.state == NumberState::Empty)
         Fail(control, empty);
-    else if (read.state == NumberText::Invalid)
+    else if (read.state == NumberState::Invalid)
         Fail(control, invalid);
     else if (above100 && read.value > 100.0)
         Fail(control, *above100);
@@ -219,11 +220,11 @@ void CTransformerGeneralPresenter::CheckField(int control)
 std::string CTransformerGeneralPresenter::UncleanFields() const
 {
     std::string names;
-    if (ReadStepNumber(Text(kCurrentDensityField), false, false).longUnit)
+    if (ReadNumber(Text(kCurrentDensityField), NumberRule::kStepValueAnyUnit).longUnit)
         names += "Current Density ";
-    if (ReadStepNumber(Text(kEfficiencyField), false, false).longUnit)
+    if (ReadNumber(Text(kEfficiencyField), NumberRule::kStepValueAnyUnit).longUnit)
         names += " Efficiency ";
-    if (ShowsRegulation() && ReadStepNumber(Text(kRegulationField), false, false).longUnit)
+    if (ShowsRegulation() && ReadNumber(Text(kRegulationField), NumberRule::kStepValueAnyUnit).longUnit)
         names += "Regulation ";
     return names;
 }
@@ -286,21 +287,24 @@ bool CTransformerGeneralPresenter::StoreValues()
 
     // Edits are compared with the texts this page showed; each changed input
     // after step 3 was reached asks before the design is reset.
-    SettleEdit(kEfficiencyField, DiffersFromStored(Text(kEfficiencyField), component->Efficiency),
-               PrintStepNumber(component->Efficiency));
+    SettleEdit(kEfficiencyField,
+               DiffersFrom(Text(kEfficiencyField), NumberRule::kStepReading, component->Efficiency),
+               FieldText(component->Efficiency));
     if (ShowsRegulation())
-        SettleEdit(kRegulationField, DiffersFromStored(Text(kRegulationField), component->Regulation),
-                   PrintStepNumber(component->Regulation));
+        SettleEdit(kRegulationField,
+                   DiffersFrom(Text(kRegulationField), NumberRule::kStepReading, component->Regulation),
+                   FieldText(component->Regulation));
     SettleEdit(kSecondariesField, ReadCount(Text(kSecondariesField)) != component->NumSecondaries,
                std::to_string(component->NumSecondaries));
-    SettleEdit(kCurrentDensityField,
-               DiffersFromStored(Text(kCurrentDensityField), component->GetCurrentDensity()),
-               PrintStepNumber(component->GetCurrentDensity()));
+    SettleEdit(
+        kCurrentDensityField,
+        DiffersFrom(Text(kCurrentDensityField), NumberRule::kStepReading, component->GetCurrentDensity()),
+        FieldText(component->GetCurrentDensity()));
 
-    component->Efficiency = ReadStepNumber(Text(kEfficiencyField), false, false).value;
-    component->SetCurrentDensity(ReadStepNumber(Text(kCurrentDensityField), false, false).value);
-    const SNumberRead regulation = ReadStepNumber(Text(kRegulationField), false, false);
-    if (regulation.state == NumberText::Valid)
+    component->Efficiency = ReadNumber(Text(kEfficiencyField), NumberRule::kStepValueAnyUnit).value;
+    component->SetCurrentDensity(ReadNumber(Text(kCurrentDensityField), NumberRule::kStepValueAnyUnit).value);
+    const SNumberRead regulation = ReadNumber(Text(kRegulationField), NumberRule::kStepValueAnyUnit);
+    if (regulation.state == NumberState::Valid)
         component->Regulation = regulation.value;
     component->NumSecondaries = ReadCount(Text(kSecondariesField)).value_or(component->NumSecondaries);
     component->GetInsulation().LoadFromCatalogue(m_insulation);

@@ -1,11 +1,11 @@
 #include "wizard/steps/WindingList.h"
 
-#include "catalogue/DoubleEx.h"
-#include "util/TextCompare.h"
-#include "util/TextHelpers.h"
 #include "model/ComponentVisitor.h"
 #include "model/InductorComponent.h"
 #include "model/TransformerComponent.h"
+#include "ports/NumberField.h"
+#include "util/TextCompare.h"
+#include "util/TextHelpers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -19,26 +19,19 @@ namespace toroxa
 namespace
 {
 
-constexpr double kZeroTolerance = 2.220446049250313e-13;
-
 std::string NumberText(double value)
 {
-    if (value == kNoValue)
-        return {};
-    return CZtDoubleEx(value, 5).FormatText();
+    return FieldText(value);
 }
 
 /// A foil size typed into a cell: a number, no unknown suffix, not negative,
 /// and (unless zero is allowed) not zero.
 bool ReadFoilSize(const std::string& text, bool zeroAllowed, double& value)
 {
-    CZtDoubleEx number(text, 5);
-    if (!number.HasValue() || number.HasUnrecognisedSuffix() || std::isnan(number.GetValue()))
-        return false;
-    value = number.GetValue();
-    if (value < 0.0)
-        return false;
-    return zeroAllowed || std::fabs(value) >= kZeroTolerance;
+    const SNumberRead read =
+        ReadNumber(text, zeroAllowed ? NumberRule::kFoilSize : NumberRule::kFoilSizeAboveZero);
+    value = read.value;
+    return read.IsValid();
 }
 
 std::string RowName(const CMagComponent& component, std::size_t row, std::size_t rows)
@@ -247,8 +240,8 @@ void CWindingList::WriteInto(CMagComponent& component) const
         const std::vector<std::string>& cells = m_rows[i].cells;
         if (m_wireType == 2)
         {
-            wire.SetFoilHeight(CZtDoubleEx(cells[0], 5).GetValue());
-            wire.SetFoilWidth(CZtDoubleEx(cells[1], 5).GetValue());
+            wire.SetFoilHeight(CNumberField(NumberRule::kAnyNumber, cells[0]).Value());
+            wire.SetFoilWidth(CNumberField(NumberRule::kAnyNumber, cells[1]).Value());
             continue;
         }
         wire.SetWireType(typeText);

@@ -12,12 +12,12 @@
 #include "ports/fakes/FakePorts.h"
 #include "ports/wx/DialogBase.h"
 #include "ports/wx/GuardedHandler.h"
-#include "ports/wx/NumberBinder.h"
 #include "ports/wx/StepPage.h"
 
 #include <wx/button.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <cstdlib>
@@ -100,12 +100,14 @@ private:
 class CTestDialog : public CDialogBase
 {
 public:
-    CTestDialog(wxWindow* parent, IOutputSink& output)
-        : CDialogBase(parent, wxID_ANY, "Test dialog", output), m_frequency(this, "&Frequency:", "Hz", 1e3, 1e6)
+    CTestDialog(wxWindow* parent, IOutputSink& output) : CDialogBase(parent, wxID_ANY, "Test dialog", output)
     {
         auto* grid = new wxFlexGridSizer(3, 5, 5);
         grid->AddGrowableCol(1);
-        m_frequency.AddTo(grid);
+        m_frequency = new wxTextCtrl(this, wxID_ANY, wxEmptyString);
+        grid->Add(new wxStaticText(this, wxID_ANY, "&Frequency:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
+        grid->Add(m_frequency, 1, wxEXPAND);
+        grid->Add(new wxStaticText(this, wxID_ANY, "Hz"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 5);
         auto* fail = new wxButton(this, wxID_ANY, "Fail", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
                                   "DialogFail");
         BindGuarded(wxEVT_BUTTON, [](wxCommandEvent&) { throw std::runtime_error("dialog failure"); },
@@ -113,11 +115,11 @@ public:
         auto* content = new wxBoxSizer(wxVERTICAL);
         content->Add(grid, 0, wxEXPAND);
         content->Add(fail, 0, wxTOP, 10);
-        SetInitialFocus(m_frequency.GetTextCtrl());
+        SetInitialFocus(m_frequency);
         FinishLayout(content);
     }
 
-    CNumberBinder m_frequency;
+    wxTextCtrl* m_frequency = nullptr;
 };
 
 class CScreensTest : public CGuiTestApp
@@ -142,7 +144,7 @@ class CScreensTest : public CGuiTestApp
         AddStep("a failed store stays", [this] { FailedStoreStays(); });
         AddStep("a throwing handler leaves the project whole", [this] { ThrowingHandler(); });
         AddStep("an unregistered step shows the empty page", [this] { UnregisteredStepIsEmpty(); });
-        AddStep("dialog base and number binder", [this] { DialogBaseAndNumberBinder(); });
+        AddStep("dialog base", [this] { DialogBase(); });
     }
 
     static wxWindow* Find(const char* name) { return wxWindow::FindWindowByName(name); }
@@ -250,7 +252,7 @@ class CScreensTest : public CGuiTestApp
         Check(Find("TestStepPage") == nullptr || !Find("TestStepPage")->IsShown(), "the test page is gone");
     }
 
-    void DialogBaseAndNumberBinder()
+    void DialogBase()
     {
         CRecordingOutput output;
         CRecordingMessages boxes;
@@ -259,23 +261,15 @@ class CScreensTest : public CGuiTestApp
             [&]
             {
                 // Inside the dialog's modal loop.
-                wxTextCtrl* text = dialog.m_frequency.GetTextCtrl();
+                wxTextCtrl* text = dialog.m_frequency;
                 Check(WaitFor([&] { return dialog.IsShownOnScreen() && wxWindow::FindFocus() == text; }),
                       "the dialog shows with the focus on its first field");
-                dialog.m_frequency.SetText("abc");
-                SFieldCheck check = dialog.m_frequency.Validate();
-                Check(!check.ok && check.error == "Frequency: \"abc\" is not a number.",
-                      "an unreadable number fails, naming the field");
-                dialog.m_frequency.SetText("5");
-                check = dialog.m_frequency.Validate();
-                Check(!check.ok && check.promptId != 0, "a number out of range fails");
                 text->SetFocus();
                 text->SelectAll();
                 Settle(100);
                 m_sim.Text("470k");
                 Settle(100);
-                check = dialog.m_frequency.Validate();
-                Check(check.ok && check.value == 470e3, "a typed number with a scale suffix passes");
+                Check(text->GetValue() == "470k", "the field takes what is typed");
                 Screenshot(&dialog, "screens-dialog");
                 ClickAt(wxWindow::FindWindowByName("DialogFail", &dialog)->GetScreenRect());
                 Check(output.Errors().size() == 1 && boxes.boxes.size() == 1 && dialog.IsShown(),

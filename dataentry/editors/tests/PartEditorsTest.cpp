@@ -293,7 +293,7 @@ TEST_P(BobbinEditor, OpensEmptyAndShowsTheBobbinsOfTheChosenPart)
     EXPECT_TRUE(m_view.Enabled(B::Delete));
     m_editor->OnNext();
     EXPECT_EQ(m_view.texts[kBobbinPart], "B-100B");
-    EXPECT_EQ(m_view.texts[kBobbinWindowWidth], NumberText(8.5));
+    EXPECT_EQ(m_view.texts[kBobbinWindowWidth], FieldText(8.5));
 
     Choose(kBobbinCorePart, "E-200"); // no bobbins
     EXPECT_EQ(m_view.texts[kBobbinPart], "");

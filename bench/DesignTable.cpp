@@ -12,7 +12,7 @@
 #include "model/DesignEngineDriver.h"
 #include "model/InductorComponent.h"
 #include "model/TransformerComponent.h"
-#include "wizard/transfer/ReportTransfer.h"
+#include "model/ReportTransfer.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,6 +1,7 @@
 #include "app/project/ProjectFile.h"
 
 #include "app/project/ProjectRecords.h"
+#include "model/DesignKinds.h"
 
 #include <charconv>
 #include <stdexcept>
@@ -10,11 +11,6 @@ namespace toroxa
 
 namespace
 {
-
-bool IsInductorKind(int kind)
-{
-    return kind == kDcInductor;
-}
 
 // True when the design holds the component and report classes of the kind.
 bool MatchesKind(const SDesignRef& design, int kind)
@@ -33,7 +29,7 @@ bool MatchesKind(const SDesignRef& design, int kind)
 std::string WriteProjectFile(int useTemplate, int reachedStep, int designKind,
                              const std::vector<SDesignRef>& designs, int defaultDesign)
 {
-    if (designKind < 0 || designKind > kDcInductor)
+    if (!IsDesignKind(designKind))
         throw std::invalid_argument("design kind " + std::to_string(designKind) + " cannot be saved");
     if (reachedStep < 0 || reachedStep > kResultsStep)
         throw std::invalid_argument("step " + std::to_string(reachedStep) + " cannot be saved");
@@ -96,7 +92,7 @@ static void ReadProjectBody(CFrxReader& in, SProjectFile& file)
     file.designKind = in.ReadInt32();
     if (file.reachedStep < 0 || file.reachedStep > kResultsStep)
         throw CFrxFormatError("the project file names step " + std::to_string(file.reachedStep));
-    if (file.designKind < 0 || file.designKind > kDcInductor)
+    if (!IsDesignKind(file.designKind))
         throw CFrxFormatError("the project file names design kind " + std::to_string(file.designKind));
     const std::int32_t n = in.ReadInt32();
     if (n < 0 || n > kMaxDesigns)

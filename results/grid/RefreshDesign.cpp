@@ -5,7 +5,7 @@
 #include "framework/Messages.h"
 #include "model/InductorComponent.h"
 #include "model/TransformerComponent.h"
-#include "wizard/transfer/ReportTransfer.h"
+#include "model/ReportTransfer.h"
 
 namespace toroxa
 {

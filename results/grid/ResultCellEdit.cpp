@@ -7,6 +7,7 @@
 #include "catalogue/TextCompare.h"
 #include "framework/Messages.h"
 #include "model/InductorComponent.h"
+#include "model/NoGap.h"
 #include "model/TransformerComponent.h"
 
 #include <algorithm>
@@ -29,7 +30,6 @@ constexpr unsigned long kMsgSeparation = 1121;
 constexpr unsigned long kMsgStrands = 1130;
 constexpr unsigned long kMsgEndInsulation = 1131;
 constexpr unsigned long kMsgGaugeNotListed = 1042;
-constexpr double kNoGap = 1e-9;
 
 /// The number of a cell text: an engineering number with an optional scale
 /// suffix and at most one unit character ("50m", "50mV"; not "50mVs").
@@ -226,7 +226,7 @@ CellEditOutcome CResultsGridModel::ValidateCell(int row, int col, const std::str
     {
         if (!number || *number < 0.0)
             return refuse(kMsgGap);
-        const double v = Nearly(*number, 0.0) ? kNoGap : *number;
+        const double v = Nearly(*number, 0.0) ? kNoGapMm : *number;
         ApplyChange(cell, bit, !Nearly(v, c.GetGap()), [&](bool edited) { e.SetGap(edited ? v : c.GetGap()); });
         return accept();
     }

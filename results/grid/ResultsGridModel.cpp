@@ -6,8 +6,9 @@
 #include "framework/Messages.h"
 #include "model/DesignTypes.h"
 #include "model/InductorComponent.h"
+#include "model/NoGap.h"
 #include "model/TransformerComponent.h"
-#include "wizard/transfer/ReportTransfer.h"
+#include "model/ReportTransfer.h"
 
 #include <algorithm>
 #include <string>
@@ -21,7 +22,6 @@ constexpr const char* kMessageModule = "DUZUVER";
 constexpr unsigned long kMessageDoesNotFit = 1104;
 constexpr unsigned long kMessageSkinDepth = 1105;
 constexpr unsigned long kMessageNoWire = 1111;
-constexpr double kNoGap = 1e-9;
 
 std::string Txt(double value)
 {
@@ -350,7 +350,7 @@ void CResultsGridModel::BuildCoreDetails()
     if (kind == kFlybackTransformer || kind == kDcInductor)
     {
         WriteLabel(s + 17, kColInputLabel, "GAP* (mm)");
-        WriteTxt(s + 17, kColInputValue, c.GetGap() == kNoGap ? 0.0 : c.GetGap(), InputControl());
+        WriteTxt(s + 17, kColInputValue, IsNoGap(c.GetGap()) ? 0.0 : c.GetGap(), InputControl());
         MarkInput(s + 17, kColInputValue, ResultField::Gap);
     }
     else

@@ -1,6 +1,7 @@
 #include "results/models/SubcircuitText.h"
 
-#include "results/models/ModelNames.h"
+#include "model/ModelNames.h"
+#include "model/NoGap.h"
 
 #include <array>
 #include <charconv>
@@ -15,7 +16,6 @@ namespace
 {
 
 constexpr std::string_view kEol = "\r\n";
-constexpr double kNoGap = 1e-9; // the gap value that stands for "no gap"
 
 enum class Family
 {
@@ -45,7 +45,7 @@ SCoreValues CoreValues(const CMagComponent& component, bool withGap)
     v.id = toroid ? core.geometry.GetWindowWidth() / 10.0 : 0.0;
     v.area = core.geometry.GetMinCrossSectionArea() / 100.0;
     if (withGap)
-        v.gap = component.GetGap() == kNoGap ? 0.0 : component.GetGap() / 10.0;
+        v.gap = IsNoGap(component.GetGap()) ? 0.0 : component.GetGap() / 10.0;
     v.br = core.GetMaterial().GetBr() * 10000.0;
     v.bm = core.GetMaterial().GetBMax() * 10000.0;
     // The simulator's factor from A/m to oersted.

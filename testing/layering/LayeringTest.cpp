@@ -87,14 +87,6 @@ const std::set<std::string> kKnownExceptions = {
     "catalogue/odbc/IDSQLDirect.cpp -> catalogue/StatusCodes.h",
     "catalogue/odbc/IDSQLDirectRows.cpp -> catalogue/StatusCodes.h",
     "catalogue/odbc/OdbcText.h -> catalogue/TextCompare.h",
-    // The model-name rules live with the model writers but the wizard's
-    // steps name the model too.
-    "wizard/steps/ComponentStepPresenter.cpp -> results/models/ModelNames.h",
-    "wizard/steps/TransformerGeneralPresenter.cpp -> results/models/ModelNames.h",
-    // The report transfer lives with the wizard but the results grid uses it
-    // too.
-    "results/grid/RefreshDesign.cpp -> wizard/transfer/ReportTransfer.h",
-    "results/grid/ResultsGridModel.cpp -> wizard/transfer/ReportTransfer.h",
 };
 // Not visible in #include lines, so not checked here: catalogue/import's
 // CoreShapes.cpp calls functions that CoreFamilies.cpp defines for

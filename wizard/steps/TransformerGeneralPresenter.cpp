@@ -2,7 +2,7 @@
 
 #include "catalogue/RecordCache.h"
 #include "model/TransformerComponent.h"
-#include "results/models/ModelNames.h"
+#include "model/ModelNames.h"
 #include "wizard/steps/StepNumbers.h"
 
 #include "framework/Messages.h"

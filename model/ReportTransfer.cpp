@@ -1,4 +1,4 @@
-#include "wizard/transfer/ReportTransfer.h"
+#include "model/ReportTransfer.h"
 
 #include <algorithm>
 #include <climits>

@@ -18,10 +18,8 @@ bool MatchesKind(const SDesignRef& design, int kind)
     if (design.component == nullptr || design.report == nullptr)
         return false;
     if (IsInductorKind(kind))
-        return dynamic_cast<const CInductorComponent*>(design.component) != nullptr &&
-               dynamic_cast<const InductorManufactureReport*>(design.report) != nullptr;
-    return dynamic_cast<const CTransformerComponent*>(design.component) != nullptr &&
-           dynamic_cast<const CTransformerManufactureReport*>(design.report) != nullptr;
+        return AsInductor(design.component) != nullptr && AsInductor(design.report) != nullptr;
+    return AsTransformer(design.component) != nullptr && AsTransformer(design.report) != nullptr;
 }
 
 } // namespace
@@ -47,21 +45,22 @@ std::string WriteProjectFile(int useTemplate, int reachedStep, int designKind,
     out.WriteInt32(static_cast<std::int32_t>(n));
     for (std::size_t i = 0; i < n; ++i)
     {
-        if (IsInductorKind(designKind))
-        {
-            WriteInductorComponentRecord(out, dynamic_cast<const CInductorComponent&>(*designs[i].component));
-            if (withReports)
-                WriteInductorReportRecord(out,
-                                          dynamic_cast<const InductorManufactureReport&>(*designs[i].report));
-        }
-        else
-        {
-            WriteTransformerComponentRecord(
-                out, dynamic_cast<const CTransformerComponent&>(*designs[i].component));
-            if (withReports)
-                WriteTransformerReportRecord(
-                    out, dynamic_cast<const CTransformerManufactureReport&>(*designs[i].report));
-        }
+        // MatchesKind made sure the component and the report are of the kind.
+        const CManufactureReport* report = designs[i].report;
+        Visit(
+            *designs[i].component,
+            [&](const CTransformerComponent& transformer)
+            {
+                WriteTransformerComponentRecord(out, transformer);
+                if (withReports)
+                    WriteTransformerReportRecord(out, *AsTransformer(report));
+            },
+            [&](const CInductorComponent& inductor)
+            {
+                WriteInductorComponentRecord(out, inductor);
+                if (withReports)
+                    WriteInductorReportRecord(out, *AsInductor(report));
+            });
     }
     out.WriteText(kProjectFileVersion);
     out.WriteInt32(defaultDesign);

@@ -117,18 +117,20 @@ CWinding* CResultsGridModel::WindingIn(CMagComponent* component, int winding) co
 {
     if (!component || winding < 0)
         return nullptr;
-    if (auto* t = dynamic_cast<CTransformerComponent*>(component))
-    {
-        if (winding == 0)
-            return &t->GetPrimaryWinding();
-        if (m_nResetWindingCol != 0 && winding == m_s + 1)
-            return &t->GetResetWinding();
-        auto& secondaries = t->GetSecondaryWindings();
-        const auto index = static_cast<std::size_t>(winding - 1);
-        return index < secondaries.size() ? &secondaries[index] : nullptr;
-    }
-    auto& l = dynamic_cast<CInductorComponent&>(*component);
-    return winding == 0 && !l.Windings.empty() ? &l.Windings.front() : nullptr;
+    return Visit(
+        *component,
+        [&](CTransformerComponent& t) -> CWinding*
+        {
+            if (winding == 0)
+                return &t.GetPrimaryWinding();
+            if (m_nResetWindingCol != 0 && winding == m_s + 1)
+                return &t.GetResetWinding();
+            auto& secondaries = t.GetSecondaryWindings();
+            const auto index = static_cast<std::size_t>(winding - 1);
+            return index < secondaries.size() ? &secondaries[index] : nullptr;
+        },
+        [&](CInductorComponent& l) -> CWinding*
+        { return winding == 0 && !l.Windings.empty() ? &l.Windings.front() : nullptr; });
 }
 
 void CResultsGridModel::ApplyChange(SResultsCell& cell, std::uint16_t bit, bool differs,
@@ -232,8 +234,8 @@ CellEditOutcome CResultsGridModel::ValidateCell(int row, int col, const std::str
     }
     case ResultField::Separation:
     {
-        auto* ct = dynamic_cast<CTransformerComponent*>(&c);
-        auto* et = dynamic_cast<CTransformerComponent*>(&e);
+        const CTransformerComponent* ct = AsTransformer(&c);
+        CTransformerComponent* et = AsTransformer(&e);
         if (!ct || !et)
             return CellEditOutcome::NoCheck;
         if (!number || *number < 0.0)
@@ -321,10 +323,7 @@ CellEditOutcome CResultsGridModel::ValidateCell(int row, int col, const std::str
             if (!EqualsIgnoringCase(insulation.GetMaterialName(), text))
                 continue;
             e.SetInsulation(insulation);
-            if (auto* et = dynamic_cast<CTransformerComponent*>(&e))
-                et->SetInsulationAllWindings(insulation);
-            else if (auto* el = dynamic_cast<CInductorComponent*>(&e))
-                el->SetInsulationAllWindings(insulation);
+            Visit(e, [&](auto& kind) { kind.SetInsulationAllWindings(insulation); });
         }
         cell.text = e.GetInsulation().GetMaterialName();
         return CellEditOutcome::Accepted;

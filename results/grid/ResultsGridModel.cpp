@@ -7,8 +7,8 @@
 #include "model/DesignTypes.h"
 #include "model/InductorComponent.h"
 #include "model/NoGap.h"
-#include "model/TransformerComponent.h"
 #include "model/ReportTransfer.h"
+#include "model/TransformerComponent.h"
 
 #include <algorithm>
 #include <string>
@@ -57,6 +57,13 @@ std::string WireStandardName(STANDARD standard)
     default:
         return "None";
     }
+}
+
+/// True for a transformer with a reset winding.
+bool HasResetWinding(const CMagComponent& component)
+{
+    const CTransformerComponent* transformer = AsTransformer(&component);
+    return transformer && transformer->ResetWindingPresent;
 }
 
 const SResultsCell& EmptyCell()
@@ -195,8 +202,7 @@ SFitRange CResultsGridModel::FitRange() const
 {
     if (!m_pComponent || m_rows == 0)
         return {};
-    const auto* transformer = dynamic_cast<const CTransformerComponent*>(m_pComponent.get());
-    const bool reset = transformer && transformer->ResetWindingPresent;
+    const bool reset = HasResetWinding(*m_pComponent);
     const int w = std::max(0, m_pComponent->GetNumSecondaries()) + (reset ? 1 : 0);
     const bool forwardWithReset = reset && m_pComponent->GetKind() == kForwardSingleSwitch;
     return {forwardWithReset ? w + 21 : w + 22, w + 6};
@@ -216,10 +222,6 @@ bool CResultsGridModel::BuildResultsGrid(IResultsDocument& document)
 bool CResultsGridModel::BuildResultsGrid(const CMagComponent& component, const CManufactureReport& report,
                                          bool connected, const std::string& designTypeName)
 {
-    const bool inductor = dynamic_cast<const CInductorComponent*>(&component) != nullptr;
-    if (!inductor && !dynamic_cast<const CTransformerComponent*>(&component))
-        return false;
-
     // 1. Working copies.
     component.Clone(m_pComponent);
     report.clone(m_pReport);
@@ -237,8 +239,7 @@ bool CResultsGridModel::BuildResultsGrid(const CMagComponent& component, const C
     m_s = m_pComponent->GetNumSecondaries();
     if (m_s < 0)
         m_s = 0;
-    const auto* transformer = dynamic_cast<const CTransformerComponent*>(m_pComponent.get());
-    const bool reset = transformer && transformer->ResetWindingPresent;
+    const bool reset = HasResetWinding(*m_pComponent);
     m_t = reset ? m_s + 1 : m_s;
     m_rows = m_s + 22;
     m_cols = m_t + 6;
@@ -268,50 +269,57 @@ bool CResultsGridModel::BuildResultsGrid(const CMagComponent& component, const C
 
 void CResultsGridModel::BuildInputSide(const std::string& designTypeName)
 {
-    const CMagComponent& c = *m_pComponent;
-    const int s = m_s;
     WriteLabel(0, kColInputLabel, "Input Parameters");
     Cover(0, kColInputLabel, 0, kColInputValue);
     WriteLabel(1, kColInputLabel, "Electrical Specifications");
     Cover(1, kColInputLabel, 1, kColInputValue);
     const std::string status = m_pReport->getDesignStatus() == 0 ? "Success" : "Error";
+    Visit(
+        *m_pComponent,
+        [&](const CTransformerComponent& t) { BuildTransformerInputs(t, designTypeName, status); },
+        [&](const CInductorComponent& l) { BuildInductorInputs(l, designTypeName, status); });
+}
 
-    if (const auto* t = dynamic_cast<const CTransformerComponent*>(&c))
+void CResultsGridModel::BuildTransformerInputs(const CTransformerComponent& t,
+                                               const std::string& designTypeName, const std::string& status)
+{
+    const int s = m_s;
+    WriteLabel(2, kColInputLabel, "Primary Voltage (V)");
+    WriteTxt(2, kColInputValue, t.GetPrimaryWinding().specifiedVoltage);
+    const auto& secondaries = t.GetSecondaryWindings();
+    for (int i = 1; i <= s; ++i)
     {
-        WriteLabel(2, kColInputLabel, "Primary Voltage (V)");
-        WriteTxt(2, kColInputValue, t->GetPrimaryWinding().specifiedVoltage);
-        const auto& secondaries = t->GetSecondaryWindings();
-        for (int i = 1; i <= s; ++i)
-        {
-            WriteLabel(i + 2, kColInputLabel, "Secondary Voltage " + std::to_string(i) + " (V)");
-            if (static_cast<std::size_t>(i) <= secondaries.size())
-                WriteTxt(i + 2, kColInputValue, secondaries[static_cast<std::size_t>(i - 1)].specifiedVoltage);
-        }
-        WriteLabel(s + 3, kColInputLabel, "Power (Watts)");
-        WriteTxt(s + 3, kColInputValue, t->Power);
-        WriteLabel(s + 4, kColInputLabel, "Frequency (Hz.)");
-        WriteTxt(s + 4, kColInputValue, c.GetFrequency());
-        WriteLabel(s + 5, kColInputLabel, "Efficiency (%)");
-        WriteTxt(s + 5, kColInputValue, c.GetEfficiency());
-        if (c.GetKind() == kPowerTransformer)
-        {
-            WriteLabel(s + 6, kColInputLabel, "Regulation (%)");
-            WriteTxt(s + 6, kColInputValue, t->Regulation);
-        }
-        else
-        {
-            WriteLabel(s + 6, kColInputLabel, "Duty Cycle (%)");
-            WriteTxt(s + 6, kColInputValue, t->DutyCycle);
-        }
-        WriteLabel(s + 7, kColInputLabel, "Component Type");
-        Write(s + 7, kColInputValue, designTypeName, CellControl::Static);
-        WriteLabel(s + 9, kColInputLabel, "Design Status");
-        Write(s + 9, kColInputValue, status, CellControl::Static);
-        StyleLabels(1, kColInputLabel, s + 7, kColInputLabel);
-        StyleLabels(s + 9, kColInputLabel, s + 9, kColInputLabel);
-        return;
+        WriteLabel(i + 2, kColInputLabel, "Secondary Voltage " + std::to_string(i) + " (V)");
+        if (static_cast<std::size_t>(i) <= secondaries.size())
+            WriteTxt(i + 2, kColInputValue, secondaries[static_cast<std::size_t>(i - 1)].specifiedVoltage);
     }
-    const auto& l = dynamic_cast<const CInductorComponent&>(c);
+    WriteLabel(s + 3, kColInputLabel, "Power (Watts)");
+    WriteTxt(s + 3, kColInputValue, t.Power);
+    WriteLabel(s + 4, kColInputLabel, "Frequency (Hz.)");
+    WriteTxt(s + 4, kColInputValue, t.GetFrequency());
+    WriteLabel(s + 5, kColInputLabel, "Efficiency (%)");
+    WriteTxt(s + 5, kColInputValue, t.GetEfficiency());
+    if (t.GetKind() == kPowerTransformer)
+    {
+        WriteLabel(s + 6, kColInputLabel, "Regulation (%)");
+        WriteTxt(s + 6, kColInputValue, t.Regulation);
+    }
+    else
+    {
+        WriteLabel(s + 6, kColInputLabel, "Duty Cycle (%)");
+        WriteTxt(s + 6, kColInputValue, t.DutyCycle);
+    }
+    WriteLabel(s + 7, kColInputLabel, "Component Type");
+    Write(s + 7, kColInputValue, designTypeName, CellControl::Static);
+    WriteLabel(s + 9, kColInputLabel, "Design Status");
+    Write(s + 9, kColInputValue, status, CellControl::Static);
+    StyleLabels(1, kColInputLabel, s + 7, kColInputLabel);
+    StyleLabels(s + 9, kColInputLabel, s + 9, kColInputLabel);
+}
+
+void CResultsGridModel::BuildInductorInputs(const CInductorComponent& l, const std::string& designTypeName,
+                                            const std::string& status)
+{
     WriteLabel(2, kColInputLabel, "Inductance (H)");
     WriteNum(2, kColInputValue, l.Inductance, CellControl::Default);
     WriteLabel(3, kColInputLabel, "AC Current (A)");
@@ -321,7 +329,7 @@ void CResultsGridModel::BuildInputSide(const std::string& designTypeName)
     WriteLabel(5, kColInputLabel, "Component Type");
     Write(5, kColInputValue, designTypeName, CellControl::Static);
     WriteLabel(6, kColInputLabel, "Frequency (Hz.)");
-    WriteTxt(6, kColInputValue, c.GetFrequency());
+    WriteTxt(6, kColInputValue, l.GetFrequency());
     WriteLabel(9, kColInputLabel, "Design Status");
     Write(9, kColInputValue, status, CellControl::Static);
     StyleLabels(1, kColInputLabel, 6, kColInputLabel);
@@ -358,7 +366,7 @@ void CResultsGridModel::BuildCoreDetails()
         WriteLabel(s + 17, kColInputLabel, "GAP (mm)");
         NotApplicable(s + 17, kColInputValue);
     }
-    if (const auto* t = dynamic_cast<const CTransformerComponent*>(&c))
+    if (const CTransformerComponent* t = AsTransformer(&c))
     {
         WriteLabel(s + 18, kColInputLabel, "Voltage Isolation (mm)*");
         WriteTxt(s + 18, kColInputValue, t->PrimarytoSecondarySeparation, InputControl());
@@ -508,7 +516,7 @@ void CResultsGridModel::ReportWindingFlags(const CWinding& w, const std::string&
     if ((flags & kFlagDoesNotFit) != 0 && !fitReported)
     {
         result = vmGetMessageText(line, kMessageModule, kMessageDoesNotFit, name);
-        fitReported = dynamic_cast<const CTransformerComponent*>(m_pComponent.get()) != nullptr;
+        fitReported = AsTransformer(m_pComponent.get()) != nullptr;
     }
     else if ((flags & kFlagSkinDepthExceeded) != 0)
     {
@@ -540,8 +548,8 @@ void CResultsGridModel::BuildWindingColumn(const CWinding& w, int col, int windi
         WriteNum(3, col, w.GetACCurrent());
     WriteNum(4, col, w.GetDCCurrent());
     WriteInt(5, col, w.GetTurns());
-    if (inductor)
-        WriteNum(6, col, dynamic_cast<const CInductorComponent&>(c).Inductance);
+    if (const CInductorComponent* l = inductor ? AsInductor(&c) : nullptr)
+        WriteNum(6, col, l->Inductance);
     else if (primary)
         WriteNum(6, col, w.GetInductance());
     else
@@ -600,40 +608,47 @@ void CResultsGridModel::BuildWindingColumn(const CWinding& w, int col, int windi
 
 void CResultsGridModel::BuildWindingColumns()
 {
+    Visit(
+        *m_pComponent, [&](const CTransformerComponent& t) { BuildTransformerWindingColumns(t); },
+        [&](const CInductorComponent& l) { BuildInductorWindingColumn(l); });
+}
+
+void CResultsGridModel::BuildTransformerWindingColumns(const CTransformerComponent& t)
+{
     bool fitReported = false;
-    if (const auto* t = dynamic_cast<const CTransformerComponent*>(m_pComponent.get()))
+    ReportWindingFlags(t.GetPrimaryWinding(), "P0", fitReported);
+    BuildWindingColumn(t.GetPrimaryWinding(), kColFirstWinding, 0, "P0");
+    const auto& secondaries = t.GetSecondaryWindings();
+    for (std::size_t i = 0; i < secondaries.size(); ++i)
     {
-        ReportWindingFlags(t->GetPrimaryWinding(), "P0", fitReported);
-        BuildWindingColumn(t->GetPrimaryWinding(), kColFirstWinding, 0, "P0");
-        const auto& secondaries = t->GetSecondaryWindings();
-        for (std::size_t i = 0; i < secondaries.size(); ++i)
-        {
-            const int col = kColFirstWinding + 1 + static_cast<int>(i);
-            if (col > m_nLastWindingCol - (m_nResetWindingCol != 0 ? 1 : 0))
-                break; // more secondaries listed than counted: no column for them
-            const std::string name = "S" + std::to_string(i);
-            ReportWindingFlags(secondaries[i], name, fitReported);
-            BuildWindingColumn(secondaries[i], col, static_cast<int>(i) + 1, name);
-        }
-        if (m_nResetWindingCol != 0)
-        {
-            ReportWindingFlags(t->GetResetWinding(), "RESET", fitReported);
-            BuildWindingColumn(t->GetResetWinding(), m_nResetWindingCol, m_s + 1, "RESET");
-        }
-        if (secondaries.empty())
-        {
-            for (int col = kColFirstWinding; col <= m_t + 4; ++col)
-            {
-                const std::string name =
-                    col == kColFirstWinding ? "P0" : "S" + std::to_string(col - kColFirstWinding - 1);
-                Write(2, col, name, CellControl::Static);
-                for (int row = 3; row <= 21; ++row)
-                    Write(row, col, std::string(), CellControl::Static);
-            }
-        }
-        return;
+        const int col = kColFirstWinding + 1 + static_cast<int>(i);
+        if (col > m_nLastWindingCol - (m_nResetWindingCol != 0 ? 1 : 0))
+            break; // more secondaries listed than counted: no column for them
+        const std::string name = "S" + std::to_string(i);
+        ReportWindingFlags(secondaries[i], name, fitReported);
+        BuildWindingColumn(secondaries[i], col, static_cast<int>(i) + 1, name);
     }
-    const auto& l = dynamic_cast<const CInductorComponent&>(*m_pComponent);
+    if (m_nResetWindingCol != 0)
+    {
+        ReportWindingFlags(t.GetResetWinding(), "RESET", fitReported);
+        BuildWindingColumn(t.GetResetWinding(), m_nResetWindingCol, m_s + 1, "RESET");
+    }
+    if (secondaries.empty())
+    {
+        for (int col = kColFirstWinding; col <= m_t + 4; ++col)
+        {
+            const std::string name =
+                col == kColFirstWinding ? "P0" : "S" + std::to_string(col - kColFirstWinding - 1);
+            Write(2, col, name, CellControl::Static);
+            for (int row = 3; row <= 21; ++row)
+                Write(row, col, std::string(), CellControl::Static);
+        }
+    }
+}
+
+void CResultsGridModel::BuildInductorWindingColumn(const CInductorComponent& l)
+{
+    bool fitReported = false;
     if (l.Windings.empty())
     {
         Write(2, kColFirstWinding, std::string(), CellControl::Static);

@@ -195,6 +195,10 @@ private:
     CellControl InputControl() const { return m_connected ? CellControl::Edit : CellControl::Static; }
 
     void BuildInputSide(const std::string& designTypeName);
+    void BuildTransformerInputs(const CTransformerComponent& t, const std::string& designTypeName,
+                                const std::string& status);
+    void BuildInductorInputs(const CInductorComponent& l, const std::string& designTypeName,
+                             const std::string& status);
     CWinding* ShownWinding(int winding) const;
     CWinding* EditWinding(int winding) const;
     CWinding* WindingIn(CMagComponent* component, int winding) const;
@@ -205,6 +209,8 @@ private:
     void BuildWindingColumn(const CWinding& w, int col, int winding, const std::string& name);
     void ReportWindingFlags(const CWinding& w, const std::string& name, bool& fitReported);
     void BuildWindingColumns();
+    void BuildTransformerWindingColumns(const CTransformerComponent& t);
+    void BuildInductorWindingColumn(const CInductorComponent& l);
     void BuildCalculatedValues();
 
     int m_nDesignIndex = 0;

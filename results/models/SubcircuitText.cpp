@@ -332,8 +332,8 @@ SModelText InductorSubcircuitText(const CInductorComponent& c, const std::tm& wh
 
 SModelText SubcircuitTextForKind(int kind, const CMagComponent& component, const std::tm& when)
 {
-    const auto* transformer = dynamic_cast<const CTransformerComponent*>(&component);
-    const auto* inductor = dynamic_cast<const CInductorComponent*>(&component);
+    const CTransformerComponent* transformer = AsTransformer(&component);
+    const CInductorComponent* inductor = AsInductor(&component);
     switch (kind)
     {
     case kPowerTransformer:

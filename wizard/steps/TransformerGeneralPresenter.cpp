@@ -1,8 +1,8 @@
 #include "wizard/steps/TransformerGeneralPresenter.h"
 
 #include "catalogue/RecordCache.h"
-#include "model/TransformerComponent.h"
 #include "model/ModelNames.h"
+#include "model/TransformerComponent.h"
 #include "wizard/steps/StepNumbers.h"
 
 #include "framework/Messages.h"
@@ -76,7 +76,7 @@ CTransformerGeneralPresenter::CTransformerGeneralPresenter(const SShellPorts& po
 
 CTransformerComponent* CTransformerGeneralPresenter::Transformer() const
 {
-    return dynamic_cast<CTransformerComponent*>(m_ports.document.GetComponent(0));
+    return AsTransformer(m_ports.document.GetComponent(0));
 }
 
 int CTransformerGeneralPresenter::Kind() const

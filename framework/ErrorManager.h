@@ -2,6 +2,8 @@
 // The catalogue manager: which catalogue files make up each message module,
 // and registering them the first time a message of the module is raised.
 
+#include "framework/MessageNumbers.h"
+
 #include <list>
 #include <map>
 #include <string>
@@ -10,11 +12,11 @@ namespace toroxa
 {
 
 /// Module of this program's own messages.
-inline constexpr const char* kDuzuver = "DUZUVER";
+inline constexpr const char* kDuzuver = AppMessage::kModule;
 /// Module of the messages common to the product family.
-inline constexpr const char* kVmCommn = "VMCOMMN";
+inline constexpr const char* kVmCommn = CommonMessage::kModule;
 /// Module of the program's resource strings (see vmLoadString).
-inline constexpr const char* kResourceModule = "vmFerrodyn";
+inline constexpr const char* kResourceModule = ResourceString::kModule;
 
 class vmErrorManager
 {

@@ -1,14 +1,13 @@
 #pragma once
 // What a screen's presenter may reach of the application shell: the step
 // navigation, the active project document, the catalogue and the design
-// driver's services, and the output window. Numbered message boxes go
-// through the messaging framework (vmMessageBox and friends of
-// framework/Messages.h), whose presenter the application installs and the
-// tests replace by a recording one.
+// driver's services, the output window, and the numbered messages
+// (ports/MessagePort.h).
 //
 // The application implements these over its navigator, document and output
 // window; the tests use the fakes of ports/fakes. No window system here.
 
+#include "ports/MessagePort.h"
 #include "ports/OutputPort.h"
 #include "ports/TemplateValues.h"
 #include "ports/WizardTypes.h"
@@ -146,6 +145,7 @@ struct SShellPorts
     IDocumentPort& document;
     ICataloguePort& catalogue;
     IOutputSink& output;
+    IMessagePort& messages;
 
     /// An error line (kind 2) in the output window.
     void OutputError(const std::string& text) const

@@ -1,6 +1,6 @@
 #pragma once
 // The shell's side of the screens' ports: the navigator, the active project
-// document, the catalogue and the output window of the running
+// document, the catalogue, the output window and the messages of the running
 // application, as the pages, dialogs and presenters reach them.
 
 #include "ports/ShellPorts.h"
@@ -89,13 +89,14 @@ class CAppPorts
 public:
     explicit CAppPorts(CFerrodynApp& app);
 
-    SShellPorts Get() { return SShellPorts{m_navigator, m_document, m_catalogue, m_output}; }
+    SShellPorts Get() { return SShellPorts{m_navigator, m_document, m_catalogue, m_output, m_messages}; }
 
 private:
     CAppNavigatorPort m_navigator;
     CAppDocumentPort m_document;
     CAppCataloguePort m_catalogue;
     IOutputSink& m_output;
+    CFrameworkMessagePort m_messages;
 };
 
 } // namespace toroxa

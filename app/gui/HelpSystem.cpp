@@ -7,6 +7,7 @@
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/html/helpctrl.h>
+#include <wx/html/helpfrm.h>
 
 #include <filesystem>
 #include <map>
@@ -23,6 +24,31 @@ std::map<const wxWindow*, unsigned>& ContextIds()
     return ids;
 }
 
+// The help frame is placed over the main window between its creation and
+// its first show. Placed only after wxHtmlHelpController::Display, which
+// creates and shows it, GTK has already laid it out once at a stand-in size
+// of 2 by 1 pixels, too small for its tool bar; a position and client size
+// set before the first show avoid that, as for every window.
+class CHelpController : public wxHtmlHelpController
+{
+public:
+    using wxHtmlHelpController::wxHtmlHelpController;
+
+protected:
+    wxHtmlHelpFrame* CreateHelpFrame(wxHtmlHelpData* data) override
+    {
+        auto* frame = new wxHtmlHelpFrame(data);
+        frame->SetController(this);
+        frame->SetTitleFormat(m_titleFormat);
+        frame->Create(m_parentWindow, wxID_ANY, wxEmptyString, m_FrameStyle, m_Config, m_ConfigRoot);
+        frame->SetShouldPreventAppExit(m_shouldPreventAppExit);
+        const wxWindow* main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+        PlaceOverOwner(*frame, main, ShareOfOwner(main, 0.8, wxSize(900, 640)));
+        m_helpFrame = frame;
+        return frame;
+    }
+};
+
 } // namespace
 
 CHelpSystem::CHelpSystem() = default;
@@ -35,7 +61,7 @@ int CHelpSystem::Initialize()
     if (book.empty())
         return kHelpErrorBookNotFound;
     if (!m_controller)
-        m_controller = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE);
+        m_controller = std::make_unique<CHelpController>(wxHF_DEFAULT_STYLE);
     const wxString project = wxString::FromUTF8((book / (std::string(kHelpBook) + ".hhp")).string());
     if (!m_controller->AddBook(wxFileName(project)))
         return kHelpErrorBookNotFound;
@@ -60,17 +86,11 @@ int CHelpSystem::ShowTag(const std::string& book, const std::string& tag)
     const std::filesystem::path page = HelpPagePath(folder, tag);
     if (!std::filesystem::is_regular_file(page, error))
         return kHelpErrorTopicNotFound;
+    // A new help window opens over the main window, large enough for the
+    // contents beside a page (CPlacedHelpFrame); one the user has moved
+    // stays where it is.
     if (!m_controller->Display(wxString::FromUTF8(page.filename().string())))
         return kHelpErrorTopicNotFound;
-    // A new help window opens over the main window, large enough for the
-    // contents beside a page; one the user has moved stays where it is.
-    wxFrame* frame = m_controller->GetFrame();
-    if (frame && frame != m_placedFrame)
-    {
-        const wxWindow* main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-        PlaceOverOwner(*frame, main, ShareOfOwner(main, 0.8, wxSize(900, 640)));
-        m_placedFrame = frame;
-    }
     return 0;
 }
 

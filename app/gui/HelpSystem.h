@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-class wxFrame;
 class wxHtmlHelpController;
 
 namespace toroxa
@@ -46,8 +45,6 @@ public:
 
 private:
     std::unique_ptr<wxHtmlHelpController> m_controller;
-    /// The help frame already placed over the main window.
-    const wxFrame* m_placedFrame = nullptr;
     std::string m_bookFolder;
     std::string m_documentationFolder;
     std::string m_lastTag;

@@ -8,8 +8,6 @@ namespace toroxa::test
 namespace
 {
 
-constexpr const char* kModule = "DUZUVER";
-
 bool ValidSlot(int slot)
 {
     return slot >= 0 && slot < kDesignSlotCount;
@@ -39,7 +37,7 @@ CRecordingMessages::~CRecordingMessages()
 int CRecordingMessages::ShowMessageBox(const std::string& text, const std::string& caption, unsigned style,
                                        unsigned)
 {
-    boxes.push_back({text, caption, style});
+    boxes.push_back({text, caption, style, {}, 0});
     if (answers.empty())
         return defaultAnswer;
     const int answer = answers.front();
@@ -51,6 +49,19 @@ int CRecordingMessages::ShowDnsBox(const SDnsBoxRequest& request, bool& dontShow
 {
     dontShowAgain = false;
     return ShowMessageBox(request.text, request.module, request.buttonSet | request.icon, 0);
+}
+
+int CRecordingMessages::ShowNumbered(const char* module, unsigned long number, unsigned style,
+                                     const std::vector<QbParam>& values)
+{
+    const std::size_t before = boxes.size();
+    const int answer = CFrameworkMessagePort::ShowNumbered(module, number, style, values);
+    if (boxes.size() > before)
+    {
+        boxes.back().module = module;
+        boxes.back().number = number;
+    }
+    return answer;
 }
 
 std::string CRecordingMessages::MessageText(unsigned long number, const char* module)
@@ -183,10 +194,10 @@ InputChange CFakeNavigator::ConfirmEarlierInputChange(int k)
         return InputChange::Keep;
     if (!m_catalogue.IsConnected())
     {
-        vmMessageBox(kModule, 1009, 0, 0);
+        m_messages.Inform(AppMessage::NoCatalogueForChange);
         return InputChange::Undo;
     }
-    if (vmMessageBox(kModule, 1013, MB_YESNO | MB_ICONQUESTION, 0) == IDNO)
+    if (m_messages.Ask(AppMessage::ConfirmInvalidation) == IDNO)
         return InputChange::Undo;
     state.reachedStep = k;
     ShowSteps(k);

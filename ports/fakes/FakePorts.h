@@ -1,8 +1,8 @@
 #pragma once
 // Test doubles of the shell ports: a document with its own design slots, a
 // navigator that follows the step protocol on that document, a catalogue
-// whose state the test sets, an output sink and a message presenter that
-// record what the user would see. CFakeShell bundles them.
+// whose state the test sets, an output sink and a message port that record
+// what the user would see. CFakeShell bundles them.
 
 #include "ports/ShellPorts.h"
 
@@ -34,9 +34,11 @@ public:
     std::vector<SLine> lines;
 };
 
-/// Records every message box and answers from a script. Installs itself as
-/// the framework's presenter for its lifetime.
-class CRecordingMessages : public IMessagePresenter
+/// Records every message box and answers from a script: the message port's
+/// boxes and those raised through the framework, for it installs itself as
+/// the framework's presenter for its lifetime. The port's texts and boxes
+/// come from the built-in catalogues, as the program's do.
+class CRecordingMessages : public IMessagePresenter, public CFrameworkMessagePort
 {
 public:
     struct SBox
@@ -44,6 +46,9 @@ public:
         std::string text;
         std::string caption;
         unsigned style = 0;
+        /// The message shown through the port ("" and 0 for other boxes).
+        std::string module;
+        unsigned long number = 0;
     };
 
     CRecordingMessages();
@@ -53,11 +58,13 @@ public:
 
     int ShowMessageBox(const std::string& text, const std::string& caption, unsigned style, unsigned) override;
     int ShowDnsBox(const SDnsBoxRequest& request, bool& dontShowAgain) override;
+    int ShowNumbered(const char* module, unsigned long number, unsigned style,
+                     const std::vector<QbParam>& values) override;
 
     /// The text of a numbered message without values, as the box shows it.
-    static std::string MessageText(unsigned long number, const char* module = "DUZUVER");
+    static std::string MessageText(unsigned long number, const char* module = AppMessage::kModule);
     /// True when a box showed that message's text.
-    bool Showed(unsigned long number, const char* module = "DUZUVER") const;
+    bool Showed(unsigned long number, const char* module = AppMessage::kModule) const;
 
     std::vector<SBox> boxes;
     /// The answers of the next boxes, first first; then defaultAnswer.
@@ -145,8 +152,8 @@ public:
 class CFakeNavigator : public INavigatorPort
 {
 public:
-    CFakeNavigator(IDocumentPort& document, ICataloguePort& catalogue)
-        : m_document(document), m_catalogue(catalogue)
+    CFakeNavigator(IDocumentPort& document, ICataloguePort& catalogue, IMessagePort& messages)
+        : m_document(document), m_catalogue(catalogue), m_messages(messages)
     {
     }
 
@@ -165,6 +172,7 @@ public:
 private:
     IDocumentPort& m_document;
     ICataloguePort& m_catalogue;
+    IMessagePort& m_messages;
 };
 
 /// Every fake, wired to each other, and the message recorder.
@@ -174,9 +182,9 @@ struct CFakeShell
     CFakeDocument document;
     CFakeCatalogue catalogue;
     CRecordingOutput output;
-    CFakeNavigator navigator{document, catalogue};
+    CFakeNavigator navigator{document, catalogue, messages};
 
-    SShellPorts Ports() { return SShellPorts{navigator, document, catalogue, output}; }
+    SShellPorts Ports() { return SShellPorts{navigator, document, catalogue, output, messages}; }
 };
 
 } // namespace toroxa::test

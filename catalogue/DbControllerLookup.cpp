@@ -10,6 +10,7 @@
 #include "catalogue/StatusCodes.h"
 
 #include <algorithm>
+#include <functional>
 #include <unordered_set>
 
 namespace toroxa
@@ -54,6 +55,43 @@ CRememberedRows CoresInMaterial(const std::vector<const CRememberedRows*>& table
             rows.push_back(row);
     SortRows(rows, {core_column::kAreaProduct}, static_cast<int>(core_column::kPart));
     return rows;
+}
+
+// The same rows composed from two simpler questions that lookups of other
+// materials share: the cores of the vendor's family in that order, and the
+// parts made in the material. An empty keep keeps every part.
+SComposedQuestion CoresInMaterialComposed(const CDbSession& s, const std::string& vendor,
+                                          const std::string& family, const std::string& material,
+                                          std::function<bool(double)> keep)
+{
+    SComposedQuestion question;
+    question.parts.push_back(
+        {"SELECT " + s.Columns(kTableCore) +
+             " FROM core WHERE Manufacturer = ? AND FamilyName = ? ORDER BY core.AreaProduct ASC, " +
+             s.ByteOrder("core.Manufacturer_Part_Number"),
+         {vendor, family}});
+    question.parts.push_back(
+        {"SELECT Part_Num FROM PartNumMaterialMap WHERE Material_Name = ? AND Manufacturer = ? "
+         "AND FamilyName = ?",
+         {material, vendor, family}});
+    question.compose = [keep = std::move(keep)](const std::vector<const CRememberedRows*>& answers)
+    {
+        std::unordered_set<std::string> parts;
+        for (const auto& row : *answers[1])
+            parts.insert(row[0].text);
+        CRememberedRows rows;
+        for (const auto& row : *answers[0])
+        {
+            if (!parts.contains(row[core_column::kPart].text))
+                continue;
+            // As in SQL, a part without an area product passes no bound.
+            const std::optional<double> product = CellNumber(row[core_column::kAreaProduct]);
+            if (!keep || (product && keep(*product)))
+                rows.push_back(row);
+        }
+        return rows;
+    };
+    return question;
 }
 
 } // namespace
@@ -240,22 +278,31 @@ int CDbControllerInterface::FindCore(const std::string& vendor, const std::strin
             const CSqlParam value = Num(areaProduct);
             CDbSession s = LookupSession();
             const double bound = value.GetDouble();
-            s.Query("SELECT " + s.Columns(kTableCore) + kCoresInMaterial +
-                        (strictlyLarger ? " AND AreaProduct > ?" : " AND AreaProduct >= ?") +
-                        " ORDER BY core.AreaProduct ASC, " + s.ByteOrder("core.Manufacturer_Part_Number") +
-                        " LIMIT 1",
-                    {vendor, family, material, vendor, family, value}, {kTableCore, kTablePartNumMaterialMap},
-                    [&](const std::vector<const CRememberedRows*>& tables)
-                    {
-                        CRememberedRows rows = CoresInMaterial(tables, vendor, family, material,
-                                                               [&](double product) {
-                                                                   return strictlyLarger ? product > bound
-                                                                                         : product >= bound;
-                                                               });
-                        if (rows.size() > 1)
-                            rows.resize(1);
-                        return rows;
-                    });
+            const auto keep = [bound, strictlyLarger](double product)
+            { return strictlyLarger ? product > bound : product >= bound; };
+            SComposedQuestion composed = CoresInMaterialComposed(s, vendor, family, material, keep);
+            composed.compose =
+                [all = std::move(composed.compose)](const std::vector<const CRememberedRows*>& answers)
+            {
+                CRememberedRows rows = all(answers);
+                if (rows.size() > 1)
+                    rows.resize(1);
+                return rows;
+            };
+            s.Query(
+                "SELECT " + s.Columns(kTableCore) + kCoresInMaterial +
+                    (strictlyLarger ? " AND AreaProduct > ?" : " AND AreaProduct >= ?") +
+                    " ORDER BY core.AreaProduct ASC, " + s.ByteOrder("core.Manufacturer_Part_Number") +
+                    " LIMIT 1",
+                {vendor, family, material, vendor, family, value}, {kTableCore, kTablePartNumMaterialMap},
+                [&](const std::vector<const CRememberedRows*>& tables)
+                {
+                    CRememberedRows rows = CoresInMaterial(tables, vendor, family, material, keep);
+                    if (rows.size() > 1)
+                        rows.resize(1);
+                    return rows;
+                },
+                &composed);
             if (!s.Fetch())
                 return kNoCoreForAreaProduct;
             ReadGeometry(s, out);
@@ -301,11 +348,14 @@ int CDbControllerInterface::GetCoresForMaterial(const std::string& vendor, const
             RequireText(family, kEmptyFamily);
             RequireText(material, kEmptyName);
             CDbSession s = LookupSession();
-            s.Query("SELECT " + s.Columns(kTableCore) + kCoresInMaterial + " ORDER BY core.AreaProduct ASC, " +
-                        s.ByteOrder("core.Manufacturer_Part_Number"),
-                    {vendor, family, material, vendor, family}, {kTableCore, kTablePartNumMaterialMap},
-                    [&](const std::vector<const CRememberedRows*>& tables)
-                    { return CoresInMaterial(tables, vendor, family, material, [](double) { return true; }); });
+            const SComposedQuestion composed = CoresInMaterialComposed(s, vendor, family, material, {});
+            s.Query(
+                "SELECT " + s.Columns(kTableCore) + kCoresInMaterial + " ORDER BY core.AreaProduct ASC, " +
+                    s.ByteOrder("core.Manufacturer_Part_Number"),
+                {vendor, family, material, vendor, family}, {kTableCore, kTablePartNumMaterialMap},
+                [&](const std::vector<const CRememberedRows*>& tables)
+                { return CoresInMaterial(tables, vendor, family, material, [](double) { return true; }); },
+                &composed);
             while (s.Fetch())
             {
                 CCoreGeometry geometry;

@@ -5,7 +5,7 @@
 
 #include "catalogue/DbControllerInterface.h"
 #include "catalogue/DbControllerSession.h"
-#include "catalogue/odbc/OdbcText.h"
+#include "util/TextCompare.h"
 
 #include <algorithm>
 

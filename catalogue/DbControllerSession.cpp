@@ -4,6 +4,7 @@
 #include "catalogue/Schema.h"
 #include "catalogue/StatusCodes.h"
 #include "catalogue/StorableText.h"
+#include "util/TextHelpers.h"
 
 #include <algorithm>
 #include <charconv>
@@ -73,24 +74,6 @@ bool IsUniqueViolation(const CDbException& failure)
             return true;
     }
     return false;
-}
-
-int LeadingInteger(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-    {
-        value = value * 10 + (text[i] - '0');
-        if (value > std::numeric_limits<int>::max())
-            return negative ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
-    }
-    return static_cast<int>(negative ? -value : value);
 }
 
 namespace
@@ -231,9 +214,10 @@ void CDbSession::Query(std::string_view sql, const std::vector<CSqlParam>& param
 }
 
 void CDbSession::Query(std::string_view sql, const std::vector<CSqlParam>& params,
-                       const std::vector<std::string_view>& tables, const CTableFilter& filter)
+                       const std::vector<std::string_view>& tables, const CTableFilter& filter,
+                       const SComposedQuestion* composed)
 {
-    if (!m_channel || m_channel->wholeTableAfter <= 0)
+    if (!m_channel || (m_channel->wholeTableAfter <= 0 && !composed))
         return Query(sql, params);
     m_rows.reset();
     m_next = 0;
@@ -244,17 +228,43 @@ void CDbSession::Query(std::string_view sql, const std::vector<CSqlParam>& param
         return;
     }
     const std::uint64_t writesBefore = m_writes->load();
-    std::vector<std::shared_ptr<const CRememberedRows>> whole;
-    for (std::string_view table : tables)
-        if (auto rows = WholeTable(table))
-            whole.push_back(std::move(rows));
-    if (whole.size() != tables.size())
-        return RunAndRemember(sql, params, key);
+    if (m_channel->wholeTableAfter > 0)
+    {
+        std::vector<std::shared_ptr<const CRememberedRows>> whole;
+        for (std::string_view table : tables)
+            if (auto rows = WholeTable(table))
+                whole.push_back(std::move(rows));
+        if (whole.size() == tables.size())
+        {
+            std::vector<const CRememberedRows*> views;
+            for (const auto& rows : whole)
+                views.push_back(rows.get());
+            auto rows = std::make_shared<CRememberedRows>(filter(views));
+            m_rows = rows;
+            Remember(key, std::move(rows), writesBefore);
+            return;
+        }
+    }
+    if (composed)
+        return ComposeAndRemember(*composed, key, writesBefore);
+    RunAndRemember(sql, params, key);
+}
+
+void CDbSession::ComposeAndRemember(const SComposedQuestion& composed, const std::string& key,
+                                    std::uint64_t writesBefore)
+{
+    std::vector<std::shared_ptr<const CRememberedRows>> answers;
+    for (const auto& part : composed.parts)
+    {
+        Query(part.sql, part.params);
+        answers.push_back(m_rows);
+    }
     std::vector<const CRememberedRows*> views;
-    for (const auto& rows : whole)
+    for (const auto& rows : answers)
         views.push_back(rows.get());
-    auto rows = std::make_shared<CRememberedRows>(filter(views));
+    auto rows = std::make_shared<CRememberedRows>(composed.compose(views));
     m_rows = rows;
+    m_next = 0;
     Remember(key, std::move(rows), writesBefore);
 }
 

@@ -136,6 +136,22 @@ struct CLookupChannel
 /// that answer the question, in the order its statement gives.
 using CTableFilter = std::function<CRememberedRows(const std::vector<const CRememberedRows*>& tables)>;
 
+/// A question whose answer a lookup session may build from the answers of
+/// simpler questions, each asked and remembered on its own: compose gets
+/// their rows in order and gives the answer's rows. Many questions that
+/// share a large part (the cores of a family, asked for each material the
+/// family is made in) then read that part once.
+struct SComposedQuestion
+{
+    struct SPart
+    {
+        std::string sql;
+        std::vector<CSqlParam> params;
+    };
+    std::vector<SPart> parts;
+    CTableFilter compose;
+};
+
 /// The number a whole-table cell holds, as the database compares it: none for
 /// an empty cell or text that is not one plain finite number.
 std::optional<double> CellNumber(const CRememberedCell& cell);
@@ -177,8 +193,11 @@ public:
     /// named tables read whole (filter gives the same rows in the same
     /// order): so a sweep over the catalogue reads each table once per write
     /// generation instead of asking hundreds of questions.
+    /// Where the tables are too large to read whole and composed is given,
+    /// a lookup session answers from its parts instead of running sql.
     void Query(std::string_view sql, const std::vector<CSqlParam>& params,
-               const std::vector<std::string_view>& tables, const CTableFilter& filter);
+               const std::vector<std::string_view>& tables, const CTableFilter& filter,
+               const SComposedQuestion* composed = nullptr);
     /// Runs an INSERT, UPDATE or DELETE; returns the rows it changed. Texts
     /// are bound in their stored form (StoredParams); text the catalogue
     /// cannot hold (StorableText.h) raises 69 before it runs.
@@ -211,6 +230,8 @@ private:
     void EnsureConnected();
     void Wrote();
     void RunAndRemember(std::string_view sql, const std::vector<CSqlParam>& params, const std::string& key);
+    void ComposeAndRemember(const SComposedQuestion& composed, const std::string& key,
+                            std::uint64_t writesBefore);
     void Remember(const std::string& key, std::shared_ptr<CRememberedRows> rows, std::uint64_t writesBefore);
     std::shared_ptr<const CRememberedRows> WholeTable(std::string_view table);
     std::shared_ptr<const CRememberedRows> ReadWholeTable(std::string_view table);
@@ -230,9 +251,6 @@ private:
     std::shared_ptr<const CRememberedRows> m_rows; ///< rows of the last query
     std::size_t m_next = 0;                        ///< index of the row after the current one
 };
-
-/// Leading decimal digits of a text, as C's atoi reads them.
-int LeadingInteger(std::string_view text);
 
 // Readers of one result row whose columns are a table's Columns() in order.
 CVendor ReadVendor(CDbSession& s);

@@ -1,7 +1,7 @@
 #include "catalogue/Schema.h"
 
 #include "catalogue/StatusCodes.h"
-#include "catalogue/odbc/OdbcText.h"
+#include "util/TextCompare.h"
 
 #include <algorithm>
 
@@ -51,7 +51,10 @@ std::vector<CTableDef> BuildTables()
           {"Core_Ly", N},
           {"SurfaceArea", N}},
          {{"Manufacturer_Part_Number", "Manufacturer"}},
-         {{"Manufacturer", "FamilyName", "AreaProduct"}}},
+         // Covering: the cores of a family in area-product order are read
+         // from the index alone, without a visit to each row.
+         {{"Manufacturer", "FamilyName", "AreaProduct", "Manufacturer_Part_Number", "CoreVolume", "MPL",
+           "MinCrossSectionArea", "CoreWt", "WindowHt", "WindowWdt", "Core_Lx", "Core_Ly", "SurfaceArea"}}},
         {kTablePartNumMaterialMap,
          {{"Part_Num", T}, {"Material_Name", T}, {"Manufacturer", T}, {"FamilyName", T}},
          {{"Part_Num", "Material_Name", "Manufacturer"}},
@@ -186,6 +189,11 @@ std::string IndexName(const CTableDef& table, const std::vector<std::string_view
         for (char c : column)
             name += LowerAscii(c);
     }
+    // PostgreSQL cuts names at 63 bytes (with a notice); cut them here so
+    // that every database has the same name.
+    constexpr std::size_t kLongestName = 63;
+    if (name.size() > kLongestName)
+        name.resize(kLongestName);
     return name;
 }
 

@@ -2,6 +2,8 @@
 // Status codes shared by the catalogue, the design driver and the design
 // engines, and the fixed table of their texts.
 
+#include "catalogue/odbc/StatusCode.h"
+
 #include <string>
 #include <string_view>
 
@@ -10,21 +12,6 @@ namespace toroxa
 
 // Codes 0..72 exist; 0 is success.
 inline constexpr int kStatusCount = 73;
-
-// Named codes used across the program.
-enum StatusCode : int
-{
-    kStatusOk = 0,
-    kStatusDatabaseError = 3,
-    kStatusUnexpected = 4,
-    kStatusQueryFailed = 9,
-    kStatusConnectFailed = 53,
-    kStatusWriteFailed = 58,
-    kStatusTextNotStorable = 69, ///< text the catalogue cannot hold (see StorableText.h)
-    kStatusCatalogueBusy = 70,   ///< another program holds the catalogue locked; nothing was changed
-    kStatusServerGone = 71,      ///< the database server cannot be reached or the connection was lost
-    kStatusKeyRace = 72,         ///< another program stored the same entry at the same moment
-};
 
 /// Codes of the catalogue's operations and lookups.
 namespace status

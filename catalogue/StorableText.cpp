@@ -1,5 +1,7 @@
 #include "catalogue/StorableText.h"
 
+#include "util/TextHelpers.h"
+
 namespace toroxa
 {
 namespace
@@ -59,8 +61,7 @@ bool IsUtf8(std::string_view text)
 
 std::string StoredText(std::string_view text)
 {
-    const auto end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
+    return TrimTrailingBlanks(text);
 }
 
 bool IsBlankText(std::string_view text)

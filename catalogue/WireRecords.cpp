@@ -2,7 +2,7 @@
 
 #include "catalogue/RecordCache.h"
 
-#include "catalogue/TextCompare.h"
+#include "util/TextCompare.h"
 
 #include <algorithm>
 

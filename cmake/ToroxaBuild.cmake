@@ -34,13 +34,12 @@ if(TOROXA_FUZZ)
   target_link_options(toroxa_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# Headers of wxWidgets are warning-noisy under the strict set; wx targets
-# use this reduced set instead.
+# The wx half (ports/wx, res, controls, the screens' views, app/gui, the
+# GUI tests) takes the same strict set: wxWidgets' own headers come in as
+# system includes (toroxa_wx in ToroxaWx.cmake), so only the project's code
+# is held to it.
 add_library(toroxa_wx_warnings INTERFACE)
-target_compile_options(toroxa_wx_warnings INTERFACE
-  -Wall -Wextra -Wno-deprecated-copy -Wno-cast-function-type
-  $<${TOROXA_GCC12_RELEASE}:-Wno-restrict>
-  $<$<BOOL:${TOROXA_WERROR}>:-Werror>)
+target_link_libraries(toroxa_wx_warnings INTERFACE toroxa_warnings)
 
 # toroxa_library(<name> SOURCES ... [DEPS ...])
 # A static GUI-free library with the strict warning set.

@@ -7,7 +7,13 @@
 
 #include "controls/model/ColumnRows.h"
 
+// wx's inline GetWidestItem reads a member through a pointer GCC cannot
+// prove set; its header is a system header, yet the warning of the inlined
+// code reaches every file that derives from the box.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnull-dereference"
 #include <wx/odcombo.h>
+#pragma GCC diagnostic pop
 
 #include <string>
 #include <vector>

@@ -1,7 +1,8 @@
 #pragma once
 // The physical build of the windings: conductor choice (single wire,
 // multistrand bundle, foil), insulation, layout on a bobbin or a toroid,
-// and the fit in the window.
+// and the fit in the window. BuildWindings (WindingBuild.cpp) runs the
+// steps WindingBuildSteps.h names, each in a file of its own.
 //
 // Meanings given to the winding inputs:
 // - Width: the foil width as a fraction of the winding length along the leg

@@ -1,6 +1,10 @@
 #include "framework/Messages.h"
 
+#include "util/TextHelpers.h"
+
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -30,25 +34,6 @@ int ShowBox(const std::string& text, const std::string& caption, unsigned style,
         return presenter->ShowMessageBox(text, caption, style, helpContext);
     std::fprintf(stderr, "%s\n", text.c_str());
     return vmDefaultBoxResult(style);
-}
-
-// The leading decimal integer of a text, as atoi reads it; out-of-range
-// values saturate instead of being undefined.
-long long LeadingInteger(const std::string& text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    long long value = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
-    {
-        if (value < 1000000000000LL)
-            value = value * 10 + (text[i] - '0');
-    }
-    return negative ? -value : value;
 }
 
 } // namespace
@@ -196,8 +181,7 @@ int vmParseMessageTag(const char* text, std::string& module, int* number)
     module = value.substr(open + 1, dash - open - 1);
     if (number)
     {
-        const long long parsed = LeadingInteger(value.substr(dash + 1, close - dash - 1));
-        *number = parsed > 2147483647LL ? 2147483647 : parsed < -2147483647LL ? -2147483647 : static_cast<int>(parsed);
+        *number = std::max(LeadingInteger(value.substr(dash + 1, close - dash - 1)), -INT_MAX);
     }
     return 0;
 }

@@ -5,7 +5,7 @@
 
 #include "model/DesignEngineDriver.h"
 
-#include "catalogue/TextCompare.h"
+#include "util/TextCompare.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,6 +1,8 @@
 #include "util/IniFile.h"
 
 #include "util/AtomicFile.h"
+#include "util/TextCompare.h"
+#include "util/TextHelpers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,29 +19,6 @@ namespace toroxa
 
 namespace
 {
-
-std::string Trim(std::string_view text)
-{
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
-        ++begin;
-    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
-        --end;
-    return std::string(text.substr(begin, end - begin));
-}
-
-bool SameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-    {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
 
 std::string Unquote(std::string value)
 {
@@ -171,7 +150,7 @@ int CIniFile::FindSection(std::string_view section) const
 {
     for (std::size_t i = 0; i < m_sections.size(); ++i)
     {
-        if (SameName(m_sections[i], Trim(section)))
+        if (EqualsIgnoringCase(m_sections[i], Trim(section)))
             return static_cast<int>(i);
     }
     return -1;
@@ -185,7 +164,7 @@ std::optional<std::string> CIniFile::GetValue(std::string_view section, std::str
     const std::string wanted = Trim(key);
     for (const auto& line : m_lines)
     {
-        if (line.section == index && !line.key.empty() && SameName(line.key, wanted))
+        if (line.section == index && !line.key.empty() && EqualsIgnoringCase(line.key, wanted))
             return line.value;
     }
     return std::nullopt;
@@ -246,7 +225,7 @@ void CIniFile::SetValue(std::string_view section, std::string_view key, std::str
         auto& line = m_lines[i];
         if (line.section != index)
             continue;
-        if (!line.key.empty() && SameName(line.key, keyName))
+        if (!line.key.empty() && EqualsIgnoringCase(line.key, keyName))
         {
             line = fresh;
             return;

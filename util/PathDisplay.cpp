@@ -1,6 +1,8 @@
 // Display forms of CPathName: shortened, relative and display paths.
 #include "util/PathName.h"
 
+#include "util/TextCompare.h"
+
 #include "util/TokenList.h"
 
 #include <algorithm>
@@ -18,12 +20,6 @@ bool SameChar(char a, char b, bool caseSensitive)
     if (caseSensitive)
         return a == b;
     return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-}
-
-bool SameText(const std::string& a, const std::string& b, bool caseSensitive)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return SameChar(x, y, caseSensitive); });
 }
 
 std::string WorkingFolder()
@@ -222,7 +218,7 @@ std::string CPathName::GetRelativePath(const char* base, bool allowUp) const
     int index = 0;
     if (IsUNC())
     {
-        if (!SameText(from.GetUNCShare(), GetUNCShare(), false))
+        if (!EqualsIgnoringCase(from.GetUNCShare(), GetUNCShare()))
             return m_path;
         index = 2;
     }

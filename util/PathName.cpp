@@ -1,8 +1,5 @@
 #include "util/PathName.h"
 
-#include "framework/InstallLayout.h"
-#include "framework/Messages.h"
-
 #include <cctype>
 #include <cstring>
 #include <unistd.h>
@@ -426,12 +423,11 @@ CPathName CPathName::MoveToDirectory(const std::string& dir)
     return previous;
 }
 
-CPathName GetModuleDirectory()
+CPathName GetModuleDirectory(const std::string& programPath)
 {
-    const std::string exe = vmGetExecutablePath();
-    if (exe.empty())
+    if (programPath.empty())
         return CPathName();
-    CPathName program(exe, CPathName::KeepUnchanged{});
+    CPathName program(programPath, CPathName::KeepUnchanged{});
     return CPathName(program.GetDirectory());
 }
 
@@ -521,11 +517,6 @@ void CStringTranslateChars(std::string& text, const char* from, const char* to)
         if (const char* at = std::strchr(from, c); at && c != '\0')
             c = to[at - from];
     }
-}
-
-std::string CStringFromResource(unsigned long id)
-{
-    return vmLoadString(id);
 }
 
 } // namespace toroxa

@@ -180,8 +180,10 @@ private:
     PathStyle m_style = PathStyle::Posix;
 };
 
-/// The folder of the running program, with a trailing separator.
-CPathName GetModuleDirectory();
+/// The folder of the program at programPath (for the running program
+/// framework's vmGetExecutablePath()), with a trailing separator; unset for
+/// an empty path.
+CPathName GetModuleDirectory(const std::string& programPath);
 
 /// A shortened form of a path text for display in maximum characters; the
 /// out-length gets the result's length, or the negative of the least length
@@ -207,7 +209,5 @@ void CStringRemoveChars(std::string& text, const std::string& set);
 void CStringRemoveWhitespace(std::string& text);
 void CStringCollapseWhitespace(std::string& text);
 void CStringTranslateChars(std::string& text, const char* from, const char* to);
-/// A string of the program's string table; empty when there is none.
-std::string CStringFromResource(unsigned long id);
 
 } // namespace toroxa

@@ -1,6 +1,5 @@
 #include "util/ProfilePathList.h"
 
-#include "framework/SimtraLocator.h"
 #include "util/IniFile.h"
 
 #include <cctype>
@@ -23,7 +22,7 @@ SimtraLocator& Locator()
 
 std::string LocateSimtra()
 {
-    return Locator() ? Locator()() : vmGetSimtraIniPath();
+    return Locator() ? Locator()() : std::string();
 }
 
 bool IsSep(char c)

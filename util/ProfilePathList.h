@@ -15,7 +15,10 @@ namespace toroxa
 /// Gives the full path of the simulator's configuration file, or empty.
 using SimtraLocator = std::function<std::string()>;
 
-/// Replaces the locator (tests); an empty function restores vmGetSimtraIniPath.
+/// Installs the locator: the application installs framework's
+/// vmGetSimtraIniPath at start-up, tests their own. Without one (an empty
+/// function) there is no configuration file: relative entries are dropped
+/// and reads and writes without a file name find nothing.
 void SetSimtraLocatorForProfiles(SimtraLocator locator);
 
 /// Reads the key into buffer (at most size - 1 characters). 0 when nothing

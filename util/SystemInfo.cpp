@@ -1,6 +1,5 @@
 #include "util/SystemInfo.h"
 
-#include "framework/Messages.h"
 #include "util/TokenList.h"
 
 #include <pwd.h>
@@ -9,14 +8,6 @@
 
 namespace toroxa
 {
-
-namespace
-{
-
-constexpr std::size_t kMaxRegisteredLength = 79;
-constexpr unsigned kSystemModalWarning = MB_SYSTEMMODAL | MB_ICONWARNING;
-
-} // namespace
 
 std::string GetRegisteredOwner()
 {
@@ -28,13 +19,6 @@ std::string GetRegisteredOwner()
     std::string name = found->pw_gecos;
     name = name.substr(0, name.find(','));
     return name.size() > kMaxRegisteredLength ? std::string() : name;
-}
-
-std::string GetRegisteredOrganization()
-{
-    const std::string organization =
-        vmGetProfileStore().GetProfileString(kOrganizationSection, kOrganizationKey, "");
-    return organization.size() > kMaxRegisteredLength ? std::string() : organization;
 }
 
 bool ShellShowsExtension(const std::string& /*extension*/)
@@ -63,25 +47,6 @@ void SplitCommandLine(const std::string& commandLine, std::string& program, std:
     }
     if (!program.empty())
         program = "\"" + program + "\"";
-}
-
-int ShellOpenWithFallback(const std::string& target)
-{
-    return vmOpenDocument(target) ? 0 : 1;
-}
-
-int ShellOpenOrWarn(const std::string& target, const char* module, unsigned long number)
-{
-    if (ShellOpenWithFallback(target) == 0)
-        return 0;
-    return vmMessageBox(module, number, kSystemModalWarning, 0);
-}
-
-int ShellOpenOrWarnResource(const std::string& target, unsigned long stringId)
-{
-    if (ShellOpenWithFallback(target) == 0)
-        return 0;
-    return vmTextMessageBox(vmLoadString(stringId), kSystemModalWarning, static_cast<unsigned>(stringId));
 }
 
 } // namespace toroxa

@@ -1,17 +1,32 @@
 #pragma once
-// Helpers on C texts and numbers: a debug log, field and token scanning,
-// wildcard matching and renaming, netlist number parsing, stepping the
-// number or letter at the end of a name, natural ordering and small sums.
+// Helpers on texts and numbers: trimming, the leading integer of a text, a
+// debug log, field and token scanning, wildcard matching and renaming,
+// netlist number parsing, stepping the number or letter at the end of a
+// name, natural ordering and small sums.
 
 #include <ctime>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace toroxa
 {
 
 inline constexpr int kSpiceValueError = 1404;
 inline constexpr int kWildcardRenameError = 1405;
+
+/// text without the white space at both ends (blank, tab, line feed,
+/// vertical tab, form feed, carriage return); TrimView without a copy.
+std::string Trim(std::string_view text);
+std::string_view TrimView(std::string_view text) noexcept;
+
+/// text without the blanks at its end (fixed-width database columns).
+std::string TrimTrailingBlanks(std::string_view text);
+
+/// The leading decimal integer of text as C's atoi reads it (white space
+/// skipped, an optional sign, the digits up to the first other character);
+/// 0 without digits. Values beyond the int range give its nearest end.
+int LeadingInteger(std::string_view text);
 
 /// Appends formatted text to the destination named by DEBUGPRINT:
 /// "debugwindow" the standard error stream, "stdout", or a file. Nothing is

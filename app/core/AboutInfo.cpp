@@ -1,6 +1,7 @@
 #include "app/core/AboutInfo.h"
 
 #include "app/core/AppProfile.h"
+#include "framework/DesktopShell.h"
 #include "framework/InstallLayout.h"
 #include "framework/Version.h"
 #include "util/SystemInfo.h"

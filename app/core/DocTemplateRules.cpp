@@ -1,6 +1,6 @@
 #include "app/core/DocTemplateRules.h"
 
-#include "catalogue/TextCompare.h"
+#include "util/TextCompare.h"
 
 #include <algorithm>
 

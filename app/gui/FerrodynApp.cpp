@@ -17,6 +17,8 @@
 #include "framework/HelpSupport.h"
 #include "framework/InstallLayout.h"
 #include "framework/Messages.h"
+#include "framework/SimtraLocator.h"
+#include "util/ProfilePathList.h"
 #include "util/StartFolder.h"
 
 #include <wx/busyinfo.h>
@@ -88,10 +90,10 @@ CFerrodynApp& CFerrodynApp::Get()
     return *static_cast<CFerrodynApp*>(wxTheApp);
 }
 
-bool CFerrodynApp::Initialize(int& argc, wxChar** argv)
+bool CFerrodynApp::Initialize(int& argCount, wxChar** args)
 {
     ::setenv("GDK_GL", "disable", 0);
-    return wxApp::Initialize(argc, argv);
+    return wxApp::Initialize(argCount, args);
 }
 
 bool CFerrodynApp::OnInit()
@@ -117,6 +119,7 @@ bool CFerrodynApp::OnInit()
     SetStatusOutput(&m_output);
     m_profile = std::make_unique<CWxProfileStore>();
     vmSetProfileStore(m_profile.get());
+    SetSimtraLocatorForProfiles(vmGetSimtraIniPath);
     m_recentFiles.Load(*m_profile);
     if (!m_recentFiles.GetFiles().empty())
         RememberProjectFolder(std::filesystem::path(m_recentFiles.GetFiles().front()).parent_path());
@@ -204,6 +207,7 @@ int CFerrodynApp::OnExit()
         m_profile->Flush();
     }
     vmSetProfileStore(nullptr);
+    SetSimtraLocatorForProfiles({});
     vmSetMessagePresenter(nullptr);
     SetStatusOutput(nullptr);
     delete m_docManager;

@@ -4,10 +4,10 @@
 #include "framework/InstallLayout.h"
 #include "model/TransformerComponent.h"
 #include "util/ProfilePathList.h"
+#include "util/TextHelpers.h"
 
+#include <algorithm>
 #include <array>
-#include <cctype>
-#include <climits>
 
 namespace toroxa
 {
@@ -114,24 +114,7 @@ SDesignTemplate ReadDesignTemplate(const std::filesystem::path& file)
 
 int ParallelCoresFromText(const std::string& text)
 {
-    // The leading decimal integer after blanks, as atoi reads it, without
-    // its undefined overflow.
-    std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    long long value = 0;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
-    {
-        value = value * 10 + (text[i++] - '0');
-        if (value > INT_MAX)
-            value = INT_MAX;
-    }
-    if (negative)
-        value = -value;
-    return value < 1 ? 1 : static_cast<int>(value);
+    return std::max(LeadingInteger(text), 1);
 }
 
 std::vector<std::string> ApplyDesignTemplate(const SDesignTemplate& designTemplate, TemplateProperties& texts,

@@ -2,6 +2,7 @@
 
 #include "app/project/FrxArchive.h"
 #include "model/DesignKinds.h"
+#include "util/TextCompare.h"
 
 #include <cctype>
 #include <fstream>
@@ -191,10 +192,7 @@ namespace
 /// Whether a path names a design template (".frt", in any case).
 bool IsDesignTemplatePath(const std::filesystem::path& path)
 {
-    std::string extension = path.extension().string();
-    for (char& c : extension)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension == ".frt";
+    return EqualsIgnoringCase(path.extension().string(), ".frt");
 }
 
 /// Reads and checks a project file into file; an outcome that is not Ok

@@ -1,8 +1,8 @@
 #include "app/project/ProjectDocument.h"
 
-#include "catalogue/TextCompare.h"
 #include "model/ModelNames.h"
 #include "util/AtomicFile.h"
+#include "util/TextCompare.h"
 
 namespace toroxa
 {

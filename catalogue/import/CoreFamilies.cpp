@@ -13,13 +13,29 @@
 // cores, 5.15 EC cores); for the other families the comment names the
 // family's figure of clause 5.
 
-#include "catalogue/import/CoreShapes.h"
+#include "catalogue/import/CoreFamilies.h"
 
 #include <cmath>
 #include <numbers>
 
 namespace toroxa::import
 {
+
+double Dimension(const ShapeRecord& shape, std::string_view letter)
+{
+    const auto it = shape.dimensions.find(letter);
+    if (it == shape.dimensions.end())
+        throw ShapeError(shape.name + ": dimension " + std::string(letter) + " missing");
+    return it->second;
+}
+
+double DimensionOr(const ShapeRecord& shape, std::string_view letter, double fallback)
+{
+    const auto it = shape.dimensions.find(letter);
+    if (it == shape.dimensions.end() || it->second == 0)
+        return fallback;
+    return it->second;
+}
 
 namespace
 {

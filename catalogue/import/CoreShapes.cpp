@@ -51,22 +51,6 @@ Outline OutlineOf(const std::string& family)
 
 } // namespace
 
-double Dimension(const ShapeRecord& shape, std::string_view letter)
-{
-    const auto it = shape.dimensions.find(letter);
-    if (it == shape.dimensions.end())
-        throw ShapeError(shape.name + ": dimension " + std::string(letter) + " missing");
-    return it->second;
-}
-
-double DimensionOr(const ShapeRecord& shape, std::string_view letter, double fallback)
-{
-    const auto it = shape.dimensions.find(letter);
-    if (it == shape.dimensions.end() || it->second == 0)
-        return fallback;
-    return it->second;
-}
-
 ShapeRecord ReadShapeRecord(const JsonValue& json, std::vector<std::string>& aliases)
 {
     ShapeRecord shape;

@@ -1,8 +1,8 @@
 #include "catalogue/odbc/DataSource.h"
 
-#include "catalogue/StatusCodes.h"
 #include "catalogue/odbc/DbException.h"
-#include "catalogue/odbc/OdbcText.h"
+#include "catalogue/odbc/StatusCode.h"
+#include "util/TextCompare.h"
 
 #include <sql.h>
 #include <sqlext.h>

@@ -1,5 +1,7 @@
 #include "catalogue/odbc/DbException.h"
 
+#include "util/TextCompare.h"
+
 #include <cctype>
 #include <string_view>
 #include <utility>
@@ -17,18 +19,6 @@ std::string ComposeText(int status, const std::string& what, const std::vector<S
     for (const SqlDiagnostic& record : diagnostics)
         text += "\n[" + record.state + "] " + record.message;
     return text;
-}
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix)
-{
-    if (text.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-    {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
-            return false;
-    }
-    return true;
 }
 
 // Appends text to line with white space collapsed and password values left out.

@@ -1,8 +1,9 @@
 #include "catalogue/odbc/IDSQLDirect.h"
 
-#include "catalogue/StatusCodes.h"
 #include "catalogue/odbc/ClassicLocale.h"
-#include "catalogue/odbc/OdbcText.h"
+#include "catalogue/odbc/StatusCode.h"
+#include "util/TextCompare.h"
+#include "util/TextHelpers.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -58,9 +59,9 @@ bool MeansBusy(const SqlDiagnostic& diagnostic)
 
 SqlDialect DialectOf(std::string_view dbmsName)
 {
-    if (dbmsName.size() >= 6 && EqualsIgnoringCase(dbmsName.substr(0, 6), "sqlite"))
+    if (StartsWithIgnoringCase(dbmsName, "sqlite"))
         return SqlDialect::SQLite;
-    if (dbmsName.size() >= 10 && EqualsIgnoringCase(dbmsName.substr(0, 10), "postgresql"))
+    if (StartsWithIgnoringCase(dbmsName, "postgresql"))
         return SqlDialect::PostgreSQL;
     return SqlDialect::Other;
 }
@@ -76,12 +77,6 @@ void SetSqlErrorHandler(SqlErrorHandler handler)
 {
     std::lock_guard lock(g_handlerMutex);
     g_errorHandler = std::move(handler);
-}
-
-std::string TrimTrailingBlanks(std::string_view text)
-{
-    const auto end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string{} : std::string(text.substr(0, end + 1));
 }
 
 CIDSQLColumn::CIDSQLColumn(int columnNumber, std::string text, bool isNull)

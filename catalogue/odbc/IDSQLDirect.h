@@ -53,9 +53,6 @@ using SqlErrorHandler = std::function<void(const std::string& message)>;
 /// Installs the process-wide handler (an empty function removes it).
 void SetSqlErrorHandler(SqlErrorHandler handler);
 
-/// Copies text and removes the blanks (0x20 only) at its end.
-std::string TrimTrailingBlanks(std::string_view text);
-
 /// One column value of the current row, kept in the wrapper's column cache.
 class CIDSQLColumn
 {

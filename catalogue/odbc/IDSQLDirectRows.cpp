@@ -1,9 +1,10 @@
 // CIDSQLDirect: result rows and their columns.
 
-#include "catalogue/StatusCodes.h"
 #include "catalogue/odbc/ClassicLocale.h"
 #include "catalogue/odbc/IDSQLDirect.h"
-#include "catalogue/odbc/OdbcText.h"
+#include "catalogue/odbc/StatusCode.h"
+#include "util/TextCompare.h"
+#include "util/TextHelpers.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -193,7 +194,7 @@ CIDSQLColumn CIDSQLDirect::FetchColumnValue(int column)
             break;
     }
     if (!binary)
-        value.erase(std::min(value.size(), value.find_last_not_of(' ') + 1));
+        value = TrimTrailingBlanks(value);
     return CIDSQLColumn(column, std::move(value), isNull);
 }
 

@@ -429,6 +429,52 @@ TEST_P(LookupSession, WholeTableAnswersEqualThoseOfAFreshController)
     EXPECT_TRUE(m_sqlErrors.Messages().empty());
 }
 
+// Without whole tables, the cores of a material are composed from the
+// family's cores and the material's parts: the same parts, in the same
+// order, as the one statement that joins them, also for a tie of area
+// products, a part without one and a name in another case.
+TEST_P(LookupSession, ComposedCoresEqualThoseOfTheJoiningStatement)
+{
+    LoadFixture();
+    Exec("INSERT INTO core VALUES ('EE', 'Magnetics', 'E-199', 1, 1, 1, 1, 1, 1, 2000, 1, 1, 1)");
+    Exec("INSERT INTO core VALUES ('EE', 'Magnetics', 'E-198', 1, 1, 1, 1, 1, 1, NULL, 1, 1, 1)");
+    Exec("INSERT INTO PartNumMaterialMap VALUES ('E-199', 'F', 'Magnetics', 'EE')");
+    Exec("INSERT INTO PartNumMaterialMap VALUES ('E-198', 'F', 'Magnetics', 'EE')");
+    m_controller.SetWholeTableLookups(0);
+    const CDbCatalogueLookup lookup(m_controller);
+    const auto statement = [&](const std::string& material, const std::string& bound)
+    {
+        m_db.ExecuteQuery("SELECT Manufacturer_Part_Number FROM core WHERE Manufacturer = 'Magnetics' AND "
+                          "FamilyName = 'EE' AND Manufacturer_Part_Number IN (SELECT Part_Num FROM "
+                          "PartNumMaterialMap WHERE Material_Name = ? AND Manufacturer = 'Magnetics' AND "
+                          "FamilyName = 'EE')" +
+                              bound + " ORDER BY AreaProduct ASC, Manufacturer_Part_Number",
+                          {material});
+        std::vector<std::string> parts;
+        while (m_db.Fetch())
+            parts.push_back(m_db.GetColumn(1));
+        m_db.ResetStatement();
+        return parts;
+    };
+    for (const std::string material : {"F", "P", "p", "none"})
+    {
+        SCOPED_TRACE(material);
+        std::vector<CCoreGeometry> cores;
+        m_controller.GetCoresForMaterial("Magnetics", "EE", material, cores);
+        std::vector<std::string> parts;
+        for (const CCoreGeometry& core : cores)
+            parts.push_back(core.GetManufacturerPartNumber());
+        EXPECT_EQ(parts, statement(material, ""));
+
+        CCoreGeometry first;
+        const int found = lookup.FindCoreByAreaProduct("Magnetics", "EE", material, 2000.0, first);
+        const std::vector<std::string> atLeast = statement(material, " AND AreaProduct >= 2000");
+        EXPECT_EQ(found == 0 ? first.GetManufacturerPartNumber() : "",
+                  atLeast.empty() ? "" : atLeast.front());
+    }
+    EXPECT_TRUE(m_sqlErrors.Messages().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Odbc, LookupSession, ::testing::Values(kDriverUnderTest), DriverParamName);
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "controls/model/ColumnRows.h"
 
-#include "catalogue/TextCompare.h"
+#include "util/TextCompare.h"
 
 #include <algorithm>
 
@@ -8,12 +8,6 @@ namespace toroxa
 {
 namespace
 {
-
-bool LessIgnoringCase(const std::string& a, const std::string& b)
-{
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return LowerAscii(x) < LowerAscii(y); });
-}
 
 const std::string kEmpty;
 

@@ -1,7 +1,7 @@
 #include "controls/model/EditListRules.h"
 
 #include "catalogue/DoubleEx.h"
-#include "catalogue/TextCompare.h"
+#include "util/TextCompare.h"
 
 #include <utility>
 

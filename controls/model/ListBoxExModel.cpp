@@ -1,6 +1,7 @@
 #include "controls/model/ListBoxExModel.h"
 
 #include "catalogue/DoubleEx.h"
+#include "util/TextHelpers.h"
 
 #include <utility>
 
@@ -8,15 +9,6 @@ namespace toroxa
 {
 namespace
 {
-
-std::string Trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
 
 } // namespace
 
@@ -104,14 +96,14 @@ CListBoxExModel::EEditEnd CListBoxExModel::EndEdit(const std::string& typedText,
         return EEditEnd::NoEdit;
     const int row = m_edited;
     m_edited = -1;
-    const std::string text = Trimmed(typedText);
+    const std::string text = Trim(typedText);
     const CZtDoubleEx value(text, 5);
     bool remove = text.empty() || !value.HasValue();
     for (int other = 0; !remove && other < Count(); ++other)
     {
         if (other == row)
             continue;
-        const CZtDoubleEx otherValue(Trimmed(Row(other).text), 5);
+        const CZtDoubleEx otherValue(Trim(Row(other).text), 5);
         remove = otherValue.HasValue() && value.IsNearlyEqual(otherValue.GetValue());
     }
     if (remove)

@@ -1,22 +1,12 @@
 #include "dataentry/editors/BobbinEditorPresenter.h"
 
 #include "catalogue/StatusCodes.h"
-#include "catalogue/TextCompare.h"
+#include "util/TextCompare.h"
 
 #include <algorithm>
 
 namespace toroxa
 {
-namespace
-{
-
-bool ContainsIgnoringCase(const std::vector<std::string>& entries, const std::string& text)
-{
-    return std::any_of(entries.begin(), entries.end(),
-                       [&](const std::string& entry) { return EqualsIgnoringCase(entry, text); });
-}
-
-} // namespace
 
 SBobbinLabels BobbinLabels(const std::string& family)
 {
@@ -98,7 +88,7 @@ void CBobbinEditorPresenter::FillVendorFamilyCombos()
 
 void CBobbinEditorPresenter::FillCorePartCombo()
 {
-    const std::string family = TrimBoth(Selected(kBobbinFamily));
+    const std::string family = Trim(Selected(kBobbinFamily));
     std::vector<std::string> parts;
     for (const auto& core : m_catalogue.GetCores())
     {
@@ -208,7 +198,7 @@ bool CBobbinEditorPresenter::EnteredTextsEmpty()
     bool empty = true;
     for (std::string& text : Texts())
     {
-        text = TrimBoth(text);
+        text = Trim(text);
         empty = empty && text.empty();
     }
     return empty;

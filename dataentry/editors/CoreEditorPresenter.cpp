@@ -1,8 +1,8 @@
 #include "dataentry/editors/CoreEditorPresenter.h"
 
-#include "catalogue/StatusCodes.h"
-#include "catalogue/TextCompare.h"
 #include "catalogue/DbControllerQuestions.h"
+#include "catalogue/StatusCodes.h"
+#include "util/TextCompare.h"
 
 #include <algorithm>
 
@@ -15,12 +15,6 @@ namespace
 constexpr CoreField kDimensions[] = {kCoreVolume,     kCorePathLength, kCoreCrossSection, kCoreWeight,
                                      kCoreWindowHeight, kCoreWindowWidth, kCoreAreaProduct, kCoreLx,
                                      kCoreLy,         kCoreSurfaceArea};
-
-bool ContainsIgnoringCase(const std::vector<std::string>& entries, const std::string& text)
-{
-    return std::any_of(entries.begin(), entries.end(),
-                       [&](const std::string& entry) { return EqualsIgnoringCase(entry, text); });
-}
 
 } // namespace
 
@@ -101,7 +95,7 @@ void CCoreEditorPresenter::ShowRecord()
 
 std::vector<CCore> CCoreEditorPresenter::CurrentList()
 {
-    const std::string family = TrimBoth(Selected(kCoreFamily));
+    const std::string family = Trim(Selected(kCoreFamily));
     std::vector<CCore> cores;
     for (const auto& core : m_catalogue.GetCores())
         if (m_partListMode == 1 || core->GetFamilyName() == family)
@@ -156,7 +150,7 @@ bool CCoreEditorPresenter::LeaveNewRecord()
 {
     ReadControls();
     for (CoreField field : kDimensions)
-        TextRef(field) = TrimBoth(Text(field));
+        TextRef(field) = Trim(Text(field));
     bool empty = Text(kCorePart).empty();
     for (CoreField field : kDimensions)
         empty = empty && Text(field).empty();
@@ -329,7 +323,7 @@ int CCoreEditorPresenter::ValidateEntries()
 {
     ReadControls();
     for (CoreField field : kDimensions)
-        TextRef(field) = TrimBoth(Text(field));
+        TextRef(field) = Trim(Text(field));
     // A part number of blanks is no part number.
     TextRef(kCorePart) = TrimLeft(Text(kCorePart));
     std::string faults;

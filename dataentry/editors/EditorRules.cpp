@@ -3,7 +3,7 @@
 #include "catalogue/CoreRecords.h"
 #include "catalogue/DoubleEx.h"
 #include "catalogue/StorableText.h"
-#include "catalogue/TextCompare.h"
+#include "util/TextCompare.h"
 
 #include <algorithm>
 
@@ -49,15 +49,6 @@ std::string TrimLeft(std::string_view text)
 {
     const auto start = text.find_first_not_of(kWhiteSpace);
     return start == std::string_view::npos ? std::string() : std::string(text.substr(start));
-}
-
-std::string TrimBoth(std::string_view text)
-{
-    const auto start = text.find_first_not_of(kWhiteSpace);
-    if (start == std::string_view::npos)
-        return {};
-    const auto end = text.find_last_not_of(kWhiteSpace);
-    return std::string(text.substr(start, end - start + 1));
 }
 
 bool IsNumber(std::string_view text)
@@ -120,15 +111,9 @@ std::size_t MoveIndex(EditorMove move, std::size_t index, std::size_t count)
 int FindPrefix(const std::vector<std::string>& entries, std::string_view prefix)
 {
     for (std::size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].size() >= prefix.size() && EqualsIgnoringCase(std::string_view(entries[i]).substr(0, prefix.size()), prefix))
+        if (StartsWithIgnoringCase(entries[i], prefix))
             return static_cast<int>(i);
     return -1;
-}
-
-bool LessIgnoringCase(std::string_view a, std::string_view b)
-{
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return LowerAscii(x) < LowerAscii(y); });
 }
 
 std::vector<std::string> SortedEntries(std::vector<std::string> entries)

@@ -3,6 +3,9 @@
 // the number test, the navigation-button state and the drop-down list
 // search. Pure functions; the presenters apply them.
 
+#include "util/TextCompare.h"
+#include "util/TextHelpers.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -56,10 +59,8 @@ enum class NumberRange
 std::string RangeFaultLine(std::string_view label, std::string_view text, NumberRange range);
 
 /// Leading white space (blank, tab, line feed, vertical tab, form feed,
-/// carriage return) removed.
+/// carriage return) removed (both ends: Trim of util/TextHelpers.h).
 std::string TrimLeft(std::string_view text);
-/// Leading and trailing white space removed.
-std::string TrimBoth(std::string_view text);
 
 /// False when the text holds no number for the form's number type
 /// (precision 5, scale suffixes honoured).
@@ -101,9 +102,6 @@ std::size_t MoveIndex(EditorMove move, std::size_t index, std::size_t count);
 
 /// The first entry that begins with prefix, letter case aside; -1 when none.
 int FindPrefix(const std::vector<std::string>& entries, std::string_view prefix);
-
-/// The order of a sorted list: a before b, letter case aside.
-bool LessIgnoringCase(std::string_view a, std::string_view b);
 
 /// entries in the order a sorted list shows them (letter case aside).
 std::vector<std::string> SortedEntries(std::vector<std::string> entries);

@@ -3,7 +3,7 @@
 #include "dataentry/editors/RecordEditorPresenter.h"
 
 #include "catalogue/StatusCodes.h"
-#include "catalogue/TextCompare.h"
+#include "util/TextCompare.h"
 
 #include <algorithm>
 
@@ -11,12 +11,6 @@ namespace toroxa
 {
 namespace
 {
-
-bool ContainsIgnoringCase(const std::vector<std::string>& entries, const std::string& text)
-{
-    return std::any_of(entries.begin(), entries.end(),
-                       [&](const std::string& entry) { return EqualsIgnoringCase(entry, text); });
-}
 
 std::vector<std::string> VendorNames(IEditorCatalogue& catalogue)
 {

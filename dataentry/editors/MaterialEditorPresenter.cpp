@@ -202,7 +202,7 @@ bool CMaterialEditorPresenter::EnteredTextsEmpty()
     bool empty = true;
     for (std::string& text : Texts())
     {
-        text = TrimBoth(text);
+        text = Trim(text);
         empty = empty && text.empty();
     }
     return empty;
@@ -261,8 +261,8 @@ int CMaterialEditorPresenter::ValidateEntries()
 {
     ReadControls();
     for (std::string& text : Texts())
-        text = TrimBoth(text);
-    m_vendorText = TrimBoth(m_vendorText);
+        text = Trim(text);
+    m_vendorText = Trim(m_vendorText);
     std::string faults;
     if (IsRefusedText(Text(kMaterialName), kNameSet))
         faults += "\nMaterial Name contains Invalid Characters";
@@ -335,9 +335,9 @@ CCoreLossFigures CMaterialEditorPresenter::CollectGrid(const CMaterial& material
     const int rows = m_materialView.GetGridRowCount();
     for (int row = 1; row <= rows; ++row)
     {
-        const std::string frequency = TrimBoth(m_materialView.GetCell(row, kColumnFrequency));
-        const std::string loss = TrimBoth(m_materialView.GetCell(row, kColumnLoss));
-        const std::string flux = TrimBoth(m_materialView.GetCell(row, kColumnFlux));
+        const std::string frequency = Trim(m_materialView.GetCell(row, kColumnFrequency));
+        const std::string loss = Trim(m_materialView.GetCell(row, kColumnLoss));
+        const std::string flux = Trim(m_materialView.GetCell(row, kColumnFlux));
         if (frequency.empty() || loss.empty() || flux.empty())
             break;
         figures.AddPoint(NumberValue(frequency), NumberValue(loss), NumberValue(flux));

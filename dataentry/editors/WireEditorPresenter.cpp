@@ -2,6 +2,7 @@
 
 #include "catalogue/DbControllerSession.h"
 #include "catalogue/StatusCodes.h"
+#include "util/TextHelpers.h"
 
 #include <cstdio>
 

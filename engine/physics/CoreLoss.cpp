@@ -1,6 +1,8 @@
 #include "engine/physics/CoreLoss.h"
 
 #include "engine/physics/Validate.h"
+#include "util/TextCompare.h"
+#include "util/TextHelpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,6 +71,35 @@ std::vector<SLogCurve> UsableCurves(std::span<const SLossCurve> curves)
     return usable;
 }
 
+/// UsableCurves of the curves asked about last on this thread. A proposal
+/// asks for one material's loss hundreds of times; comparing the values is
+/// far cheaper than their logarithms. Equal values give equal results.
+const std::vector<SLogCurve>& RememberedUsableCurves(std::span<const SLossCurve> curves)
+{
+    struct SRemembered
+    {
+        std::vector<double> values;
+        std::vector<SLogCurve> usable;
+    };
+    thread_local SRemembered last;
+    thread_local std::vector<double> values;
+    values.clear();
+    for (const auto& curve : curves)
+    {
+        values.push_back(curve.frequencyHz);
+        values.push_back(static_cast<double>(curve.fluxDensityT.size()));
+        values.push_back(static_cast<double>(curve.lossDensity.size()));
+        values.insert(values.end(), curve.fluxDensityT.begin(), curve.fluxDensityT.end());
+        values.insert(values.end(), curve.lossDensity.begin(), curve.lossDensity.end());
+    }
+    if (values.empty() || values != last.values)
+    {
+        last.usable = UsableCurves(curves);
+        last.values.swap(values);
+    }
+    return last.usable;
+}
+
 /// Index i of the pair (i, i+1) that brackets x in an ascending list of
 /// n ≥ 2 keys, or the end pair nearest to x outside the list.
 template <class Key> std::size_t BracketIndex(std::size_t n, double x, Key key)
@@ -104,7 +135,7 @@ Result<SLocalFit> FitLocally(std::span<const SLossCurve> curves, double peakFlux
     {
         return PhysicsFault::InvalidInput;
     }
-    const auto usable = UsableCurves(curves);
+    const auto& usable = RememberedUsableCurves(curves);
     const double logB = std::log(peakFluxT);
     const double logF = std::log(frequencyHz);
     if (usable.empty())
@@ -145,35 +176,12 @@ double CosinePowerIntegral(double alpha)
            std::tgamma(alpha / 2.0 + 1.0);
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) noexcept
-{
-    if (a.size() != b.size())
-    {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i)
-    {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 LossDensityUnit LossUnitForVendor(std::string_view vendor) noexcept
 {
-    const auto first = vendor.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-    {
-        return LossDensityUnit::WattPerKg;
-    }
-    vendor = vendor.substr(first, vendor.find_last_not_of(" \t") - first + 1);
-    return EqualsIgnoringCase(vendor, "Magnetics") ? LossDensityUnit::MilliwattPerCm3
-                                                   : LossDensityUnit::WattPerKg;
+    return EqualsIgnoringCase(TrimView(vendor), "Magnetics") ? LossDensityUnit::MilliwattPerCm3
+                                                             : LossDensityUnit::WattPerKg;
 }
 
 Result<double> CoreLossWatts(double lossDensity, LossDensityUnit unit, double volumeMm3,
@@ -216,7 +224,7 @@ bool InsideLossData(std::span<const SLossCurve> curves, double peakFluxT, double
     {
         return false;
     }
-    const auto usable = UsableCurves(curves);
+    const auto& usable = RememberedUsableCurves(curves);
     if (usable.empty())
     {
         return false;

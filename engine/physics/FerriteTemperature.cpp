@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace toroxa::physics
 {
@@ -206,11 +208,19 @@ std::span<const SFerriteTemperatureRange> FindFerriteTemperatureModel(std::strin
         {
             return {};
         }
+        // The table's own keys, made once (the engine asks for every loss).
+        static const std::vector<std::pair<std::string, std::string>> keys = []
+        {
+            std::vector<std::pair<std::string, std::string>> made;
+            for (const auto& range : kRanges)
+                made.emplace_back(NameKey(range.maker), NameKey(range.name));
+            return made;
+        }();
         std::size_t first = kRanges.size();
         std::size_t count = 0;
         for (std::size_t i = 0; i < kRanges.size(); ++i)
         {
-            if (NameKey(kRanges[i].maker) == makerKey && NameKey(kRanges[i].name) == nameKey)
+            if (keys[i].first == makerKey && keys[i].second == nameKey)
             {
                 first = count == 0 ? i : first;
                 ++count;

@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace toroxa::physics
 {
@@ -85,11 +87,19 @@ const SPowderMaterial* FindPowderMaterial(std::string_view maker, std::string_vi
         {
             return nullptr;
         }
-        for (const auto& material : kPowderMaterials)
+        // The table's own keys, made once (the engine asks for every design).
+        static const std::vector<std::pair<std::string, std::string>> keys = []
         {
-            if (NameKey(material.maker) == makerKey && NameKey(material.name) == nameKey)
+            std::vector<std::pair<std::string, std::string>> made;
+            for (const auto& material : kPowderMaterials)
+                made.emplace_back(NameKey(material.maker), NameKey(material.name));
+            return made;
+        }();
+        for (std::size_t i = 0; i < keys.size(); ++i)
+        {
+            if (keys[i].first == makerKey && keys[i].second == nameKey)
             {
-                return &material;
+                return &kPowderMaterials[i];
             }
         }
     }

@@ -4,7 +4,8 @@
 // McLyman's fringing factor up to a tenth of the window height and the
 // reluctance model of the fringing field above, along the circumference of
 // a round post) must give the published AL at each published gap within
-// 10 %.
+// 10 %, and the worst error over every table is the one engine/README.md
+// states.
 //
 // Every figure below is a maker's; window heights are 2·D and centre legs
 // F (round: disc of diameter F; else F × C) with each letter the middle of
@@ -12,11 +13,13 @@
 // shipped shape data carry them).
 #include "engine/physics/AirGap.h"
 #include "engine/physics/PhysicsConstants.h"
+#include "testing/accuracy/StatedAccuracy.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <numbers>
-
 #include <ostream>
 #include <string>
 #include <vector>
@@ -57,6 +60,15 @@ double EffectivePermeability(const SGappedShape& s)
     return s.ungappedAlNh * 1e-9 * s.leMm * 1e-3 / (kMu0 * s.aeMm2 * 1e-6);
 }
 
+// The model's AL (nH) at a total gap.
+double ModelAl(const SGappedShape& s, double gapMm)
+{
+    return GappedInductance(1, gapMm, s.aeMm2, s.leMm, EffectivePermeability(s), s.windowHeightMm, s.roundLeg,
+                            s.gapAreaMm2)
+               .Value() *
+           1e9;
+}
+
 class GappedAlTable : public ::testing::TestWithParam<SGappedShape>
 {
 };
@@ -67,16 +79,12 @@ TEST_P(GappedAlTable, ModelGivesThePublishedAlAtEachGap)
     SCOPED_TRACE(s.source);
     const double mu = EffectivePermeability(s);
     // No gap gives back the published ungapped AL exactly.
-    EXPECT_NEAR(GappedInductance(1, 0.0, s.aeMm2, s.leMm, mu, s.windowHeightMm, s.roundLeg, s.gapAreaMm2).Value() * 1e9,
-                s.ungappedAlNh, 1e-9 * s.ungappedAlNh);
+    EXPECT_NEAR(ModelAl(s, 0.0), s.ungappedAlNh, 1e-9 * s.ungappedAlNh);
     double previous = s.ungappedAlNh;
     for (const SGapRow& row : s.rows)
     {
         SCOPED_TRACE("gap " + std::to_string(row.gapMm) + " mm");
-        const double al =
-            GappedInductance(1, row.gapMm, s.aeMm2, s.leMm, mu, s.windowHeightMm, s.roundLeg, s.gapAreaMm2)
-                .Value() *
-            1e9;
+        const double al = ModelAl(s, row.gapMm);
         EXPECT_NEAR(al / row.alNh, 1.0, s.tolerance) << "model " << al << " nH";
         EXPECT_LT(al, previous); // rows run by rising gap
         previous = al;
@@ -90,27 +98,29 @@ TEST_P(GappedAlTable, ModelGivesThePublishedAlAtEachGap)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MakersTables, GappedAlTable,
-    ::testing::Values(
+// The makers' tables.
+const std::vector<SGappedShape>& PublishedTables()
+{
+    static const std::vector<SGappedShape> tables{
         // Ferroxcube, "E42/21/15, E cores and accessories" data sheet, 2008 Sep 01: Ae 178 mm²,
         // le 97.0 mm, Amin 175 mm²; 3C90 ungapped AL 3950 nH; gapped 3C90 sets by total air gap:
         // 360 µm → 630 nH, 630 µm → 400 nH, 850 µm → 315 nH, 1140 µm → 250 nH, 2060 µm → 160 nH,
         // 3960 µm → 100 nH. Rectangular centre leg F 11.95 × C 14.95 mm, D 15.15 mm. Within 7 %.
-        SGappedShape{"E42_21_15_3C90",
-                     "Ferroxcube E42/21/15 data sheet (2008)",
-                     178.0,
-                     97.0,
-                     3950.0,
-                     2.0 * 15.15,
-                     false,
-                     11.95 * 14.95,
-                     0.10,
-                     {{0.36, 630.0}, {0.63, 400.0}, {0.85, 315.0}, {1.14, 250.0}, {2.06, 160.0}, {3.96, 100.0}}},
+        SGappedShape{
+            "E42_21_15_3C90",
+            "Ferroxcube E42/21/15 data sheet (2008)",
+            178.0,
+            97.0,
+            3950.0,
+            2.0 * 15.15,
+            false,
+            11.95 * 14.95,
+            0.10,
+            {{0.36, 630.0}, {0.63, 400.0}, {0.85, 315.0}, {1.14, 250.0}, {2.06, 160.0}, {3.96, 100.0}}},
         // TDK (EPCOS), "E 65/32/27, Core B66387" data sheet, April 2018: Ae 535 mm², le 147 mm;
         // N87 ungapped AL 7900 nH; gapped N27/N87 sets (one gapped and one ungapped half):
         // g 0.50 → 1214 nH, 1.00 → 716, 1.50 → 526, 2.50 → 360, 4.00 → 230. Centre leg F 19.65 ×
-        // C 27.0 mm, D 22.6 mm. Within 8 %.
+        // C 27.0 mm, D 22.6 mm. Within 9 % (at 4.00 mm, the worst gap of all these tables).
         SGappedShape{"E65_32_27_N87",
                      "TDK E 65/32/27 (B66387) data sheet (2018)",
                      535.0,
@@ -163,8 +173,31 @@ INSTANTIATE_TEST_SUITE_P(
                      true,
                      std::numbers::pi / 4.0 * 8.4 * 8.4,
                      0.10,
-                     {{0.18, 400.0}, {0.30, 250.0}}}),
-    [](const auto& row) { return row.param.name; });
+                     {{0.18, 400.0}, {0.30, 250.0}}}};
+    return tables;
+}
+
+INSTANTIATE_TEST_SUITE_P(MakersTables, GappedAlTable, ::testing::ValuesIn(PublishedTables()),
+                         [](const auto& row) { return row.param.name; });
+
+TEST(GappedAl, WorstErrorOverTheMakersTablesIsTheOneStated)
+{
+    double worst = 0.0;
+    std::string where;
+    for (const SGappedShape& s : PublishedTables())
+    {
+        for (const SGapRow& row : s.rows)
+        {
+            const double error = std::fabs(ModelAl(s, row.gapMm) / row.alNh - 1.0);
+            if (error > worst)
+            {
+                worst = error;
+                where = s.name + " at " + std::to_string(row.gapMm) + " mm";
+            }
+        }
+    }
+    EXPECT_TRUE(toroxa::test::IsTheStatedWorstError("Gapped AL", worst)) << "the worst: " << where;
+}
 
 } // namespace
 } // namespace toroxa::physics

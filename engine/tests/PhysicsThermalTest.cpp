@@ -3,12 +3,15 @@
 #include "engine/physics/Parasitics.h"
 #include "engine/physics/PhysicsConstants.h"
 #include "engine/physics/Thermal.h"
+#include "testing/accuracy/StatedAccuracy.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <string_view>
 
 namespace toroxa::physics
 {
@@ -56,18 +59,31 @@ constexpr SPublishedRth kPublishedRth[] = {
 TEST(TemperatureRise, CoreSetsMatchTheMakersThermalResistances)
 {
     int mcLymanOff = 0;
+    double worstFitted = 0.0;
+    double worstEc = 0.0;
+    double mcLymanHot = 0.0;
+    double mcLymanCool = 0.0;
     for (const SPublishedRth& row : kPublishedRth)
     {
         SCOPED_TRACE(row.core);
         // The loss that heats the set by 40 K by its published Rth.
         const double loss = 40.0 / row.rthKPerW;
-        EXPECT_NEAR(TemperatureRise(loss, row.surfaceMm2).Value() / 40.0, 1.0, 0.20);
+        const double error = TemperatureRise(loss, row.surfaceMm2).Value() / 40.0 - 1.0;
+        EXPECT_NEAR(error, 0.0, 0.20);
+        double& worst = std::string_view(row.core).starts_with("EC ") ? worstEc : worstFitted;
+        worst = std::max(worst, std::fabs(error));
         // McLyman's area law 450·(P/At)^0.826, P/At in W/cm², for comparison.
-        const double mcLyman = 450.0 * std::pow(loss / (row.surfaceMm2 * 1e-2), 0.826);
-        mcLymanOff += std::fabs(mcLyman / 40.0 - 1.0) > 0.20 ? 1 : 0;
+        const double mcLyman = 450.0 * std::pow(loss / (row.surfaceMm2 * 1e-2), 0.826) / 40.0 - 1.0;
+        mcLymanOff += std::fabs(mcLyman) > 0.20 ? 1 : 0;
+        mcLymanHot = std::max(mcLymanHot, mcLyman);
+        mcLymanCool = std::max(mcLymanCool, -mcLyman);
     }
     // The area law misses a third of the sizes by more than 20 % (hot on the small, cool on the large).
     EXPECT_GE(mcLymanOff, 9);
+    EXPECT_TRUE(toroxa::test::IsTheStatedWorstError("Core-set rise, E and EFD sets", worstFitted));
+    EXPECT_TRUE(toroxa::test::IsTheStatedWorstError("Core-set rise, EC sets", worstEc));
+    EXPECT_TRUE(toroxa::test::IsTheStatedWorstError("McLyman's area law, hot", mcLymanHot));
+    EXPECT_TRUE(toroxa::test::IsTheStatedWorstError("McLyman's area law, cool", mcLymanCool));
 }
 
 TEST(TemperatureRise, ToroidEnvelopeGrowsWithTheBuild)

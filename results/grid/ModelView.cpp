@@ -1,8 +1,8 @@
 #include "results/grid/ModelView.h"
 
 #include "catalogue/StatusCodes.h"
-#include "catalogue/TextCompare.h"
 #include "framework/Messages.h"
+#include "util/TextCompare.h"
 
 #include <fstream>
 #include <optional>

@@ -1,11 +1,11 @@
 #include "results/grid/RefreshDesign.h"
 
 #include "catalogue/StatusCodes.h"
-#include "catalogue/TextCompare.h"
 #include "framework/Messages.h"
 #include "model/InductorComponent.h"
 #include "model/ReportTransfer.h"
 #include "model/TransformerComponent.h"
+#include "util/TextCompare.h"
 
 namespace toroxa
 {

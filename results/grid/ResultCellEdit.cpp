@@ -4,11 +4,12 @@
 
 #include "catalogue/DoubleEx.h"
 #include "catalogue/RecordCache.h"
-#include "catalogue/TextCompare.h"
 #include "framework/Messages.h"
 #include "model/InductorComponent.h"
 #include "model/NoGap.h"
 #include "model/TransformerComponent.h"
+#include "util/TextCompare.h"
+#include "util/TextHelpers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -45,25 +46,6 @@ std::optional<double> ReadNumber(const std::string& text)
     return value;
 }
 
-/// The leading integer of a text (blanks skipped); 0 without one.
-long LeadingInteger(const std::string& text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        negative = text[i++] == '-';
-    long value = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) != 0; ++i)
-    {
-        value = value * 10 + (text[i] - '0');
-        if (value > 100000000L)
-            break; // far beyond any gauge or strand count
-    }
-    return negative ? -value : value;
-}
-
 bool Nearly(double a, double b)
 {
     return CZtDoubleEx(a).IsNearlyEqual(b);
@@ -86,19 +68,15 @@ void ErrorLine(IResultsDocument& document, unsigned long number, const std::stri
 /// The gauge a cell text names: an integer, blanks around it allowed.
 std::optional<long> TypedGauge(const std::string& text)
 {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
+    const std::string_view trimmed = TrimView(text);
+    std::string_view digits = trimmed;
+    if (!digits.empty() && (digits[0] == '-' || digits[0] == '+'))
+        digits.remove_prefix(1);
+    if (digits.empty() ||
+        !std::all_of(digits.begin(), digits.end(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }))
         return std::nullopt;
-    const auto last = text.find_last_not_of(" \t");
-    std::size_t i = first;
-    if (text[i] == '-' || text[i] == '+')
-        ++i;
-    if (i > last)
-        return std::nullopt;
-    for (std::size_t k = i; k <= last; ++k)
-        if (std::isdigit(static_cast<unsigned char>(text[k])) == 0)
-            return std::nullopt;
-    return LeadingInteger(text.substr(first, last - first + 1));
+    return LeadingInteger(trimmed);
 }
 
 } // namespace

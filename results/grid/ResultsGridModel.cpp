@@ -2,13 +2,13 @@
 
 #include "catalogue/DoubleEx.h"
 #include "catalogue/RecordCache.h"
-#include "catalogue/TextCompare.h"
 #include "framework/Messages.h"
 #include "model/DesignTypes.h"
 #include "model/InductorComponent.h"
 #include "model/NoGap.h"
 #include "model/ReportTransfer.h"
 #include "model/TransformerComponent.h"
+#include "util/TextCompare.h"
 
 #include <algorithm>
 #include <string>

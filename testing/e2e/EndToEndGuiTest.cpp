@@ -251,7 +251,8 @@ class CEndToEndTest : public TDesignWalk<CGuiTestApp>
         TypeInto(*grid, at, "4.5");
         Check(WaitFor([tabs] { return tabs->GetPageCount() == 2; }, 15000), "the edit made a modified copy");
         Check(tabs->GetPageCount() == 2 && tabs->GetPageText(1) == "Modified:1", "its tab is Modified:1");
-        Check(GridOf(tabs, 0) && GridOf(tabs, 0)->GetCellValue(at) == before, "the Original keeps its value");
+        const CResultsGridView* original = GridOf(tabs, 0);
+        Check(original && original->GetCellValue(at) == before, "the Original keeps its value");
 
         CResultsGridView* copy = GridOf(tabs, 1);
         if (!copy)

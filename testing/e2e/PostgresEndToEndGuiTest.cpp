@@ -22,6 +22,7 @@
 #include "dataentry/dialogs/CorenewDialog.h"
 #include "results/views/DesignTabsWindow.h"
 #include "results/views/ResultsGridView.h"
+#include "util/TextHelpers.h"
 
 #include <wx/choice.h>
 #include <wx/textctrl.h>
@@ -71,14 +72,6 @@ constexpr std::pair<int, const char*> kCoreSizes[] = {
 };
 
 constexpr SKindWalk kDesign = {"power-sine", kPowerTransformer, false, "230", "50k", "", "24", "2", "100m"};
-
-std::string Trim(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
 
 /// The keys of one section of an odbc.ini file (section names compared
 /// without letter case, as the driver manager does).

@@ -76,21 +76,7 @@ constexpr SFolder kFolders[] = {
 // a debt: the change that removes it removes its line here. A new arrow
 // against the rule is never added here; the code is changed instead.
 const std::set<std::string> kKnownExceptions = {
-    // The path and system helpers report through the message framework and
-    // ask it for the installation layout and the simulator's configuration.
-    "util/PathName.cpp -> framework/InstallLayout.h",
-    "util/PathName.cpp -> framework/Messages.h",
-    "util/ProfilePathList.cpp -> framework/SimtraLocator.h",
-    "util/SystemInfo.cpp -> framework/Messages.h",
-    // The ODBC wrapper uses the catalogue's status codes and text compare.
-    "catalogue/odbc/DataSource.cpp -> catalogue/StatusCodes.h",
-    "catalogue/odbc/IDSQLDirect.cpp -> catalogue/StatusCodes.h",
-    "catalogue/odbc/IDSQLDirectRows.cpp -> catalogue/StatusCodes.h",
-    "catalogue/odbc/OdbcText.h -> catalogue/TextCompare.h",
 };
-// Not visible in #include lines, so not checked here: catalogue/import's
-// CoreShapes.cpp calls functions that CoreFamilies.cpp defines for
-// CoreShapes.h, while CoreFamilies.cpp uses CoreShapes' own functions.
 
 const SFolder* FindFolder(std::string_view folder)
 {

@@ -1,5 +1,7 @@
 #include "util/PathName.h"
 
+#include "framework/InstallLayout.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -199,7 +201,7 @@ TEST(PathNameTest, ParentAppendCompareMove)
 
 TEST(PathNameTest, ModuleDirectoryEndsWithASeparator)
 {
-    const CPathName dir = GetModuleDirectory();
+    const CPathName dir = GetModuleDirectory(vmGetExecutablePath());
     ASSERT_TRUE(dir.IsSet());
     EXPECT_EQ(dir.GetPathString().back(), '/');
     CPathName help(dir.GetPathString() + "toroxa", CPathName::KeepUnchanged{});
@@ -247,7 +249,6 @@ TEST(TextOperationsTest, SearchAndEdit)
     EXPECT_EQ(text, "xbcx");
     CStringReplaceChar(text, 'x', '_');
     EXPECT_EQ(text, "_bc_");
-    EXPECT_EQ(CStringFromResource(1136), "Fill in every required field.");
 }
 
 } // namespace

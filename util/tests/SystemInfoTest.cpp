@@ -1,8 +1,5 @@
 #include "util/SystemInfo.h"
 
-#include "framework/Messages.h"
-#include "framework/tests/TestSupport.h"
-
 #include <gtest/gtest.h>
 
 #include <pwd.h>
@@ -13,7 +10,7 @@ namespace toroxa
 namespace
 {
 
-TEST(SystemInfoTest, OwnerFromTheAccountAndOrganisationFromTheProfile)
+TEST(SystemInfoTest, OwnerFromTheAccount)
 {
     const passwd* entry = ::getpwuid(::geteuid());
     ASSERT_NE(entry, nullptr);
@@ -21,11 +18,6 @@ TEST(SystemInfoTest, OwnerFromTheAccountAndOrganisationFromTheProfile)
     gecos = gecos.substr(0, gecos.find(','));
     EXPECT_EQ(GetRegisteredOwner(), gecos.size() < 80 ? gecos : "");
 
-    vmGetProfileStore().WriteProfileString(kOrganizationSection, kOrganizationKey, "Quillon Magnetics");
-    EXPECT_EQ(GetRegisteredOrganization(), "Quillon Magnetics");
-    vmGetProfileStore().WriteProfileString(kOrganizationSection, kOrganizationKey, std::string(80, 'x'));
-    EXPECT_EQ(GetRegisteredOrganization(), "");
-    vmGetProfileStore().WriteProfileString(kOrganizationSection, kOrganizationKey, "");
     EXPECT_TRUE(ShellShowsExtension("txt"));
     EXPECT_TRUE(ShellShowsExtension(".txt"));
 }
@@ -43,28 +35,6 @@ TEST(SystemInfoTest, CommandLines)
     SplitCommandLine("sim   -b file.cir", program, arguments);
     EXPECT_EQ(program, "\"sim\"");
     EXPECT_EQ(arguments, " -b file.cir");
-}
-
-TEST(SystemInfoTest, OpeningGoesThroughTheOpenerAndWarnsOnFailure)
-{
-    test::CTestInstall install;
-    test::CRecordingPresenter presenter;
-    std::vector<std::string> opened;
-    bool works = true;
-    vmSetDocumentOpener([&](const std::string& target) {
-        opened.push_back(target);
-        return works;
-    });
-    EXPECT_EQ(ShellOpenWithFallback("https://example.invalid/a b;rm -rf"), 0);
-    EXPECT_EQ(opened.back(), "https://example.invalid/a b;rm -rf");
-    works = false;
-    EXPECT_EQ(ShellOpenWithFallback("x"), 1);
-    EXPECT_EQ(ShellOpenOrWarn("x", kDuzuver, 1030), IDOK);
-    EXPECT_EQ(ShellOpenOrWarnResource("x", 1136), IDOK);
-    ASSERT_EQ(presenter.boxes.size(), 2u);
-    EXPECT_EQ(presenter.boxes[0].style, 0x1030u);
-    EXPECT_EQ(presenter.boxes[1].text, "Fill in every required field.");
-    vmSetDocumentOpener({});
 }
 
 } // namespace

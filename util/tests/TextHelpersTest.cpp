@@ -1,6 +1,7 @@
 #include "util/TextHelpers.h"
 
 #include "framework/tests/TestSupport.h"
+#include "util/TextCompare.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,46 @@ namespace toroxa
 {
 namespace
 {
+
+TEST(TextHelpersTest, TrimAndLeadingInteger)
+{
+    EXPECT_EQ(Trim(" \t\r\n\v\fA b \t\n"), "A b");
+    EXPECT_EQ(Trim(" \t "), "");
+    EXPECT_EQ(Trim(""), "");
+    EXPECT_EQ(TrimView("  x"), "x");
+    EXPECT_EQ(TrimTrailingBlanks("ab \t  "), "ab \t");
+    EXPECT_EQ(TrimTrailingBlanks("   "), "");
+
+    const std::pair<const char*, int> cases[] = {
+        {"42", 42},
+        {"  \t-7x", -7},
+        {"+12 strands", 12},
+        {"", 0},
+        {"abc", 0},
+        {"- 3", 0},
+        {"0012", 12},
+        {"2147483647", 2147483647},
+        {"99999999999", 2147483647},
+        {"-99999999999", -2147483647 - 1},
+        {"4294967306", 2147483647},
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(LeadingInteger(text), value) << text;
+}
+
+TEST(TextHelpersTest, LetterCaseCompare)
+{
+    EXPECT_TRUE(EqualsIgnoringCase("Toroid", "TOROID"));
+    EXPECT_FALSE(EqualsIgnoringCase("Toroid", "Toroids"));
+    EXPECT_FALSE(EqualsIgnoringCase("\xC3\xA9", "\xC3\x89")); // only ASCII letters fold
+    EXPECT_TRUE(StartsWithIgnoringCase("PostgreSQL 16", "postgresql"));
+    EXPECT_FALSE(StartsWithIgnoringCase("Post", "postgresql"));
+    EXPECT_TRUE(LessIgnoringCase("apple", "Banana"));
+    EXPECT_FALSE(LessIgnoringCase("B", "a"));
+    EXPECT_FALSE(LessIgnoringCase("a", "A"));
+    EXPECT_TRUE(ContainsIgnoringCase({"EE", "Toroid"}, "toroid"));
+    EXPECT_FALSE(ContainsIgnoringCase({}, ""));
+}
 
 TEST(TextHelpersTest, SpiceValues)
 {

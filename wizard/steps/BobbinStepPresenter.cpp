@@ -49,15 +49,6 @@ int ShowPlainBox(const std::string& text, unsigned style)
     return vmDefaultBoxResult(style);
 }
 
-std::string Trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n\f\v");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r\n\f\v");
-    return text.substr(first, last - first + 1);
-}
-
 std::string SizeText(double value)
 {
     return doubleEx(value, 5).Format();
@@ -68,13 +59,6 @@ std::string NumberText(double value)
     if (value == kNoValue)
         return {};
     return CZtDoubleEx(value, 5).FormatText();
-}
-
-/// The leading digits of a text as an integer (none: 0).
-int LeadingInteger(const std::string& text)
-{
-    const std::string trimmed = Trimmed(text);
-    return static_cast<int>(std::strtol(trimmed.c_str(), nullptr, 10));
 }
 
 bool IsToroidFamily(const std::string& family)
@@ -434,7 +418,7 @@ bool CBobbinStepPresenter::StoreValues()
 {
     for (const int field : {kCorePartField, kWidthField, kHeightField, kLxField, kLyField})
     {
-        if (Trimmed(Text(field)).empty())
+        if (Trim(Text(field)).empty())
         {
             ShowPlainBox(kNoBobbinText, MB_OK | MB_ICONINFORMATION);
             return false;
@@ -501,7 +485,7 @@ void CBobbinStepPresenter::OnCellChanged(int row, int column, const std::string&
     {
         oldText = std::to_string(old.GetGauge());
         // Only a gauge of the catalogue's list is taken.
-        if (std::find(m_gauges.begin(), m_gauges.end(), Trimmed(text)) == m_gauges.end())
+        if (std::find(m_gauges.begin(), m_gauges.end(), Trim(text)) == m_gauges.end())
             refusal = ~0UL;
         else if (!EqualNoCase(text, oldText))
         {
@@ -514,7 +498,7 @@ void CBobbinStepPresenter::OnCellChanged(int row, int column, const std::string&
     else if (m_shownWireType == 1 && column == 2)
     {
         oldText = std::to_string(old.GetStrands());
-        const std::string t = Trimmed(text);
+        const std::string t = Trim(text);
         const bool digits = !t.empty() && std::isdigit(static_cast<unsigned char>(t.front()));
         const int strands = LeadingInteger(t);
         if (text.size() > 8 || !digits || strands < 1)

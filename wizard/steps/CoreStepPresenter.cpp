@@ -43,18 +43,9 @@ std::string General(double value)
     return text;
 }
 
-std::string Trim(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
 bool ContainsNoCase(const std::vector<std::string>& items, const std::string& text)
 {
-    return std::any_of(items.begin(), items.end(), [&](const std::string& item) { return EqualNoCase(item, text); });
+    return ContainsIgnoringCase(items, text);
 }
 
 /// A typed number: a value, a unit text of at most one letter and a known

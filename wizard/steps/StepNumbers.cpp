@@ -1,30 +1,17 @@
 #include "wizard/steps/StepNumbers.h"
 
 #include "catalogue/DoubleEx.h"
+#include "util/TextHelpers.h"
 
 #include <cstdio>
 
 namespace toroxa
 {
 
-namespace
-{
-
-std::string Trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
-} // namespace
-
 SNumberRead ReadStepNumber(const std::string& text, bool zeroAllowed, bool longUnitInvalid)
 {
     SNumberRead read;
-    const std::string trimmed = Trimmed(text);
+    const std::string trimmed = Trim(text);
     if (trimmed.empty())
         return read;
     read.state = NumberText::Invalid;

@@ -19,9 +19,7 @@ const std::string kNoText;
 
 bool EqualNoCase(const std::string& a, const std::string& b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
+    return EqualsIgnoringCase(a, b);
 }
 
 CStepPresenter::CStepPresenter(const SShellPorts& ports, int stepIndex, unsigned helpTopic)

@@ -12,6 +12,8 @@
 // IStepView and hands every edited text to SetText.
 
 #include "ports/ShellPorts.h"
+#include "util/TextCompare.h" // the steps compare names without letter case
+#include "util/TextHelpers.h" // and trim typed texts
 
 #include <map>
 #include <set>
@@ -144,7 +146,7 @@ private:
     std::set<std::pair<int, std::string>> m_written;
 };
 
-/// Texts equal without regard to ASCII case.
+/// Texts equal without regard to ASCII case (EqualsIgnoringCase).
 bool EqualNoCase(const std::string& a, const std::string& b);
 
 } // namespace toroxa

@@ -52,11 +52,11 @@ class CAutomationTest : public CGuiTestApp
     /// Runs dbus-send with the arguments; its exit code and output.
     int DbusSend(const std::vector<std::string>& arguments, std::string& output)
     {
-        std::vector<const char*> argv = {"dbus-send", "--session", "--print-reply", "--type=method_call",
-                                         "--dest=Ferrodyn.Application"};
+        std::vector<const char*> command = {"dbus-send", "--session", "--print-reply", "--type=method_call",
+                                            "--dest=Ferrodyn.Application"};
         for (const std::string& argument : arguments)
-            argv.push_back(argument.c_str());
-        argv.push_back(nullptr);
+            command.push_back(argument.c_str());
+        command.push_back(nullptr);
         bool ended = false;
         int code = -1;
         auto* process = new wxProcess(wxPROCESS_REDIRECT);
@@ -73,7 +73,7 @@ class CAutomationTest : public CGuiTestApp
                           }
                           delete process;
                       });
-        if (wxExecute(argv.data(), wxEXEC_ASYNC, process) <= 0)
+        if (wxExecute(command.data(), wxEXEC_ASYNC, process) <= 0)
         {
             delete process;
             return -1;

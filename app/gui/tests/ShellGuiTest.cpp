@@ -159,8 +159,8 @@ class CShellTest : public CGuiTestApp
                           exitCode = event.GetExitCode();
                           ended = true;
                       });
-        const char* argv[] = {TOROXA_PROGRAM, nullptr};
-        const long pid = wxExecute(argv, wxEXEC_ASYNC, process, &env);
+        const char* command[] = {TOROXA_PROGRAM, nullptr};
+        const long pid = wxExecute(command, wxEXEC_ASYNC, process, &env);
         Check(pid > 0, "second instance started");
         Check(WaitFor([&] { return ended; }, 15000), "second instance ended by itself");
         Check(exitCode == 0, "second instance ended with code 0");

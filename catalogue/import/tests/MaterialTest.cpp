@@ -1,5 +1,6 @@
 #include "catalogue/import/Importer.h"
 #include "catalogue/import/Materials.h"
+#include "testing/accuracy/StatedAccuracy.h"
 
 #include <gtest/gtest.h>
 
@@ -278,6 +279,8 @@ TEST(PublishedFigures, EveryShippedFerriteAgainstItsMaker)
     // not undercut by half (typical values run about 70 to 80 % of the maxima). The figures
     // at 25 degC are checked on the fit's temperature factor, the engines' own factors (flat
     // for N95 and 3C95) in the engine's temperature tests.
+    double worstTypical = 0; // either way: max(ratio, 1/ratio) - 1
+    double worstMaximum = 0; // above the maximum
     for (const PublishedLoss& p : PublishedLosses())
     {
         const std::string key = std::string(p.maker) + " " + p.material;
@@ -293,13 +296,17 @@ TEST(PublishedFigures, EveryShippedFerriteAgainstItsMaker)
         {
             EXPECT_GE(ratio, 1 / (1 + kPublishedTolerance));
             EXPECT_LE(ratio, 1 + kPublishedTolerance);
+            worstTypical = std::max({worstTypical, ratio - 1, 1 / ratio - 1});
         }
         else
         {
             EXPECT_LE(ratio, 1.05);
             EXPECT_GE(ratio, 0.5);
+            worstMaximum = std::max(worstMaximum, ratio - 1);
         }
     }
+    EXPECT_TRUE(toroxa::test::IsTheStatedWorstError("Ferrite loss, typical figures", worstTypical));
+    EXPECT_TRUE(toroxa::test::IsTheStatedWorstError("Ferrite loss, above guaranteed maxima", worstMaximum));
 }
 
 TEST(PublishedFigures, N87IsBroughtOntoItsDataSheet)

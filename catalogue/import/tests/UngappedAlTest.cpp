@@ -5,6 +5,7 @@
 // of every published value (µi alone is off by up to 41 %).
 #include "catalogue/import/Importer.h"
 #include "catalogue/import/PublishedAl.h"
+#include "testing/accuracy/StatedAccuracy.h"
 
 #include <gtest/gtest.h>
 
@@ -124,8 +125,9 @@ TEST(UngappedAl, ResidualGapModelMatchesEveryPublishedValue)
         worstPermeabilityOnly =
             std::max(worstPermeabilityOnly, std::fabs(AlValue(le, ae, mu, 0) / p.alNh - 1));
     }
-    EXPECT_LT(worstModel, 0.15);
-    EXPECT_GT(worstPermeabilityOnly, 0.40); // ETD 29/16/10 in N87: 3097 nH against 2200
+    EXPECT_TRUE(toroxa::test::IsTheStatedWorstError("Ungapped AL, residual gap", worstModel));
+    // ETD 29/16/10 in N87: 3097 nH against 2200.
+    EXPECT_TRUE(toroxa::test::IsTheStatedWorstError("Ungapped AL, µi alone", worstPermeabilityOnly));
 }
 
 TEST(UngappedAl, OnePieceAndPowderCoresHaveNoResidualGap)

@@ -51,8 +51,8 @@ TEST(EditorRules, StorableTextIsWellFormedUtf8WithoutNul)
 TEST(EditorRules, TrimsTheCWhiteSpaceSet)
 {
     EXPECT_EQ(TrimLeft(" \t\r\n\v\fA b \t"), "A b \t");
-    EXPECT_EQ(TrimBoth(" \t A b \r\n"), "A b");
-    EXPECT_EQ(TrimBoth(" \t "), "");
+    EXPECT_EQ(Trim(" \t A b \r\n"), "A b");
+    EXPECT_EQ(Trim(" \t "), "");
 }
 
 TEST(EditorRules, NavigationStateAtTheEndsOfTheList)

@@ -254,15 +254,23 @@ class CBobbinStepGuiTest : public CGuiTestApp
 
         // SWG: the windings are proposed again from the SWG table.
         Click("WireStandard1");
-        Check(WaitFor([&] { return design() && design()->GetWireStandard() == SWG; }),
+        Check(WaitFor(
+                  [&]
+                  {
+                      const CTransformerComponent* d = design();
+                      return d && d->GetWireStandard() == SWG;
+                  }),
               "SWG proposes the windings again");
-        Check(design() && design()->GetPrimaryWinding().GetWire().GetWireType() == "SWG", "the primary's wire is SWG");
+        // Each check reads design 0 once (it is null while there is none).
+        const CTransformerComponent* d = design();
+        Check(d && d->GetPrimaryWinding().GetWire().GetWireType() == "SWG", "the primary's wire is SWG");
 
         // Litz: multistrand windings, and the list shows their strands.
         Click("WireType1");
         auto* list = dynamic_cast<CEditList*>(Find("WindingList"));
         Check(WaitFor([list] { return list && list->GetColumnCount() == 3; }), "Litz lists the strands");
-        Check(design() && design()->GetWireType() == MULTISTRAND, "design 0 is wound in Litz");
+        d = design();
+        Check(d && d->GetWireType() == MULTISTRAND, "design 0 is wound in Litz");
         if (!list || list->GetColumnCount() != 3)
             return;
 
@@ -288,8 +296,9 @@ class CBobbinStepGuiTest : public CGuiTestApp
         Check(WaitFor([&walked] { return walked; }, 10000), "Split Windings... opens the wizard");
         driver.Stop();
         Check(WaitFor([] { return !wxWindow::FindWindowByName("CLayoutSheet"); }, 5000), "Finish closes the wizard");
-        Check(design() && design()->WindingLayoutType == VERTICAL_SPLIT &&
-                  design()->NumberofVerticalPrimarySections == std::vector<int>{2},
+        d = design();
+        Check(d && d->WindingLayoutType == VERTICAL_SPLIT &&
+                  d->NumberofVerticalPrimarySections == std::vector<int>{2},
               "design 0 has the vertical split");
         auto* positions = dynamic_cast<wxListBox*>(Find("WindingPositions"));
         Check(positions && positions->IsShownOnScreen() && positions->GetCount() == 3,
@@ -300,7 +309,8 @@ class CBobbinStepGuiTest : public CGuiTestApp
         // A data-entry dialog opened and closed over the changed page: the
         // page keeps the typed strands (confirmed, not stored yet) and the
         // split, and design 0 is not touched.
-        const int storedStrands = design() ? design()->GetPrimaryWinding().GetWire().GetStrands() : -1;
+        d = design();
+        const int storedStrands = d ? d->GetPrimaryWinding().GetWire().GetStrands() : -1;
         bool dialogShown = false;
         wxTimer closer;
         closer.Bind(wxEVT_TIMER, [&dialogShown, &closer](wxTimerEvent&) {
@@ -324,7 +334,8 @@ class CBobbinStepGuiTest : public CGuiTestApp
         Check(list->GetCellText(0, 2) == strands, "after the dialog the row still holds the typed strands");
         Check(positions && positions->IsShownOnScreen() && positions->GetCount() == 3,
               "and the winding positions of the split");
-        Check(design() && design()->GetPrimaryWinding().GetWire().GetStrands() == storedStrands,
+        d = design();
+        Check(d && d->GetPrimaryWinding().GetWire().GetStrands() == storedStrands,
               "design 0 gets them only with the store");
         Screenshot(GetMainFrame(), "step5-after-dataentry");
 

@@ -160,13 +160,12 @@ TEST_P(CrossSectionDrawing, TurnsAppearWhereTheLayoutPutsThem)
     Pump(50);
 }
 
-INSTANTIATE_TEST_SUITE_P(Designs, CrossSectionDrawing,
-                         ::testing::Values(SDrawingCase{"crosssection-ecore", MakeECore, layout::PictureKind::ECore},
-                                           SDrawingCase{"crosssection-toroid", MakeToroid,
-                                                        layout::PictureKind::Toroid}),
-                         [](const auto& info) { return std::string(info.param.kind == layout::PictureKind::ECore
-                                                                           ? "ECore"
-                                                                           : "Toroid"); });
+INSTANTIATE_TEST_SUITE_P(
+    Designs, CrossSectionDrawing,
+    ::testing::Values(SDrawingCase{"crosssection-ecore", MakeECore, layout::PictureKind::ECore},
+                      SDrawingCase{"crosssection-toroid", MakeToroid, layout::PictureKind::Toroid}),
+    [](const auto& row)
+    { return std::string(row.param.kind == layout::PictureKind::ECore ? "ECore" : "Toroid"); });
 
 TEST(BitmapSurface, ClosesOnceAndCentresUnstretchedPictures)
 {

@@ -11,8 +11,8 @@
 #include "engine/EngineStatus.h"
 #include "model/DesignEngineDriver.h"
 #include "model/InductorComponent.h"
+#include "model/ReportTransfer.h"
 #include "model/TransformerComponent.h"
-#include "wizard/transfer/ReportTransfer.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -256,7 +256,7 @@ void Run(const SCase& c, const SDesignContext& context, CDbControllerInterface& 
     }
     else
     {
-        const auto* t = dynamic_cast<const CTransformerManufactureReport*>(report.get());
+        const CTransformerManufactureReport* t = AsTransformer(report.get());
         const double b = c.kind == kDcInductor || c.kind == kFlybackTransformer ? report->getMaxB()
                                                                                 : report->getOperatingB();
         std::printf("%u | %s | %s | %.3f | %.2f | %.2f | %.0f | ", report->getDesignStatus(), part.c_str(),

@@ -75,7 +75,7 @@ double UngappedAl(const CCore& core, const SCoreModel& model, double singleAe, b
     const auto& gaps = table.Gaps();
     for (std::size_t i = 0; i < al.size() && i < gaps.size(); ++i)
     {
-        if (Positive(al[i]) && std::isfinite(gaps[i]) && gaps[i] <= physics::kNoGapMm)
+        if (Positive(al[i]) && std::isfinite(gaps[i]) && physics::IsGapless(gaps[i]))
         {
             return al[i];
         }

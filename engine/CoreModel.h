@@ -25,9 +25,6 @@
 namespace toroxa::engine
 {
 
-/// A gap of this length (mm) stands for "no gap" in reports.
-inline constexpr double kNoGapReportMm = 1e-9;
-
 /// A magnetic material with what the design needs of it.
 struct SMaterialModel
 {

@@ -42,15 +42,14 @@ void WriteCommon(const SCoreModel& core, const SElectricalDesign& e, const std::
     report.setFrequency(e.frequency);
     report.setSkinDepth(e.skinDepthMm);
     report.setNoParallelCores(core.parallel);
-    if (auto* t = dynamic_cast<CTransformerManufactureReport*>(&report))
-    {
-        t->setFringingFluxFactor(e.fringing);
-        t->setPower(e.outputPower);
-    }
-    else if (auto* i = dynamic_cast<InductorManufactureReport*>(&report))
-    {
-        i->setFringingCoef(e.fringing);
-    }
+    Visit(
+        report,
+        [&](CTransformerManufactureReport& t)
+        {
+            t.setFringingFluxFactor(e.fringing);
+            t.setPower(e.outputPower);
+        },
+        [&](InductorManufactureReport& i) { i.setFringingCoef(e.fringing); });
 }
 
 CWindingParameter ElectricalRecord(const SWindingElectrical& w)
@@ -257,7 +256,7 @@ void RunFullDesign(const SElectricalRequest& request, const SDesignSetup& setup,
     report.setTotalResistance(losses.totalResistance);
     report.setUtilisationFactor(build.utilisationPercent);
     report.setTempRise(losses.temperatureRise);
-    if (auto* t = dynamic_cast<CTransformerManufactureReport*>(&report))
+    if (CTransformerManufactureReport* t = AsTransformer(&report))
     {
         t->setEff(losses.efficiencyPercent);
         t->setRegulation(losses.regulationPercent);

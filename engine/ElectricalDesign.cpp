@@ -14,6 +14,10 @@
 
 namespace toroxa::engine
 {
+
+// The gap the reports write for "no gap" is no gap to the physics too.
+static_assert(physics::IsGapless(kNoGapMm));
+
 namespace
 {
 
@@ -185,7 +189,7 @@ SMagneticCircuit PowderCircuit(double l, double current, int givenTurns, const S
 bool SElectricalRequest::GapPass() const
 {
     return operatingB == 0.0 && fringing == 0.0 && acFluxDensity == 0.0 && std::isfinite(gap) &&
-           gap > physics::kNoGapMm;
+           !physics::IsGapless(gap);
 }
 
 std::size_t SElectricalRequest::RecordCount() const
@@ -460,7 +464,7 @@ SMagneticCircuit DesignMagneticCircuit(double l, double current, int givenTurns,
                 ? givenTurns
                 : Require(physics::TurnsForInductanceWithGap(l, c.gapMm, core.ae, core.le, mu, g, round, ag));
     }
-    else if (givenTurns > 0 && std::isfinite(r.gap) && r.gap > physics::kNoGapMm)
+    else if (givenTurns > 0 && std::isfinite(r.gap) && !physics::IsGapless(r.gap))
     {
         c.gapMm = r.gap;
         c.turns = givenTurns;

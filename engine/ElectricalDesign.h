@@ -28,6 +28,7 @@
 #include "engine/physics/Waveform.h"
 #include "engine/physics/WindingCurrents.h"
 #include "model/DesignRequirements.h"
+#include "model/NoGap.h"
 
 #include <string>
 #include <vector>
@@ -164,7 +165,7 @@ struct SElectricalDesign
     double operatingB = 0.0;
     double maxB = 0.0;
     double acFluxDensity = 0.0;
-    double gapMm = kNoGapReportMm; ///< report value; kNoGapReportMm for no gap
+    double gapMm = kNoGapMm; ///< report value; kNoGapMm for no gap
     double fringing = 1.0;
     bool sineFlux = false;
     double sinePeakB = 0.0;

@@ -43,7 +43,7 @@ SElectricalDesign DesignInductor(const SElectricalRequest& r, const SCoreModel& 
     d.operatingB = circuit.peakFlux;
     d.maxB = circuit.peakFlux;
     d.acFluxDensity = acFlux;
-    d.gapMm = circuit.gapMm > 0.0 ? circuit.gapMm : kNoGapReportMm;
+    d.gapMm = circuit.gapMm > 0.0 ? circuit.gapMm : kNoGapMm;
     d.fringing = circuit.fringing;
     if (acFlux > 0.0)
     {

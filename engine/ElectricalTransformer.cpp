@@ -395,7 +395,7 @@ SElectricalDesign DesignFlyback(const SElectricalRequest& r, const SCoreModel& c
     d.operatingB = bpk;
     d.maxB = bpk;
     d.acFluxDensity = bpk / 2.0;
-    d.gapMm = circuit.gapMm > 0.0 ? circuit.gapMm : kNoGapReportMm;
+    d.gapMm = circuit.gapMm > 0.0 ? circuit.gapMm : kNoGapMm;
     d.fringing = circuit.fringing;
     d.fluxSegments = Require(physics::UnipolarFlux(bpk, duty, longestDischarge));
     return d;

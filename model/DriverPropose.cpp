@@ -3,6 +3,7 @@
 #include "model/DesignEngineDriver.h"
 
 #include <exception>
+#include <utility>
 
 namespace toroxa
 {
@@ -10,7 +11,6 @@ namespace
 {
 
 constexpr unsigned int kNoBobbinData = 19;
-constexpr unsigned int kInvalidComponent = 45;
 
 } // namespace
 
@@ -20,34 +20,31 @@ void CDesignEngineDriver::ProposeCore(CMagComponent& component, std::string& par
     // when the call succeeds.
     CCore proposed = component.GetCore();
     double operatingB = 0.0;
-    bool done = false;
-    if (const auto* transformer = dynamic_cast<const CTransformerComponent*>(&component))
-    {
-        CTransformerCoreInputs inputs;
-        FillTransformerCoreInputs(*transformer, inputs);
-        done = CallTransformerEngine(*transformer, nullptr,
-                                     [&](TransformerDesignInterface& engine, CTransformerDesignSpecs& specs)
-                                     {
-                                         engine.proposeCore(specs, inputs, proposed);
-                                         operatingB = specs.getOperatingFluxDensity();
-                                     });
-    }
-    else if (const auto* inductor = dynamic_cast<const CInductorComponent*>(&component))
-    {
-        CInductorCoreInputs inputs;
-        FillInductorCoreInputs(*inductor, inputs);
-        done = CallInductorEngine(*inductor, nullptr,
-                                  [&](InductorDesignInterafce& engine, CInductorDesignSpecs& specs)
-                                  {
-                                      engine.proposeCore(specs, inputs, proposed);
-                                      operatingB = specs.getOperatingFluxDensity();
-                                  });
-    }
-    else
-    {
-        ReportStatus(kInvalidComponent);
-        return;
-    }
+    const bool done = Visit(
+        std::as_const(component),
+        [&](const CTransformerComponent& transformer)
+        {
+            CTransformerCoreInputs inputs;
+            FillTransformerCoreInputs(transformer, inputs);
+            return CallTransformerEngine(
+                transformer, nullptr,
+                [&](TransformerDesignInterface& engine, CTransformerDesignSpecs& specs)
+                {
+                    engine.proposeCore(specs, inputs, proposed);
+                    operatingB = specs.getOperatingFluxDensity();
+                });
+        },
+        [&](const CInductorComponent& inductor)
+        {
+            CInductorCoreInputs inputs;
+            FillInductorCoreInputs(inductor, inputs);
+            return CallInductorEngine(inductor, nullptr,
+                                      [&](InductorDesignInterafce& engine, CInductorDesignSpecs& specs)
+                                      {
+                                          engine.proposeCore(specs, inputs, proposed);
+                                          operatingB = specs.getOperatingFluxDensity();
+                                      });
+        });
     if (!done)
         return;
     component.GetCore() = proposed;

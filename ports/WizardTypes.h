@@ -3,6 +3,7 @@
 // step indices, the step views, the wizard state a project document keeps,
 // and what a changed earlier input comes to.
 
+#include "model/DesignKinds.h"
 #include "model/DesignTypes.h"
 
 #include <optional>
@@ -52,17 +53,6 @@ struct SWizardState
 
     bool operator==(const SWizardState&) const = default;
 };
-
-/// "Power Transformer", "Forward Transformer-Single", "Forward
-/// Transformer-Double", "Flyback Transformer", "DC Inductor"; empty for any
-/// other kind.
-std::string_view DesignKindName(int kind) noexcept;
-
-/// True for the kinds that have a component class (0 to 4).
-constexpr bool IsDesignKind(int kind) noexcept
-{
-    return kind >= kPowerTransformer && kind <= kDcInductor;
-}
 
 /// The form views of wizard steps 1 to 5.
 enum class StepView

@@ -131,8 +131,7 @@ std::vector<std::string> ApplyDesignTemplate(const SDesignTemplate& designTempla
     ApplyNumber("FOIL_WIDTH", v.foilWidth, errors, [slot0](double x) { slot0->SetWidth(x); });
     ApplyNumber("BOBIN_THICK", v.bobbinThick, errors, [slot0](double x) { slot0->BobbinThickness = x; });
     ApplyNumber("STRAND_FACTOR", v.strandFactor, errors, [slot0](double x) { slot0->SetStrandFactor(x); });
-    if (auto* transformer = dynamic_cast<CTransformerComponent*>(slot0);
-        transformer && !v.windingLayout.empty())
+    if (CTransformerComponent* transformer = AsTransformer(slot0); transformer && !v.windingLayout.empty())
     {
         transformer->WindingLayoutType = v.windingLayout == "HORIZONTAL_SPLIT" ? HORIZONTAL_SPLIT
                                          : v.windingLayout == "VERTICAL_SPLIT" ? VERTICAL_SPLIT

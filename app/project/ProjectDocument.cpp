@@ -1,6 +1,7 @@
 #include "app/project/ProjectDocument.h"
 
 #include "app/project/FrxArchive.h"
+#include "model/DesignKinds.h"
 #include "util/TextCompare.h"
 
 #include <cctype>
@@ -79,35 +80,15 @@ std::string CProjectDocument::GetDesignTypeName() const
 {
     if (GetComponent(0) == nullptr)
         return {};
-    switch (m_wizard.designKind)
-    {
-    case kPowerTransformer:
-        return "Power Transformer";
-    case kForwardSingleSwitch:
-        return "Forward Transformer-Single";
-    case kForwardDoubleSwitch:
-        return "Forward Transformer-Double";
-    case kFlybackTransformer:
-        return "Flyback Transformer";
-    case kDcInductor:
-        return "DC Inductor";
-    default:
-        return {};
-    }
+    return std::string(DesignKindName(m_wizard.designKind));
 }
 
 void CProjectDocument::CreateDesignObjects()
 {
     ClearDesign(0);
-    const int kind = m_wizard.designKind;
-    if (kind >= kPowerTransformer && kind <= kFlybackTransformer)
-    {
-        auto component = std::make_unique<CTransformerComponent>();
-        component->SetKind(kind);
-        SetDesign(0, std::move(component), std::make_unique<CTransformerManufactureReport>());
-    }
-    else if (kind == kDcInductor)
-        SetDesign(0, std::make_unique<CInductorComponent>(), std::make_unique<InductorManufactureReport>());
+    SNewDesign design = MakeDesign(m_wizard.designKind);
+    if (design.component)
+        SetDesign(0, std::move(design.component), std::move(design.report));
 }
 
 void CProjectDocument::DeleteDesignCopies()

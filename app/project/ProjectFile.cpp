@@ -1,6 +1,7 @@
 #include "app/project/ProjectFile.h"
 
 #include "app/project/ProjectRecords.h"
+#include "model/DesignKinds.h"
 
 #include <charconv>
 #include <stdexcept>
@@ -11,21 +12,14 @@ namespace toroxa
 namespace
 {
 
-bool IsInductorKind(int kind)
-{
-    return kind == kDcInductor;
-}
-
 // True when the design holds the component and report classes of the kind.
 bool MatchesKind(const SDesignRef& design, int kind)
 {
     if (design.component == nullptr || design.report == nullptr)
         return false;
     if (IsInductorKind(kind))
-        return dynamic_cast<const CInductorComponent*>(design.component) != nullptr &&
-               dynamic_cast<const InductorManufactureReport*>(design.report) != nullptr;
-    return dynamic_cast<const CTransformerComponent*>(design.component) != nullptr &&
-           dynamic_cast<const CTransformerManufactureReport*>(design.report) != nullptr;
+        return AsInductor(design.component) != nullptr && AsInductor(design.report) != nullptr;
+    return AsTransformer(design.component) != nullptr && AsTransformer(design.report) != nullptr;
 }
 
 } // namespace
@@ -33,7 +27,7 @@ bool MatchesKind(const SDesignRef& design, int kind)
 std::string WriteProjectFile(int useTemplate, int reachedStep, int designKind,
                              const std::vector<SDesignRef>& designs, int defaultDesign)
 {
-    if (designKind < 0 || designKind > kDcInductor)
+    if (!IsDesignKind(designKind))
         throw std::invalid_argument("design kind " + std::to_string(designKind) + " cannot be saved");
     if (reachedStep < 0 || reachedStep > kResultsStep)
         throw std::invalid_argument("step " + std::to_string(reachedStep) + " cannot be saved");
@@ -51,21 +45,22 @@ std::string WriteProjectFile(int useTemplate, int reachedStep, int designKind,
     out.WriteInt32(static_cast<std::int32_t>(n));
     for (std::size_t i = 0; i < n; ++i)
     {
-        if (IsInductorKind(designKind))
-        {
-            WriteInductorComponentRecord(out, dynamic_cast<const CInductorComponent&>(*designs[i].component));
-            if (withReports)
-                WriteInductorReportRecord(out,
-                                          dynamic_cast<const InductorManufactureReport&>(*designs[i].report));
-        }
-        else
-        {
-            WriteTransformerComponentRecord(
-                out, dynamic_cast<const CTransformerComponent&>(*designs[i].component));
-            if (withReports)
-                WriteTransformerReportRecord(
-                    out, dynamic_cast<const CTransformerManufactureReport&>(*designs[i].report));
-        }
+        // MatchesKind made sure the component and the report are of the kind.
+        const CManufactureReport* report = designs[i].report;
+        Visit(
+            *designs[i].component,
+            [&](const CTransformerComponent& transformer)
+            {
+                WriteTransformerComponentRecord(out, transformer);
+                if (withReports)
+                    WriteTransformerReportRecord(out, *AsTransformer(report));
+            },
+            [&](const CInductorComponent& inductor)
+            {
+                WriteInductorComponentRecord(out, inductor);
+                if (withReports)
+                    WriteInductorReportRecord(out, *AsInductor(report));
+            });
     }
     out.WriteText(kProjectFileVersion);
     out.WriteInt32(defaultDesign);
@@ -96,7 +91,7 @@ static void ReadProjectBody(CFrxReader& in, SProjectFile& file)
     file.designKind = in.ReadInt32();
     if (file.reachedStep < 0 || file.reachedStep > kResultsStep)
         throw CFrxFormatError("the project file names step " + std::to_string(file.reachedStep));
-    if (file.designKind < 0 || file.designKind > kDcInductor)
+    if (!IsDesignKind(file.designKind))
         throw CFrxFormatError("the project file names design kind " + std::to_string(file.designKind));
     const std::int32_t n = in.ReadInt32();
     if (n < 0 || n > kMaxDesigns)

@@ -1,6 +1,6 @@
 #include "app/project/ProjectDocument.h"
 
-#include "results/models/ModelNames.h"
+#include "model/ModelNames.h"
 #include "util/AtomicFile.h"
 #include "util/TextCompare.h"
 

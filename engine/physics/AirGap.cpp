@@ -26,7 +26,7 @@ bool ValidCore(double areaMm2, double pathLengthMm, double relativePermeability,
            IsPositive(windowHeightMm);
 }
 
-/// McLyman's F for a gap already known to be valid (> kNoGapMm).
+/// McLyman's F for a gap already known to be valid (not IsGapless).
 double McLyman(double gapMm, double areaMm2, double windowHeightMm) noexcept
 {
     // McLyman, 4th ed., ch. 8: F = 1 + (lg/√Ac)·ln(2G/lg).
@@ -89,7 +89,7 @@ double Reluctance(double gapMm, double areaMm2, double pathLengthMm, double rela
                   double windowHeightMm, bool roundLeg, double gapAreaMm2) noexcept
 {
     const double core = pathLengthMm / relativePermeability;
-    if (!(gapMm > kNoGapMm))
+    if (IsGapless(gapMm))
     {
         return core;
     }
@@ -105,7 +105,7 @@ Result<double> McLymanFringingFactor(double gapMm, double areaMm2, double window
     {
         return PhysicsFault::InvalidInput;
     }
-    return gapMm > kNoGapMm ? McLyman(gapMm, areaMm2, windowHeightMm) : 1.0;
+    return IsGapless(gapMm) ? 1.0 : McLyman(gapMm, areaMm2, windowHeightMm);
 }
 
 Result<double> ReluctanceFringingFactor(double gapMm, double areaMm2, double windowHeightMm,
@@ -115,7 +115,7 @@ Result<double> ReluctanceFringingFactor(double gapMm, double areaMm2, double win
     {
         return PhysicsFault::InvalidInput;
     }
-    return gapMm > kNoGapMm ? Checked(Muehlethaler(gapMm, areaMm2, windowHeightMm, roundLeg)) : 1.0;
+    return IsGapless(gapMm) ? 1.0 : Checked(Muehlethaler(gapMm, areaMm2, windowHeightMm, roundLeg));
 }
 
 Result<double> FringingFactor(double gapMm, double areaMm2, double windowHeightMm, bool roundLeg) noexcept
@@ -124,7 +124,7 @@ Result<double> FringingFactor(double gapMm, double areaMm2, double windowHeightM
     {
         return PhysicsFault::InvalidInput;
     }
-    return gapMm > kNoGapMm ? Checked(Fringing(gapMm, areaMm2, windowHeightMm, roundLeg)) : 1.0;
+    return IsGapless(gapMm) ? 1.0 : Checked(Fringing(gapMm, areaMm2, windowHeightMm, roundLeg));
 }
 
 Result<double> GappedInductance(int turns, double gapMm, double areaMm2, double pathLengthMm,
@@ -162,7 +162,7 @@ Result<SGap> GapForInductance(double inductanceH, int turns, double areaMm2, dou
     {
         return PhysicsFault::InvalidInput;
     }
-    if (!(withoutFringing > kNoGapMm))
+    if (IsGapless(withoutFringing))
     {
         return PhysicsFault::Unreachable;
     }
@@ -170,7 +170,7 @@ Result<SGap> GapForInductance(double inductanceH, int turns, double areaMm2, dou
     // Fixed point lg = (µ0·N²·Ae/L − le/µr)·(Ag/Ae)·F(lg) (McLyman's iteration of the gap with fringing).
     const auto next = [&](double gap) { return withoutFringing * fringing(gap); };
     const auto solved = SolveFixedPoint(next, withoutFringing, 1e-9 * withoutFringing, 500);
-    if (solved && solved.Value().value > kNoGapMm)
+    if (solved && !IsGapless(solved.Value().value))
     {
         const double gap = solved.Value().value;
         return SGap{gap, fringing(gap), solved.Value().iterations};
@@ -244,7 +244,7 @@ Result<double> AlFromGeometry(double areaMm2, double pathLengthMm, double relati
         return PhysicsFault::InvalidInput;
     }
     // Reluctance of core and gap in series: AL = µ0·Ae/(le/µr + lg), H/turn², × 1e9 for nH.
-    const double lg = gapMm > kNoGapMm ? gapMm : 0.0;
+    const double lg = IsGapless(gapMm) ? 0.0 : gapMm;
     return Checked(kMu0 * (areaMm2 * 1e-6) / ((pathLengthMm / relativePermeability + lg) * 1e-3) * 1e9);
 }
 

@@ -20,9 +20,16 @@
 namespace toroxa::physics
 {
 
-/// A gap at or below this length (mm) counts as no gap (the catalogue
-/// writes 1e-9 mm for "no gap").
-inline constexpr double kNoGapMm = 1e-6;
+/// A gap at or below this length (mm) counts as no gap: the designs' mark
+/// for "no gap" (1e-9 mm) and any residue of rounding near it.
+inline constexpr double kGapToleranceMm = 1e-6;
+
+/// True when the physics treat a gap as none: at or below kGapToleranceMm,
+/// or not a number.
+constexpr bool IsGapless(double gapMm) noexcept
+{
+    return !(gapMm > kGapToleranceMm);
+}
 
 /// Gap share of the window height where the reluctance model starts to
 /// take over, and where it has taken over completely.
@@ -88,7 +95,7 @@ Result<double> FluxDensityWithGap(int turns, double current, double gapMm, doubl
                                   bool roundLeg = false, double gapAreaMm2 = 0.0) noexcept;
 
 /// AL in nH/turn² of a core with a gap (no fringing, as the catalogue's own
-/// AL values): AL = µ0·Ae/(le/µr + lg). A gap ≤ kNoGapMm gives the ungapped AL.
+/// AL values): AL = µ0·Ae/(le/µr + lg). A gapless gap (IsGapless) gives the ungapped AL.
 Result<double> AlFromGeometry(double areaMm2, double pathLengthMm, double relativePermeability,
                               double gapMm) noexcept;
 

@@ -1,8 +1,7 @@
 #include "ports/fakes/FakePorts.h"
 
 #include "framework/Messages.h"
-#include "model/InductorComponent.h"
-#include "model/TransformerComponent.h"
+#include "model/DesignKinds.h"
 
 namespace toroxa::test
 {
@@ -110,17 +109,9 @@ void CFakeDocument::ClearDesign(int slot)
 void CFakeDocument::CreateDesignObjects()
 {
     ClearDesign(0);
-    const int kind = wizard.designKind;
-    if (kind >= kPowerTransformer && kind <= kFlybackTransformer)
-    {
-        auto component = std::make_unique<CTransformerComponent>();
-        component->SetKind(kind);
-        SetDesign(0, std::move(component), std::make_unique<CTransformerManufactureReport>());
-    }
-    else if (kind == kDcInductor)
-    {
-        SetDesign(0, std::make_unique<CInductorComponent>(), std::make_unique<InductorManufactureReport>());
-    }
+    SNewDesign design = MakeDesign(wizard.designKind);
+    if (design.component)
+        SetDesign(0, std::move(design.component), std::move(design.report));
 }
 
 void CFakeDocument::DeleteDesignCopies()

@@ -2,9 +2,9 @@
 
 #include "catalogue/StatusCodes.h"
 #include "model/InductorComponent.h"
+#include "model/ReportTransfer.h"
 #include "model/TransformerComponent.h"
 #include "util/TextCompare.h"
-#include "wizard/transfer/ReportTransfer.h"
 
 namespace toroxa
 {
@@ -41,23 +41,29 @@ SRedesignResult RedesignEdits(const CResultsGridModel& grid, const SDesignContex
             forward(code);
     };
     CDesignEngineDriver driver(watched);
-    if (const auto* t = dynamic_cast<const CTransformerComponent*>(shown))
-    {
-        auto report = std::make_unique<CTransformerManufactureReport>();
-        driver.RedesignTransformer(*t, dynamic_cast<const CTransformerComponent&>(*edited), *report,
-                                   grid.GetEditFlags());
-        result.report = std::move(report);
-    }
-    else if (const auto* l = dynamic_cast<const CInductorComponent*>(shown))
-    {
-        auto report = std::make_unique<InductorManufactureReport>();
-        driver.RedesignInductor(*l, dynamic_cast<const CInductorComponent&>(*edited), *report, grid.GetEditFlags());
-        result.report = std::move(report);
-    }
-    else
-    {
+    // The edit copy is a clone of the shown design, so both are of one kind.
+    result.report = Visit(
+        *shown,
+        [&](const CTransformerComponent& t) -> std::unique_ptr<CManufactureReport>
+        {
+            const CTransformerComponent* e = AsTransformer(edited);
+            if (!e)
+                return nullptr;
+            auto report = std::make_unique<CTransformerManufactureReport>();
+            driver.RedesignTransformer(t, *e, *report, grid.GetEditFlags());
+            return report;
+        },
+        [&](const CInductorComponent& l) -> std::unique_ptr<CManufactureReport>
+        {
+            const CInductorComponent* e = AsInductor(edited);
+            if (!e)
+                return nullptr;
+            auto report = std::make_unique<InductorManufactureReport>();
+            driver.RedesignInductor(l, *e, *report, grid.GetEditFlags());
+            return report;
+        });
+    if (!result.report)
         return result;
-    }
     ApplyReport(*result.report, *result.component, ReportTransferMode::ResultsCopy);
     result.status = result.report->getDesignStatus();
     // A toroid whose winding does not fit keeps no winding results.

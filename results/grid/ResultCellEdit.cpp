@@ -4,6 +4,7 @@
 
 #include "catalogue/RecordCache.h"
 #include "model/InductorComponent.h"
+#include "model/NoGap.h"
 #include "model/TransformerComponent.h"
 #include "ports/NumberField.h"
 #include "util/TextCompare.h"
@@ -19,7 +20,6 @@ namespace toroxa
 namespace
 {
 
-constexpr double kNoGap = 1e-9;
 
 template <class... T> void ErrorLine(IResultsDocument& document, AppMessage::Id number, const T&... value)
 {
@@ -57,18 +57,20 @@ CWinding* CResultsGridModel::WindingIn(CMagComponent* component, int winding) co
 {
     if (!component || winding < 0)
         return nullptr;
-    if (auto* t = dynamic_cast<CTransformerComponent*>(component))
-    {
-        if (winding == 0)
-            return &t->GetPrimaryWinding();
-        if (m_nResetWindingCol != 0 && winding == m_s + 1)
-            return &t->GetResetWinding();
-        auto& secondaries = t->GetSecondaryWindings();
-        const auto index = static_cast<std::size_t>(winding - 1);
-        return index < secondaries.size() ? &secondaries[index] : nullptr;
-    }
-    auto& l = dynamic_cast<CInductorComponent&>(*component);
-    return winding == 0 && !l.Windings.empty() ? &l.Windings.front() : nullptr;
+    return Visit(
+        *component,
+        [&](CTransformerComponent& t) -> CWinding*
+        {
+            if (winding == 0)
+                return &t.GetPrimaryWinding();
+            if (m_nResetWindingCol != 0 && winding == m_s + 1)
+                return &t.GetResetWinding();
+            auto& secondaries = t.GetSecondaryWindings();
+            const auto index = static_cast<std::size_t>(winding - 1);
+            return index < secondaries.size() ? &secondaries[index] : nullptr;
+        },
+        [&](CInductorComponent& l) -> CWinding*
+        { return winding == 0 && !l.Windings.empty() ? &l.Windings.front() : nullptr; });
 }
 
 void CResultsGridModel::ApplyChange(SResultsCell& cell, std::uint16_t bit, bool differs,
@@ -169,14 +171,14 @@ CellEditOutcome CResultsGridModel::ValidateCell(int row, int col, const std::str
     {
         if (!number || *number < 0.0)
             return refuse(AppMessage::GapNegative);
-        const double v = NearlyEqual(*number, 0.0) ? kNoGap : *number;
+        const double v = NearlyEqual(*number, 0.0) ? kNoGapMm : *number;
         ApplyChange(cell, bit, !NearlyEqual(v, c.GetGap()), [&](bool edited) { e.SetGap(edited ? v : c.GetGap()); });
         return accept();
     }
     case ResultField::Separation:
     {
-        auto* ct = dynamic_cast<CTransformerComponent*>(&c);
-        auto* et = dynamic_cast<CTransformerComponent*>(&e);
+        const CTransformerComponent* ct = AsTransformer(&c);
+        CTransformerComponent* et = AsTransformer(&e);
         if (!ct || !et)
             return CellEditOutcome::NoCheck;
         if (!number || *number < 0.0)
@@ -264,10 +266,7 @@ CellEditOutcome CResultsGridModel::ValidateCell(int row, int col, const std::str
             if (!EqualsIgnoringCase(insulation.GetMaterialName(), text))
                 continue;
             e.SetInsulation(insulation);
-            if (auto* et = dynamic_cast<CTransformerComponent*>(&e))
-                et->SetInsulationAllWindings(insulation);
-            else if (auto* el = dynamic_cast<CInductorComponent*>(&e))
-                el->SetInsulationAllWindings(insulation);
+            Visit(e, [&](auto& kind) { kind.SetInsulationAllWindings(insulation); });
         }
         cell.text = e.GetInsulation().GetMaterialName();
         return CellEditOutcome::Accepted;

@@ -4,10 +4,11 @@
 #include "framework/Messages.h"
 #include "model/DesignTypes.h"
 #include "model/InductorComponent.h"
+#include "model/NoGap.h"
+#include "model/ReportTransfer.h"
 #include "model/TransformerComponent.h"
 #include "ports/NumberField.h"
 #include "util/TextCompare.h"
-#include "wizard/transfer/ReportTransfer.h"
 
 #include <algorithm>
 #include <string>
@@ -17,7 +18,6 @@ namespace toroxa
 namespace
 {
 
-constexpr double kNoGap = 1e-9;
 
 std::string Txt(double value)
 {
@@ -53,6 +53,13 @@ std::string WireStandardName(STANDARD standard)
     default:
         return "None";
     }
+}
+
+/// True for a transformer with a reset winding.
+bool HasResetWinding(const CMagComponent& component)
+{
+    const CTransformerComponent* transformer = AsTransformer(&component);
+    return transformer && transformer->ResetWindingPresent;
 }
 
 const SResultsCell& EmptyCell()
@@ -191,11 +198,10 @@ SFitRange CResultsGridModel::FitRange() const
 {
     if (!m_pComponent || m_rows == 0)
         return {};
-    const auto* transformer = dynamic_cast<const CTransformerComponent*>(m_pComponent.get());
-    const bool reset = transformer && transformer->ResetWindingPresent;
+    const bool reset = HasResetWinding(*m_pComponent);
     const int w = std::max(0, m_pComponent->GetNumSecondaries()) + (reset ? 1 : 0);
     const bool forwardWithReset = reset && m_pComponent->GetKind() == kForwardSingleSwitch;
-    return {forwardWithReset ? w + 21 : w + 22, w + 6};
+    return {forwardWithReset ? w + kInputWireType - 1 : w + kInputWireType, w + 6};
 }
 
 bool CResultsGridModel::BuildResultsGrid(IResultsDocument& document)
@@ -212,10 +218,6 @@ bool CResultsGridModel::BuildResultsGrid(IResultsDocument& document)
 bool CResultsGridModel::BuildResultsGrid(const CMagComponent& component, const CManufactureReport& report,
                                          bool connected, const std::string& designTypeName)
 {
-    const bool inductor = dynamic_cast<const CInductorComponent*>(&component) != nullptr;
-    if (!inductor && !dynamic_cast<const CTransformerComponent*>(&component))
-        return false;
-
     // 1. Working copies.
     component.Clone(m_pComponent);
     report.clone(m_pReport);
@@ -233,10 +235,9 @@ bool CResultsGridModel::BuildResultsGrid(const CMagComponent& component, const C
     m_s = m_pComponent->GetNumSecondaries();
     if (m_s < 0)
         m_s = 0;
-    const auto* transformer = dynamic_cast<const CTransformerComponent*>(m_pComponent.get());
-    const bool reset = transformer && transformer->ResetWindingPresent;
+    const bool reset = HasResetWinding(*m_pComponent);
     m_t = reset ? m_s + 1 : m_s;
-    m_rows = m_s + 22;
+    m_rows = m_s + kInputWireType;
     m_cols = m_t + 6;
     m_cells.assign(static_cast<std::size_t>((m_rows + 1) * (m_cols + 1)), SResultsCell{});
 
@@ -254,7 +255,7 @@ bool CResultsGridModel::BuildResultsGrid(const CMagComponent& component, const C
     m_nLastWindingCol = m_t + 4;
     m_nResetWindingCol = reset ? m_t + 4 : 0;
     BuildWindingColumns();
-    StyleLabels(1, kColFirstWinding, 1, m_t + 4);
+    StyleLabels(kWindingHeader, kColFirstWinding, kWindingHeader, m_t + 4);
 
     // 12.-13. Calculated values, then the second flux-density pass.
     BuildCalculatedValues();
@@ -264,64 +265,71 @@ bool CResultsGridModel::BuildResultsGrid(const CMagComponent& component, const C
 
 void CResultsGridModel::BuildInputSide(const std::string& designTypeName)
 {
-    const CMagComponent& c = *m_pComponent;
-    const int s = m_s;
     WriteLabel(0, kColInputLabel, "Input Parameters");
     Cover(0, kColInputLabel, 0, kColInputValue);
     WriteLabel(1, kColInputLabel, "Electrical Specifications");
     Cover(1, kColInputLabel, 1, kColInputValue);
     const std::string status = m_pReport->getDesignStatus() == 0 ? "Success" : "Error";
+    Visit(
+        *m_pComponent,
+        [&](const CTransformerComponent& t) { BuildTransformerInputs(t, designTypeName, status); },
+        [&](const CInductorComponent& l) { BuildInductorInputs(l, designTypeName, status); });
+}
 
-    if (const auto* t = dynamic_cast<const CTransformerComponent*>(&c))
+void CResultsGridModel::BuildTransformerInputs(const CTransformerComponent& t,
+                                               const std::string& designTypeName, const std::string& status)
+{
+    const int s = m_s;
+    WriteLabel(2, kColInputLabel, "Primary Voltage (V)");
+    WriteTxt(2, kColInputValue, t.GetPrimaryWinding().specifiedVoltage);
+    const auto& secondaries = t.GetSecondaryWindings();
+    for (int i = 1; i <= s; ++i)
     {
-        WriteLabel(2, kColInputLabel, "Primary Voltage (V)");
-        WriteTxt(2, kColInputValue, t->GetPrimaryWinding().specifiedVoltage);
-        const auto& secondaries = t->GetSecondaryWindings();
-        for (int i = 1; i <= s; ++i)
-        {
-            WriteLabel(i + 2, kColInputLabel, "Secondary Voltage " + std::to_string(i) + " (V)");
-            if (static_cast<std::size_t>(i) <= secondaries.size())
-                WriteTxt(i + 2, kColInputValue, secondaries[static_cast<std::size_t>(i - 1)].specifiedVoltage);
-        }
-        WriteLabel(s + 3, kColInputLabel, "Power (Watts)");
-        WriteTxt(s + 3, kColInputValue, t->Power);
-        WriteLabel(s + 4, kColInputLabel, "Frequency (Hz.)");
-        WriteTxt(s + 4, kColInputValue, c.GetFrequency());
-        WriteLabel(s + 5, kColInputLabel, "Efficiency (%)");
-        WriteTxt(s + 5, kColInputValue, c.GetEfficiency());
-        if (c.GetKind() == kPowerTransformer)
-        {
-            WriteLabel(s + 6, kColInputLabel, "Regulation (%)");
-            WriteTxt(s + 6, kColInputValue, t->Regulation);
-        }
-        else
-        {
-            WriteLabel(s + 6, kColInputLabel, "Duty Cycle (%)");
-            WriteTxt(s + 6, kColInputValue, t->DutyCycle);
-        }
-        WriteLabel(s + 7, kColInputLabel, "Component Type");
-        Write(s + 7, kColInputValue, designTypeName, CellControl::Static);
-        WriteLabel(s + 9, kColInputLabel, "Design Status");
-        Write(s + 9, kColInputValue, status, CellControl::Static);
-        StyleLabels(1, kColInputLabel, s + 7, kColInputLabel);
-        StyleLabels(s + 9, kColInputLabel, s + 9, kColInputLabel);
-        return;
+        WriteLabel(i + 2, kColInputLabel, "Secondary Voltage " + std::to_string(i) + " (V)");
+        if (static_cast<std::size_t>(i) <= secondaries.size())
+            WriteTxt(i + 2, kColInputValue, secondaries[static_cast<std::size_t>(i - 1)].specifiedVoltage);
     }
-    const auto& l = dynamic_cast<const CInductorComponent&>(c);
-    WriteLabel(2, kColInputLabel, "Inductance (H)");
-    WriteNum(2, kColInputValue, l.Inductance, CellControl::Default);
-    WriteLabel(3, kColInputLabel, "AC Current (A)");
-    WriteTxt(3, kColInputValue, l.ACCurrent, CellControl::Default);
-    WriteLabel(4, kColInputLabel, "DC Current (A)");
-    WriteTxt(4, kColInputValue, l.DCCurrent);
-    WriteLabel(5, kColInputLabel, "Component Type");
-    Write(5, kColInputValue, designTypeName, CellControl::Static);
-    WriteLabel(6, kColInputLabel, "Frequency (Hz.)");
-    WriteTxt(6, kColInputValue, c.GetFrequency());
-    WriteLabel(9, kColInputLabel, "Design Status");
-    Write(9, kColInputValue, status, CellControl::Static);
-    StyleLabels(1, kColInputLabel, 6, kColInputLabel);
-    StyleLabels(9, kColInputLabel, 9, kColInputLabel);
+    WriteLabel(s + kInputPower, kColInputLabel, "Power (Watts)");
+    WriteTxt(s + kInputPower, kColInputValue, t.Power);
+    WriteLabel(s + kInputFrequency, kColInputLabel, "Frequency (Hz.)");
+    WriteTxt(s + kInputFrequency, kColInputValue, t.GetFrequency());
+    WriteLabel(s + kInputEfficiency, kColInputLabel, "Efficiency (%)");
+    WriteTxt(s + kInputEfficiency, kColInputValue, t.GetEfficiency());
+    if (t.GetKind() == kPowerTransformer)
+    {
+        WriteLabel(s + kInputRegulationOrDutyCycle, kColInputLabel, "Regulation (%)");
+        WriteTxt(s + kInputRegulationOrDutyCycle, kColInputValue, t.Regulation);
+    }
+    else
+    {
+        WriteLabel(s + kInputRegulationOrDutyCycle, kColInputLabel, "Duty Cycle (%)");
+        WriteTxt(s + kInputRegulationOrDutyCycle, kColInputValue, t.DutyCycle);
+    }
+    WriteLabel(s + kInputComponentType, kColInputLabel, "Component Type");
+    Write(s + kInputComponentType, kColInputValue, designTypeName, CellControl::Static);
+    WriteLabel(s + kInputDesignStatus, kColInputLabel, "Design Status");
+    Write(s + kInputDesignStatus, kColInputValue, status, CellControl::Static);
+    StyleLabels(1, kColInputLabel, s + kInputComponentType, kColInputLabel);
+    StyleLabels(s + kInputDesignStatus, kColInputLabel, s + kInputDesignStatus, kColInputLabel);
+}
+
+void CResultsGridModel::BuildInductorInputs(const CInductorComponent& l, const std::string& designTypeName,
+                                            const std::string& status)
+{
+    WriteLabel(kInductorInductance, kColInputLabel, "Inductance (H)");
+    WriteNum(kInductorInductance, kColInputValue, l.Inductance, CellControl::Default);
+    WriteLabel(kInductorAcCurrent, kColInputLabel, "AC Current (A)");
+    WriteTxt(kInductorAcCurrent, kColInputValue, l.ACCurrent, CellControl::Default);
+    WriteLabel(kInductorDcCurrent, kColInputLabel, "DC Current (A)");
+    WriteTxt(kInductorDcCurrent, kColInputValue, l.DCCurrent);
+    WriteLabel(kInductorComponentType, kColInputLabel, "Component Type");
+    Write(kInductorComponentType, kColInputValue, designTypeName, CellControl::Static);
+    WriteLabel(kInductorFrequency, kColInputLabel, "Frequency (Hz.)");
+    WriteTxt(kInductorFrequency, kColInputValue, l.GetFrequency());
+    WriteLabel(kInputDesignStatus, kColInputLabel, "Design Status");
+    Write(kInputDesignStatus, kColInputValue, status, CellControl::Static);
+    StyleLabels(1, kColInputLabel, kInductorFrequency, kColInputLabel);
+    StyleLabels(kInputDesignStatus, kColInputLabel, kInputDesignStatus, kColInputLabel);
 }
 
 void CResultsGridModel::BuildCoreDetails()
@@ -330,67 +338,68 @@ void CResultsGridModel::BuildCoreDetails()
     const CCore& core = c.GetCore();
     const int s = m_s;
     const int kind = c.GetKind();
-    WriteLabel(s + 11, kColInputLabel, "Core Details");
-    Cover(s + 11, kColInputLabel, s + 11, kColInputValue);
-    WriteLabel(s + 12, kColInputLabel, "Vendor Name");
-    Write(s + 12, kColInputValue, core.GetManufacturer(), CellControl::Static);
-    WriteLabel(s + 13, kColInputLabel, "Part Number");
-    Write(s + 13, kColInputValue, core.geometry.GetManufacturerPartNumber(), CellControl::Static);
-    WriteLabel(s + 14, kColInputLabel, "Core Type");
-    Write(s + 14, kColInputValue, core.GetFamilyName(), CellControl::Static);
-    WriteLabel(s + 15, kColInputLabel, "Core Material");
-    Write(s + 15, kColInputValue, core.GetMaterial().GetName(), CellControl::Static);
-    WriteLabel(s + 16, kColInputLabel, "Bobbin Part Number");
-    Write(s + 16, kColInputValue, core.bobbin.GetBobbinPartNumber(), CellControl::Static);
+    WriteLabel(s + kInputCoreDetails, kColInputLabel, "Core Details");
+    Cover(s + kInputCoreDetails, kColInputLabel, s + kInputCoreDetails, kColInputValue);
+    WriteLabel(s + kInputVendor, kColInputLabel, "Vendor Name");
+    Write(s + kInputVendor, kColInputValue, core.GetManufacturer(), CellControl::Static);
+    WriteLabel(s + kInputPartNumber, kColInputLabel, "Part Number");
+    Write(s + kInputPartNumber, kColInputValue, core.geometry.GetManufacturerPartNumber(),
+          CellControl::Static);
+    WriteLabel(s + kInputCoreType, kColInputLabel, "Core Type");
+    Write(s + kInputCoreType, kColInputValue, core.GetFamilyName(), CellControl::Static);
+    WriteLabel(s + kInputCoreMaterial, kColInputLabel, "Core Material");
+    Write(s + kInputCoreMaterial, kColInputValue, core.GetMaterial().GetName(), CellControl::Static);
+    WriteLabel(s + kInputBobbin, kColInputLabel, "Bobbin Part Number");
+    Write(s + kInputBobbin, kColInputValue, core.bobbin.GetBobbinPartNumber(), CellControl::Static);
 
     if (kind == kFlybackTransformer || kind == kDcInductor)
     {
-        WriteLabel(s + 17, kColInputLabel, "GAP* (mm)");
-        WriteTxt(s + 17, kColInputValue, c.GetGap() == kNoGap ? 0.0 : c.GetGap(), InputControl());
-        MarkInput(s + 17, kColInputValue, ResultField::Gap);
+        WriteLabel(s + kInputGap, kColInputLabel, "GAP* (mm)");
+        WriteTxt(s + kInputGap, kColInputValue, IsNoGap(c.GetGap()) ? 0.0 : c.GetGap(), InputControl());
+        MarkInput(s + kInputGap, kColInputValue, ResultField::Gap);
     }
     else
     {
-        WriteLabel(s + 17, kColInputLabel, "GAP (mm)");
-        NotApplicable(s + 17, kColInputValue);
+        WriteLabel(s + kInputGap, kColInputLabel, "GAP (mm)");
+        NotApplicable(s + kInputGap, kColInputValue);
     }
-    if (const auto* t = dynamic_cast<const CTransformerComponent*>(&c))
+    if (const CTransformerComponent* t = AsTransformer(&c))
     {
-        WriteLabel(s + 18, kColInputLabel, "Voltage Isolation (mm)*");
-        WriteTxt(s + 18, kColInputValue, t->PrimarytoSecondarySeparation, InputControl());
-        MarkInput(s + 18, kColInputValue, ResultField::Separation);
+        WriteLabel(s + kInputVoltageIsolation, kColInputLabel, "Voltage Isolation (mm)*");
+        WriteTxt(s + kInputVoltageIsolation, kColInputValue, t->PrimarytoSecondarySeparation, InputControl());
+        MarkInput(s + kInputVoltageIsolation, kColInputValue, ResultField::Separation);
     }
     else
     {
-        WriteLabel(s + 18, kColInputLabel, "Voltage Isolation (mm)");
-        NotApplicable(s + 18, kColInputValue);
+        WriteLabel(s + kInputVoltageIsolation, kColInputLabel, "Voltage Isolation (mm)");
+        NotApplicable(s + kInputVoltageIsolation, kColInputValue);
     }
-    StyleLabels(s + 11, kColInputLabel, s + 18, kColInputLabel);
+    StyleLabels(s + kInputCoreDetails, kColInputLabel, s + kInputVoltageIsolation, kColInputLabel);
 
-    WriteLabel(s + 19, kColInputLabel, "Operating B (Tesla)*");
-    WriteLabel(s + 20, kColInputLabel, "Current Density (A/mm2)*");
-    WriteLabel(s + 21, kColInputLabel, "Insulation Material*");
-    WriteLabel(s + 22, kColInputLabel, "Wire Type");
+    WriteLabel(s + kInputFluxDensity, kColInputLabel, "Operating B (Tesla)*");
+    WriteLabel(s + kInputCurrentDensity, kColInputLabel, "Current Density (A/mm2)*");
+    WriteLabel(s + kInputInsulation, kColInputLabel, "Insulation Material*");
+    WriteLabel(s + kInputWireType, kColInputLabel, "Wire Type");
     AddFluxDensityRows(s, true);
-    StyleLabels(s + 19, kColInputLabel, s + 22, kColInputLabel);
+    StyleLabels(s + kInputFluxDensity, kColInputLabel, s + kInputWireType, kColInputLabel);
 
-    WriteTxt(s + 20, kColInputValue, c.GetCurrentDensity(), InputControl());
-    MarkInput(s + 20, kColInputValue, ResultField::CurrentDensity);
+    WriteTxt(s + kInputCurrentDensity, kColInputValue, c.GetCurrentDensity(), InputControl());
+    MarkInput(s + kInputCurrentDensity, kColInputValue, ResultField::CurrentDensity);
     const std::string& material = c.GetInsulation().GetMaterialName();
     if (m_connected)
     {
-        Write(s + 21, kColInputValue, material, CellControl::Choice);
-        At(s + 21, kColInputValue).choices = m_insulationChoices;
+        Write(s + kInputInsulation, kColInputValue, material, CellControl::Choice);
+        At(s + kInputInsulation, kColInputValue).choices = m_insulationChoices;
     }
     else
     {
-        Write(s + 21, kColInputValue, material, CellControl::Static);
+        Write(s + kInputInsulation, kColInputValue, material, CellControl::Static);
     }
-    MarkInput(s + 21, kColInputValue, ResultField::InsulationMaterial);
+    MarkInput(s + kInputInsulation, kColInputValue, ResultField::InsulationMaterial);
     if (c.GetWireType() == FOIL)
-        NotApplicable(s + 22, kColInputValue);
+        NotApplicable(s + kInputWireType, kColInputValue);
     else
-        Write(s + 22, kColInputValue, WireStandardName(c.GetWireStandard()), CellControl::Static);
+        Write(s + kInputWireType, kColInputValue, WireStandardName(c.GetWireStandard()), CellControl::Static);
 }
 
 void CResultsGridModel::AddFluxDensityRows(int nBase, bool bFirstPass)
@@ -422,40 +431,40 @@ void CResultsGridModel::AddFluxDensityRows(int nBase, bool bFirstPass)
     switch (kind)
     {
     case kPowerTransformer:
-        writeOfd(nBase + 19, kColInputLabel, kColInputValue);
-        calcEmpty(9);
-        calcEmpty(10);
+        writeOfd(nBase + kInputFluxDensity, kColInputLabel, kColInputValue);
+        calcEmpty(kCalcFluxFirst);
+        calcEmpty(kCalcFluxSecond);
         break;
     case kForwardSingleSwitch:
     case kForwardDoubleSwitch:
         if (bFirstPass)
         {
-            writeOfd(nBase + 19, kColInputLabel, kColInputValue);
+            writeOfd(nBase + kInputFluxDensity, kColInputLabel, kColInputValue);
         }
         else
         {
-            calcLabel(9, "AC Flux Density (Tesla)");
-            WriteTxt(9, valueCol, c.ACFluxDensity);
-            calcEmpty(10);
+            calcLabel(kCalcFluxFirst, "AC Flux Density (Tesla)");
+            WriteTxt(kCalcFluxFirst, valueCol, c.ACFluxDensity);
+            calcEmpty(kCalcFluxSecond);
         }
         break;
     case kFlybackTransformer:
-        WriteLabel(nBase + 19, kColInputLabel, "Maximum Flux Density (Tesla)");
-        WriteTxt(nBase + 19, kColInputValue, c.MaxB);
-        calcLabel(9, "Fringing Coefficient");
-        WriteTxt(9, valueCol, c.FringingFactor);
-        calcLabel(10, ofdLabel);
-        writeOfd(10, labelCol, valueCol);
-        calcLabel(11, "AC Flux Density (Tesla)");
-        NotApplicable(11, valueCol);
+        WriteLabel(nBase + kInputFluxDensity, kColInputLabel, "Maximum Flux Density (Tesla)");
+        WriteTxt(nBase + kInputFluxDensity, kColInputValue, c.MaxB);
+        calcLabel(kCalcFluxFirst, "Fringing Coefficient");
+        WriteTxt(kCalcFluxFirst, valueCol, c.FringingFactor);
+        calcLabel(kCalcFluxSecond, ofdLabel);
+        writeOfd(kCalcFluxSecond, labelCol, valueCol);
+        calcLabel(kCalcFluxThird, "AC Flux Density (Tesla)");
+        NotApplicable(kCalcFluxThird, valueCol);
         break;
     default: // the DC inductor
-        WriteLabel(nBase + 19, kColInputLabel, "Maximum Flux Density (Tesla)");
-        WriteTxt(nBase + 19, kColInputValue, c.MaxB);
-        calcLabel(8, ofdLabel);
-        writeOfd(8, labelCol, valueCol);
-        calcLabel(9, "AC Flux Density (Tesla)");
-        WriteTxt(9, valueCol, c.ACFluxDensity);
+        WriteLabel(nBase + kInputFluxDensity, kColInputLabel, "Maximum Flux Density (Tesla)");
+        WriteTxt(nBase + kInputFluxDensity, kColInputValue, c.MaxB);
+        calcLabel(kInductorOperatingFlux, ofdLabel);
+        writeOfd(kInductorOperatingFlux, labelCol, valueCol);
+        calcLabel(kInductorAcFlux, "AC Flux Density (Tesla)");
+        WriteTxt(kInductorAcFlux, valueCol, c.ACFluxDensity);
         break;
     }
 }
@@ -466,32 +475,32 @@ void CResultsGridModel::BuildWindingLabels()
     const int kind = c.GetKind();
     const bool foil = c.GetWireType() == FOIL;
     const int col = kColWindingLabel;
-    WriteLabel(1, col, "Winding Parameters");
-    Cover(1, col, 1, m_t + 4);
-    WriteLabel(2, col, "Winding Name");
-    WriteLabel(3, col, "Peak Current (A)");
-    WriteLabel(4, col, "RMS Current (A)");
-    WriteLabel(5, col, "No. of Turns");
-    WriteLabel(6, col,
+    WriteLabel(kWindingHeader, col, "Winding Parameters");
+    Cover(kWindingHeader, col, kWindingHeader, m_t + 4);
+    WriteLabel(kWindingName, col, "Winding Name");
+    WriteLabel(kWindingPeakCurrent, col, "Peak Current (A)");
+    WriteLabel(kWindingRmsCurrent, col, "RMS Current (A)");
+    WriteLabel(kWindingTurns, col, "No. of Turns");
+    WriteLabel(kWindingInductance, col,
                kind == kPowerTransformer ? "Magnetizing Inductance (H)"
                : kind == kDcInductor     ? "Inductance (H)"
                                          : "Min. Inductance (H)");
-    WriteLabel(7, col, foil ? "Wire Gauge" : "Wire Gauge*");
-    WriteLabel(8, col, "Turns/Layer");
-    WriteLabel(9, col, "No of layer");
-    WriteLabel(10, col, "Inter layer Insulation (mm)*");
-    WriteLabel(11, col, "End Insulation (mm)*");
-    WriteLabel(12, col, "Winding Buildup (mm)");
-    WriteLabel(13, col, "Winding resistance (Ohm)");
-    WriteLabel(14, col, "Copper Loss (Watts)");
+    WriteLabel(kWindingGauge, col, foil ? "Wire Gauge" : "Wire Gauge*");
+    WriteLabel(kWindingTurnsPerLayer, col, "Turns/Layer");
+    WriteLabel(kWindingLayers, col, "No of layer");
+    WriteLabel(kWindingInterlayerInsulation, col, "Inter layer Insulation (mm)*");
+    WriteLabel(kWindingEndInsulation, col, "End Insulation (mm)*");
+    WriteLabel(kWindingBuildUp, col, "Winding Buildup (mm)");
+    WriteLabel(kWindingResistance, col, "Winding resistance (Ohm)");
+    WriteLabel(kWindingCopperLoss, col, "Copper Loss (Watts)");
     if (kind != kDcInductor)
-        WriteLabel(15, col, "Leakage Inductance (H)");
-    WriteLabel(16, col, "Voltage Drop (V)");
-    WriteLabel(18, col, "");
-    WriteLabel(19, col, c.GetWireType() == MULTISTRAND ? "No. Of Strands*" : "No. Of Strands");
-    WriteLabel(20, col, "Foil Thickness (mm)");
-    WriteLabel(21, col, "Foil Width (mm)");
-    StyleLabels(1, col, 22, col);
+        WriteLabel(kWindingLeakageInductance, col, "Leakage Inductance (H)");
+    WriteLabel(kWindingVoltageDrop, col, "Voltage Drop (V)");
+    WriteLabel(kWindingBlank, col, "");
+    WriteLabel(kWindingStrands, col, c.GetWireType() == MULTISTRAND ? "No. Of Strands*" : "No. Of Strands");
+    WriteLabel(kWindingFoilThickness, col, "Foil Thickness (mm)");
+    WriteLabel(kWindingFoilWidth, col, "Foil Width (mm)");
+    StyleLabels(kWindingHeader, col, kWindingFoilWidth + 1, col);
 }
 
 void CResultsGridModel::ReportWindingFlags(const CWinding& w, const std::string& name, bool& fitReported)
@@ -504,7 +513,7 @@ void CResultsGridModel::ReportWindingFlags(const CWinding& w, const std::string&
     if ((flags & kFlagDoesNotFit) != 0 && !fitReported)
     {
         result = vmGetMessageText(line, AppMessage::kModule, AppMessage::DoesNotFit, name);
-        fitReported = dynamic_cast<const CTransformerComponent*>(m_pComponent.get()) != nullptr;
+        fitReported = AsTransformer(m_pComponent.get()) != nullptr;
     }
     else if ((flags & kFlagSkinDepthExceeded) != 0)
     {
@@ -528,113 +537,121 @@ void CResultsGridModel::BuildWindingColumn(const CWinding& w, int col, int windi
     const bool isReset = m_nResetWindingCol != 0 && col == m_nResetWindingCol;
     const WIRE wire = c.GetWireType();
 
-    Write(2, col, name, CellControl::Static);
+    Write(kWindingName, col, name, CellControl::Static);
     if (inductor)
-        WriteNum(3, col, w.GetACCurrent());
+        WriteNum(kWindingPeakCurrent, col, w.GetACCurrent());
     else if (kind == kPowerTransformer || isReset)
-        NotApplicable(3, col);
+        NotApplicable(kWindingPeakCurrent, col);
     else
-        WriteNum(3, col, w.GetACCurrent());
-    WriteNum(4, col, w.GetDCCurrent());
-    WriteInt(5, col, w.GetTurns());
-    if (inductor)
-        WriteNum(6, col, dynamic_cast<const CInductorComponent&>(c).Inductance);
+        WriteNum(kWindingPeakCurrent, col, w.GetACCurrent());
+    WriteNum(kWindingRmsCurrent, col, w.GetDCCurrent());
+    WriteInt(kWindingTurns, col, w.GetTurns());
+    if (const CInductorComponent* l = inductor ? AsInductor(&c) : nullptr)
+        WriteNum(kWindingInductance, col, l->Inductance);
     else if (primary)
-        WriteNum(6, col, w.GetInductance());
+        WriteNum(kWindingInductance, col, w.GetInductance());
     else
-        NotApplicable(6, col);
+        NotApplicable(kWindingInductance, col);
     if (wire == FOIL)
     {
-        NotApplicable(7, col);
+        NotApplicable(kWindingGauge, col);
     }
     else if (m_connected)
     {
-        WriteInt(7, col, w.GetWire().GetGauge(), CellControl::Choice);
-        At(7, col).choices = m_gaugeChoices;
+        WriteInt(kWindingGauge, col, w.GetWire().GetGauge(), CellControl::Choice);
+        At(kWindingGauge, col).choices = m_gaugeChoices;
     }
     else
     {
-        WriteInt(7, col, w.GetWire().GetGauge());
+        WriteInt(kWindingGauge, col, w.GetWire().GetGauge());
     }
-    MarkInput(7, col, ResultField::WireGauge, winding);
-    Write(8, col, JoinInts(w.GetTurnsPerLayer(), c.GetCore().GetFamilyName()), CellControl::Static);
-    WriteNum(9, col, w.GetNumberOfLayers());
-    WriteNum(10, col, w.GetInterlayerInsulation(), InputControl());
-    MarkInput(10, col, ResultField::InterlayerInsulation, winding);
-    WriteNum(11, col, w.endInsulation, InputControl());
-    MarkInput(11, col, ResultField::EndInsulation, winding);
-    WriteNum(12, col, w.GetBuildup());
-    WriteNum(13, col, w.GetWindingResistance());
-    WriteNum(14, col, w.GetLoss());
+    MarkInput(kWindingGauge, col, ResultField::WireGauge, winding);
+    Write(kWindingTurnsPerLayer, col, JoinInts(w.GetTurnsPerLayer(), c.GetCore().GetFamilyName()),
+          CellControl::Static);
+    WriteNum(kWindingLayers, col, w.GetNumberOfLayers());
+    WriteNum(kWindingInterlayerInsulation, col, w.GetInterlayerInsulation(), InputControl());
+    MarkInput(kWindingInterlayerInsulation, col, ResultField::InterlayerInsulation, winding);
+    WriteNum(kWindingEndInsulation, col, w.endInsulation, InputControl());
+    MarkInput(kWindingEndInsulation, col, ResultField::EndInsulation, winding);
+    WriteNum(kWindingBuildUp, col, w.GetBuildup());
+    WriteNum(kWindingResistance, col, w.GetWindingResistance());
+    WriteNum(kWindingCopperLoss, col, w.GetLoss());
     if (inductor)
-        Write(15, col, std::string(), CellControl::Static);
+        Write(kWindingLeakageInductance, col, std::string(), CellControl::Static);
     else if (primary)
-        WriteNum(15, col, w.GetLeakageInductance());
+        WriteNum(kWindingLeakageInductance, col, w.GetLeakageInductance());
     else
-        NotApplicable(15, col);
-    WriteNum(16, col, w.GetVoltage());
-    Write(18, col, std::string(), CellControl::Static);
+        NotApplicable(kWindingLeakageInductance, col);
+    WriteNum(kWindingVoltageDrop, col, w.GetVoltage());
+    Write(kWindingBlank, col, std::string(), CellControl::Static);
     switch (wire)
     {
     case FOIL:
-        NotApplicable(19, col);
-        WriteNum(20, col, w.GetWire().GetFoilHeight());
-        WriteNum(21, col, w.GetWire().GetFoilWidth());
+        NotApplicable(kWindingStrands, col);
+        WriteNum(kWindingFoilThickness, col, w.GetWire().GetFoilHeight());
+        WriteNum(kWindingFoilWidth, col, w.GetWire().GetFoilWidth());
         break;
     case MULTISTRAND:
-        WriteInt(19, col, w.GetWire().GetStrands(), InputControl());
-        MarkInput(19, col, ResultField::Strands, winding);
-        NotApplicable(20, col);
-        NotApplicable(21, col);
+        WriteInt(kWindingStrands, col, w.GetWire().GetStrands(), InputControl());
+        MarkInput(kWindingStrands, col, ResultField::Strands, winding);
+        NotApplicable(kWindingFoilThickness, col);
+        NotApplicable(kWindingFoilWidth, col);
         break;
     default:
-        Write(19, col, "1", CellControl::Static, 1.0);
-        NotApplicable(20, col);
-        NotApplicable(21, col);
+        Write(kWindingStrands, col, "1", CellControl::Static, 1.0);
+        NotApplicable(kWindingFoilThickness, col);
+        NotApplicable(kWindingFoilWidth, col);
         break;
     }
 }
 
 void CResultsGridModel::BuildWindingColumns()
 {
+    Visit(
+        *m_pComponent, [&](const CTransformerComponent& t) { BuildTransformerWindingColumns(t); },
+        [&](const CInductorComponent& l) { BuildInductorWindingColumn(l); });
+}
+
+void CResultsGridModel::BuildTransformerWindingColumns(const CTransformerComponent& t)
+{
     bool fitReported = false;
-    if (const auto* t = dynamic_cast<const CTransformerComponent*>(m_pComponent.get()))
+    ReportWindingFlags(t.GetPrimaryWinding(), "P0", fitReported);
+    BuildWindingColumn(t.GetPrimaryWinding(), kColFirstWinding, 0, "P0");
+    const auto& secondaries = t.GetSecondaryWindings();
+    for (std::size_t i = 0; i < secondaries.size(); ++i)
     {
-        ReportWindingFlags(t->GetPrimaryWinding(), "P0", fitReported);
-        BuildWindingColumn(t->GetPrimaryWinding(), kColFirstWinding, 0, "P0");
-        const auto& secondaries = t->GetSecondaryWindings();
-        for (std::size_t i = 0; i < secondaries.size(); ++i)
-        {
-            const int col = kColFirstWinding + 1 + static_cast<int>(i);
-            if (col > m_nLastWindingCol - (m_nResetWindingCol != 0 ? 1 : 0))
-                break; // more secondaries listed than counted: no column for them
-            const std::string name = "S" + std::to_string(i);
-            ReportWindingFlags(secondaries[i], name, fitReported);
-            BuildWindingColumn(secondaries[i], col, static_cast<int>(i) + 1, name);
-        }
-        if (m_nResetWindingCol != 0)
-        {
-            ReportWindingFlags(t->GetResetWinding(), "RESET", fitReported);
-            BuildWindingColumn(t->GetResetWinding(), m_nResetWindingCol, m_s + 1, "RESET");
-        }
-        if (secondaries.empty())
-        {
-            for (int col = kColFirstWinding; col <= m_t + 4; ++col)
-            {
-                const std::string name =
-                    col == kColFirstWinding ? "P0" : "S" + std::to_string(col - kColFirstWinding - 1);
-                Write(2, col, name, CellControl::Static);
-                for (int row = 3; row <= 21; ++row)
-                    Write(row, col, std::string(), CellControl::Static);
-            }
-        }
-        return;
+        const int col = kColFirstWinding + 1 + static_cast<int>(i);
+        if (col > m_nLastWindingCol - (m_nResetWindingCol != 0 ? 1 : 0))
+            break; // more secondaries listed than counted: no column for them
+        const std::string name = "S" + std::to_string(i);
+        ReportWindingFlags(secondaries[i], name, fitReported);
+        BuildWindingColumn(secondaries[i], col, static_cast<int>(i) + 1, name);
     }
-    const auto& l = dynamic_cast<const CInductorComponent&>(*m_pComponent);
+    if (m_nResetWindingCol != 0)
+    {
+        ReportWindingFlags(t.GetResetWinding(), "RESET", fitReported);
+        BuildWindingColumn(t.GetResetWinding(), m_nResetWindingCol, m_s + 1, "RESET");
+    }
+    if (secondaries.empty())
+    {
+        for (int col = kColFirstWinding; col <= m_t + 4; ++col)
+        {
+            const std::string name =
+                col == kColFirstWinding ? "P0" : "S" + std::to_string(col - kColFirstWinding - 1);
+            Write(kWindingName, col, name, CellControl::Static);
+            for (int row = kWindingPeakCurrent; row <= kWindingFoilWidth; ++row)
+                Write(row, col, std::string(), CellControl::Static);
+        }
+    }
+}
+
+void CResultsGridModel::BuildInductorWindingColumn(const CInductorComponent& l)
+{
+    bool fitReported = false;
     if (l.Windings.empty())
     {
-        Write(2, kColFirstWinding, std::string(), CellControl::Static);
-        for (int row = 3; row <= 21; ++row)
+        Write(kWindingName, kColFirstWinding, std::string(), CellControl::Static);
+        for (int row = kWindingPeakCurrent; row <= kWindingFoilWidth; ++row)
             Write(row, kColFirstWinding, std::string(), CellControl::Static);
         return;
     }
@@ -647,44 +664,44 @@ void CResultsGridModel::BuildCalculatedValues()
     const CMagComponent& c = *m_pComponent;
     const int lc = m_t + 5;
     const int vc = m_t + 6;
-    WriteLabel(1, lc, "Calculated Values");
-    Cover(1, lc, 1, vc);
-    WriteLabel(2, lc, "Core Loss (Watts)");
-    WriteTxt(2, vc, c.CoreLoss);
+    WriteLabel(kCalcHeader, lc, "Calculated Values");
+    Cover(kCalcHeader, lc, kCalcHeader, vc);
+    WriteLabel(kCalcCoreLoss, lc, "Core Loss (Watts)");
+    WriteTxt(kCalcCoreLoss, vc, c.CoreLoss);
     if (c.GetKind() == kDcInductor)
     {
-        WriteLabel(3, lc, "Window Occupied (%)");
-        WriteNum(3, vc, c.UtilisationFactor);
-        WriteLabel(4, lc, "Temperature Rise (C)");
-        WriteTxt(4, vc, c.TempRise);
-        WriteLabel(5, lc, "Total Buildup (mm)");
-        WriteTxt(5, vc, c.TotalBuildUp);
-        WriteLabel(6, lc, "Total Copper Loss (Watts)");
-        WriteTxt(6, vc, c.TotalCuLoss);
-        WriteLabel(7, lc, "Fringing Coefficient");
-        WriteTxt(7, vc, c.FringingFactor);
-        StyleLabels(1, lc, 7, lc);
+        WriteLabel(kInductorWindowOccupied, lc, "Window Occupied (%)");
+        WriteNum(kInductorWindowOccupied, vc, c.UtilisationFactor);
+        WriteLabel(kInductorTemperatureRise, lc, "Temperature Rise (C)");
+        WriteTxt(kInductorTemperatureRise, vc, c.TempRise);
+        WriteLabel(kInductorTotalBuildUp, lc, "Total Buildup (mm)");
+        WriteTxt(kInductorTotalBuildUp, vc, c.TotalBuildUp);
+        WriteLabel(kInductorTotalCopperLoss, lc, "Total Copper Loss (Watts)");
+        WriteTxt(kInductorTotalCopperLoss, vc, c.TotalCuLoss);
+        WriteLabel(kInductorFringing, lc, "Fringing Coefficient");
+        WriteTxt(kInductorFringing, vc, c.FringingFactor);
+        StyleLabels(kCalcHeader, lc, kInductorFringing, lc);
         // The inductance and AC current of the input side end static too.
-        At(2, kColInputValue).control = CellControl::Static;
-        At(3, kColInputValue).control = CellControl::Static;
+        At(kInductorInductance, kColInputValue).control = CellControl::Static;
+        At(kInductorAcCurrent, kColInputValue).control = CellControl::Static;
         return;
     }
-    WriteLabel(3, lc, "Achieved Efficiency (%)");
-    WriteTxt(3, vc, c.AchievedEfficiency);
-    WriteLabel(4, lc, "Achieved Regulation (%)");
+    WriteLabel(kCalcAchievedEfficiency, lc, "Achieved Efficiency (%)");
+    WriteTxt(kCalcAchievedEfficiency, vc, c.AchievedEfficiency);
+    WriteLabel(kCalcAchievedRegulation, lc, "Achieved Regulation (%)");
     if (c.GetKind() == kPowerTransformer)
-        WriteTxt(4, vc, c.AchievedRegulation);
+        WriteTxt(kCalcAchievedRegulation, vc, c.AchievedRegulation);
     else
-        NotApplicable(4, vc);
-    WriteLabel(5, lc, "Window Occupied (%)");
-    WriteNum(5, vc, c.UtilisationFactor);
-    WriteLabel(6, lc, "Temperature Rise (C)");
-    WriteTxt(6, vc, c.TempRise);
-    WriteLabel(7, lc, "Total Buildup (mm)");
-    WriteTxt(7, vc, c.TotalBuildUp);
-    WriteLabel(8, lc, "Total Copper Loss (Watts)");
-    WriteTxt(8, vc, c.TotalCuLoss);
-    StyleLabels(1, lc, 8, lc);
+        NotApplicable(kCalcAchievedRegulation, vc);
+    WriteLabel(kCalcWindowOccupied, lc, "Window Occupied (%)");
+    WriteNum(kCalcWindowOccupied, vc, c.UtilisationFactor);
+    WriteLabel(kCalcTemperatureRise, lc, "Temperature Rise (C)");
+    WriteTxt(kCalcTemperatureRise, vc, c.TempRise);
+    WriteLabel(kCalcTotalBuildUp, lc, "Total Buildup (mm)");
+    WriteTxt(kCalcTotalBuildUp, vc, c.TotalBuildUp);
+    WriteLabel(kCalcTotalCopperLoss, lc, "Total Copper Loss (Watts)");
+    WriteTxt(kCalcTotalCopperLoss, vc, c.TotalCuLoss);
+    StyleLabels(kCalcHeader, lc, kCalcTotalCopperLoss, lc);
 }
 
 void CResultsGridModel::CopyTransformerReport(const CManufactureReport& report, bool toShownCopy)

@@ -14,6 +14,8 @@
 //   4         primary (an inductor's winding), then the secondaries, then
 //             the reset winding
 //   t+5, t+6  calculated-value labels and values
+// The rows of each part are named below (InputRowOffset, InductorInputRow,
+// WindingRow, CalculatedRow, InductorCalculatedRow).
 
 #include "model/MagComponent.h"
 #include "model/ManufactureReport.h"
@@ -38,6 +40,98 @@ enum ResultsColumn : int
     kColWindingLabel,
     kColFirstWinding,
     kColFixedCount
+};
+
+/// Rows of the input side (columns 1 and 2) below the electrical inputs,
+/// as offsets: the row of an entry is s + its offset, s the number of
+/// secondaries (0 for an inductor). Above them, from row 2, stand a
+/// transformer's primary and secondary voltages or the inductor's inputs
+/// (InductorInputRow).
+enum InputRowOffset : int
+{
+    kInputPower = 3, ///< transformers only, as far as kInputComponentType
+    kInputFrequency,
+    kInputEfficiency,
+    kInputRegulationOrDutyCycle,
+    kInputComponentType,
+    kInputDesignStatus = 9, ///< every kind
+    kInputCoreDetails = 11,
+    kInputVendor,
+    kInputPartNumber,
+    kInputCoreType,
+    kInputCoreMaterial,
+    kInputBobbin,
+    kInputGap,
+    kInputVoltageIsolation,
+    kInputFluxDensity, ///< operating, or maximum for the flyback and the inductor
+    kInputCurrentDensity,
+    kInputInsulation,
+    kInputWireType, ///< the table's last row
+};
+
+/// The inductor's electrical inputs on the input side.
+enum InductorInputRow : int
+{
+    kInductorInductance = 2,
+    kInductorAcCurrent,
+    kInductorDcCurrent,
+    kInductorComponentType,
+    kInductorFrequency,
+};
+
+/// Rows of the winding labels and of every winding column.
+enum WindingRow : int
+{
+    kWindingHeader = 1, ///< "Winding Parameters" over all winding columns
+    kWindingName,
+    kWindingPeakCurrent,
+    kWindingRmsCurrent,
+    kWindingTurns,
+    kWindingInductance, ///< magnetising, minimum or the inductor's inductance
+    kWindingGauge,
+    kWindingTurnsPerLayer,
+    kWindingLayers,
+    kWindingInterlayerInsulation,
+    kWindingEndInsulation,
+    kWindingBuildUp,
+    kWindingResistance,
+    kWindingCopperLoss,
+    kWindingLeakageInductance,
+    kWindingVoltageDrop,
+    kWindingBlank = 18,
+    kWindingStrands,
+    kWindingFoilThickness,
+    kWindingFoilWidth, ///< the last winding row
+};
+
+/// Rows of a transformer's calculated values (the last two columns).
+enum CalculatedRow : int
+{
+    kCalcHeader = 1, ///< "Calculated Values"
+    kCalcCoreLoss,   ///< every kind
+    kCalcAchievedEfficiency,
+    kCalcAchievedRegulation,
+    kCalcWindowOccupied,
+    kCalcTemperatureRise,
+    kCalcTotalBuildUp,
+    kCalcTotalCopperLoss,
+    /// The flux-density rows: forward AC flux density; flyback fringing
+    /// coefficient, operating and AC flux density.
+    kCalcFluxFirst,
+    kCalcFluxSecond,
+    kCalcFluxThird,
+};
+
+/// Rows of the inductor's calculated values below its core loss.
+enum InductorCalculatedRow : int
+{
+    kInductorWindowOccupied = 3,
+    kInductorTemperatureRise,
+    kInductorTotalBuildUp,
+    kInductorTotalCopperLoss,
+    kInductorFringing,
+    kInductorOperatingFlux,
+    kInductorAcFlux,
 };
 
 /// How a cell is shown and whether it can be typed into.
@@ -195,6 +289,10 @@ private:
     CellControl InputControl() const { return m_connected ? CellControl::Edit : CellControl::Static; }
 
     void BuildInputSide(const std::string& designTypeName);
+    void BuildTransformerInputs(const CTransformerComponent& t, const std::string& designTypeName,
+                                const std::string& status);
+    void BuildInductorInputs(const CInductorComponent& l, const std::string& designTypeName,
+                             const std::string& status);
     CWinding* ShownWinding(int winding) const;
     CWinding* EditWinding(int winding) const;
     CWinding* WindingIn(CMagComponent* component, int winding) const;
@@ -205,6 +303,8 @@ private:
     void BuildWindingColumn(const CWinding& w, int col, int winding, const std::string& name);
     void ReportWindingFlags(const CWinding& w, const std::string& name, bool& fitReported);
     void BuildWindingColumns();
+    void BuildTransformerWindingColumns(const CTransformerComponent& t);
+    void BuildInductorWindingColumn(const CInductorComponent& l);
     void BuildCalculatedValues();
 
     int m_nDesignIndex = 0;

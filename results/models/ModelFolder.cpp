@@ -1,7 +1,7 @@
 #include "results/models/ModelFolder.h"
 
+#include "model/ModelNames.h"
 #include "util/AtomicFile.h"
-#include "results/models/ModelNames.h"
 
 #include <cerrno>
 #include <cstdlib>

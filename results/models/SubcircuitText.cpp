@@ -1,6 +1,7 @@
 #include "results/models/SubcircuitText.h"
 
-#include "results/models/ModelNames.h"
+#include "model/ModelNames.h"
+#include "model/NoGap.h"
 
 #include <array>
 #include <charconv>
@@ -15,7 +16,6 @@ namespace
 {
 
 constexpr std::string_view kEol = "\r\n";
-constexpr double kNoGap = 1e-9; // the gap value that stands for "no gap"
 
 enum class Family
 {
@@ -45,7 +45,7 @@ SCoreValues CoreValues(const CMagComponent& component, bool withGap)
     v.id = toroid ? core.geometry.GetWindowWidth() / 10.0 : 0.0;
     v.area = core.geometry.GetMinCrossSectionArea() / 100.0;
     if (withGap)
-        v.gap = component.GetGap() == kNoGap ? 0.0 : component.GetGap() / 10.0;
+        v.gap = IsNoGap(component.GetGap()) ? 0.0 : component.GetGap() / 10.0;
     v.br = core.GetMaterial().GetBr() * 10000.0;
     v.bm = core.GetMaterial().GetBMax() * 10000.0;
     // The simulator's factor from A/m to oersted.
@@ -332,8 +332,8 @@ SModelText InductorSubcircuitText(const CInductorComponent& c, const std::tm& wh
 
 SModelText SubcircuitTextForKind(int kind, const CMagComponent& component, const std::tm& when)
 {
-    const auto* transformer = dynamic_cast<const CTransformerComponent*>(&component);
-    const auto* inductor = dynamic_cast<const CInductorComponent*>(&component);
+    const CTransformerComponent* transformer = AsTransformer(&component);
+    const CInductorComponent* inductor = AsInductor(&component);
     switch (kind)
     {
     case kPowerTransformer:

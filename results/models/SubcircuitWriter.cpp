@@ -1,6 +1,6 @@
 #include "results/models/SubcircuitWriter.h"
 
-#include "results/models/ModelNames.h"
+#include "model/ModelNames.h"
 
 namespace toroxa
 {

@@ -302,17 +302,20 @@ class CEndToEndTest : public TDesignWalk<CGuiTestApp>
             const CMagComponent* design = project.GetComponent(slot);
             picture.parts.push_back(design ? design->GetCore().geometry.GetManufacturerPartNumber() : "");
             std::vector<int> turns;
-            if (const auto* transformer = dynamic_cast<const CTransformerComponent*>(design))
-            {
-                turns.push_back(transformer->GetPrimaryWinding().GetTurns());
-                for (const CWinding& s : transformer->GetSecondaryWindings())
-                    turns.push_back(s.GetTurns());
-            }
-            else if (const auto* inductor = dynamic_cast<const CInductorComponent*>(design))
-            {
-                for (const CWinding& w : inductor->Windings)
-                    turns.push_back(w.GetTurns());
-            }
+            if (design)
+                Visit(
+                    *design,
+                    [&](const CTransformerComponent& transformer)
+                    {
+                        turns.push_back(transformer.GetPrimaryWinding().GetTurns());
+                        for (const CWinding& s : transformer.GetSecondaryWindings())
+                            turns.push_back(s.GetTurns());
+                    },
+                    [&](const CInductorComponent& inductor)
+                    {
+                        for (const CWinding& w : inductor.Windings)
+                            turns.push_back(w.GetTurns());
+                    });
             picture.turns.push_back(turns);
             picture.models.push_back(ModelWithoutTime(ReadBytes(project.GetModelFilePath(slot))));
         }
@@ -390,7 +393,7 @@ class CEndToEndTest : public TDesignWalk<CGuiTestApp>
                 return Check(false, std::string(walk.name) + ": design " + std::to_string(slot) + " has a model file");
             const std::string name = project.GetComponent(slot) ? project.GetComponent(slot)->GetName() : "";
             const std::string what = std::string(walk.name) + " design " + std::to_string(slot);
-            if (const auto* inductor = dynamic_cast<const CInductorComponent*>(project.GetComponent(slot)))
+            if (const CInductorComponent* inductor = AsInductor(project.GetComponent(slot)))
             {
                 if (inductor->Windings.empty())
                     return Check(false, what + " has its winding");
@@ -406,7 +409,7 @@ class CEndToEndTest : public TDesignWalk<CGuiTestApp>
                 Check(Near(ac["l"], l, l * 0.01), what + ": the model's inductance follows its turns");
                 continue;
             }
-            const auto* transformer = dynamic_cast<const CTransformerComponent*>(project.GetComponent(slot));
+            const CTransformerComponent* transformer = AsTransformer(project.GetComponent(slot));
             if (!transformer)
                 return Check(false, what + " is a transformer");
             const bool reset = transformer->ResetWindingPresent;

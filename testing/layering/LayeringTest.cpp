@@ -76,14 +76,6 @@ constexpr SFolder kFolders[] = {
 // a debt: the change that removes it removes its line here. A new arrow
 // against the rule is never added here; the code is changed instead.
 const std::set<std::string> kKnownExceptions = {
-    // The model-name rules live with the model writers but the wizard's
-    // steps name the model too.
-    "wizard/steps/ComponentStepPresenter.cpp -> results/models/ModelNames.h",
-    "wizard/steps/TransformerGeneralPresenter.cpp -> results/models/ModelNames.h",
-    // The report transfer lives with the wizard but the results grid uses it
-    // too.
-    "results/grid/RefreshDesign.cpp -> wizard/transfer/ReportTransfer.h",
-    "results/grid/ResultsGridModel.cpp -> wizard/transfer/ReportTransfer.h",
 };
 
 const SFolder* FindFolder(std::string_view folder)

@@ -133,8 +133,8 @@ void BuildECore(SCrossSection& picture, const CMagComponent& component, const CM
     // The windings' records.
     std::vector<SWindingDrawInfo> records;
     const WindingDetails* details = report.getWindingDetails();
-    const auto* transformer = dynamic_cast<const CTransformerComponent*>(&component);
-    const auto* inductor = dynamic_cast<const CInductorComponent*>(&component);
+    const CTransformerComponent* transformer = AsTransformer(&component);
+    const CInductorComponent* inductor = AsInductor(&component);
     std::vector<std::string> stack;
     if (picture.inductor && inductor != nullptr && !inductor->Windings.empty())
     {
@@ -307,7 +307,7 @@ void BuildECore(SCrossSection& picture, const CMagComponent& component, const CM
 
 void BuildToroid(SCrossSection& picture, const CMagComponent& component, int clientWidth, int clientHeight)
 {
-    const auto* transformer = dynamic_cast<const CTransformerComponent*>(&component);
+    const CTransformerComponent* transformer = AsTransformer(&component);
     const CCore& core = component.GetCore();
     CLayoutRoutines& shapes = picture.shapes;
     // Everything in tenths of a millimetre: the outer and inner diameters
@@ -330,20 +330,20 @@ void BuildToroid(SCrossSection& picture, const CMagComponent& component, int cli
         picture.windings.push_back(rec);
         shapes.slots.push_back({rec.turns, rec.diameter, rec.wireType});
     };
-    if (transformer != nullptr)
-    {
-        add(transformer->GetPrimaryWinding(), -1);
-        const auto& secondaries = transformer->GetSecondaryWindings();
-        for (std::size_t i = 0; i < secondaries.size(); ++i)
+    Visit(
+        component,
+        [&](const CTransformerComponent& t)
         {
-            add(secondaries[i], static_cast<int>(i));
-        }
-    }
-    else if (const auto* inductor = dynamic_cast<const CInductorComponent*>(&component);
-             inductor != nullptr && !inductor->Windings.empty())
-    {
-        add(inductor->Windings.front(), -1);
-    }
+            add(t.GetPrimaryWinding(), -1);
+            const auto& secondaries = t.GetSecondaryWindings();
+            for (std::size_t i = 0; i < secondaries.size(); ++i)
+                add(secondaries[i], static_cast<int>(i));
+        },
+        [&](const CInductorComponent& l)
+        {
+            if (!l.Windings.empty())
+                add(l.Windings.front(), -1);
+        });
     picture.primaryIndex = 0;
     shapes.LayoutToroidTurns();
 

@@ -1,7 +1,7 @@
 #include "wizard/steps/ComponentStepPresenter.h"
 
 #include "framework/MessagePresenter.h"
-#include "results/models/ModelNames.h"
+#include "model/ModelNames.h"
 #include "util/StartFolder.h"
 
 #include <unistd.h>

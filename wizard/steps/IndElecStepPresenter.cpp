@@ -30,7 +30,7 @@ CIndElecStepPresenter::CIndElecStepPresenter(const SShellPorts& ports) : CStepPr
 
 void CIndElecStepPresenter::LoadValues()
 {
-    const auto* inductor = dynamic_cast<const CInductorComponent*>(m_ports.document.GetComponent(0));
+    const CInductorComponent* inductor = AsInductor(m_ports.document.GetComponent(0));
     if (!inductor)
         return;
     ShowText(kAcCurrentField, FieldText(inductor->ACCurrent));
@@ -78,7 +78,7 @@ double CIndElecStepPresenter::Settle(int control, double stored, bool tolerant)
 
 bool CIndElecStepPresenter::StoreValues()
 {
-    auto* inductor = dynamic_cast<CInductorComponent*>(m_ports.document.GetComponent(0));
+    CInductorComponent* inductor = AsInductor(m_ports.document.GetComponent(0));
     if (!inductor)
         return StoreFailed("There is no inductor design to take the values.");
 

@@ -22,7 +22,7 @@ bool StartsWithNoCase(const std::string& text, const std::string& start)
 
 CInductorComponent* Inductor(CMagComponent* component)
 {
-    return dynamic_cast<CInductorComponent*>(component);
+    return AsInductor(component);
 }
 
 std::vector<std::string> InsulationRow(const CInsulation& insulation)

@@ -28,7 +28,7 @@ CTransformerElectricalPresenter::CTransformerElectricalPresenter(const SShellPor
 
 CTransformerComponent* CTransformerElectricalPresenter::Transformer() const
 {
-    return dynamic_cast<CTransformerComponent*>(m_ports.document.GetComponent(0));
+    return AsTransformer(m_ports.document.GetComponent(0));
 }
 
 int CTransformerElectricalPresenter::Kind() const

@@ -1,9 +1,9 @@
 #include "wizard/steps/TransformerGeneralPresenter.h"
 
 #include "catalogue/RecordCache.h"
+#include "model/ModelNames.h"
 #include "model/TransformerComponent.h"
 #include "ports/NumberField.h"
-#include "results/models/ModelNames.h"
 
 #include <algorithm>
 #include <cctype>
@@ -62,7 +62,7 @@ CTransformerGeneralPresenter::CTransformerGeneralPresenter(const SShellPorts& po
 
 CTransformerComponent* CTransformerGeneralPresenter::Transformer() const
 {
-    return dynamic_cast<CTransformerComponent*>(m_ports.document.GetComponent(0));
+    return AsTransformer(m_ports.document.GetComponent(0));
 }
 
 int CTransformerGeneralPresenter::Kind() const

@@ -7,8 +7,8 @@
 #include "model/DesignEngineDriver.h"
 #include "model/DesignTypes.h"
 #include "model/InductorComponent.h"
+#include "model/ReportTransfer.h"
 #include "model/TransformerComponent.h"
-#include "wizard/transfer/ReportTransfer.h"
 
 #include <ctime>
 #include <stdexcept>

@@ -1,8 +1,8 @@
 #include "results/models/ModelFolder.h"
-#include "util/AtomicFile.h"
-#include "results/models/ModelNames.h"
+#include "model/ModelNames.h"
 #include "results/models/SubcircuitWriter.h"
 #include "results/models/tests/ModelFixtures.h"
+#include "util/AtomicFile.h"
 
 #include <gtest/gtest.h>
 
@@ -274,16 +274,6 @@ TEST(ModelFolder, NamesThatCannotNameAFileAreRefused)
     for (const char* name : {"Untitled", "buck_Modified1", "FB1", "tr-1.v2", "Übertrager"})
         EXPECT_TRUE(IsValidModelName(name)) << name;
     EXPECT_FALSE(fs::exists(root.Path() / "escape.lib"));
-}
-
-TEST(ModelNames, NameAndPathRules)
-{
-    EXPECT_TRUE(ContainsInvalidNameChars("a\\b", 0));
-    EXPECT_FALSE(ContainsInvalidNameChars("a\\b", 1));
-    EXPECT_FALSE(ContainsInvalidNameChars("c:/x/y", 1));
-    EXPECT_TRUE(ContainsInvalidNameChars("c:/x y", 1));
-    EXPECT_TRUE(ContainsInvalidNameChars("a@b", 0));
-    EXPECT_TRUE(ContainsInvalidNameChars("a@b", 1));
 }
 
 TEST(SubcircuitWriter, WritesIntoTheFolderAndRemovesStaleModelsOnRefusal)

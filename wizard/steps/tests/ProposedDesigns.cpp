@@ -5,8 +5,8 @@
 #include "engine/tests/FixtureCatalogue.h"
 #include "model/DesignTypes.h"
 #include "model/InductorComponent.h"
+#include "model/ReportTransfer.h"
 #include "model/TransformerComponent.h"
-#include "wizard/transfer/ReportTransfer.h"
 
 #include <stdexcept>
 

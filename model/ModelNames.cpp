@@ -1,4 +1,4 @@
-#include "results/models/ModelNames.h"
+#include "model/ModelNames.h"
 
 namespace toroxa
 {

@@ -1,4 +1,4 @@
-#include "wizard/transfer/ReportTransfer.h"
+#include "model/ReportTransfer.h"
 
 #include <algorithm>
 #include <climits>
@@ -110,7 +110,8 @@ SWindingValues StepValues(ReportTransferMode mode)
 }
 
 // The winding a transformer record belongs to, or null.
-CWinding* TransformerTarget(CTransformerComponent& c, std::size_t i, std::size_t records, ReportTransferMode mode)
+CWinding* TransformerTarget(CTransformerComponent& c, std::size_t i, std::size_t records,
+                            ReportTransferMode mode)
 {
     auto& secondaries = c.GetSecondaryWindings();
     if (i == 0)
@@ -140,7 +141,8 @@ void ApplyTransformerReport(const CTransformerManufactureReport& report, CTransf
     if (!details)
         return;
     const WindingDetails records = *details;
-    const bool forward = component.GetKind() == kForwardSingleSwitch || component.GetKind() == kForwardDoubleSwitch;
+    const bool forward =
+        component.GetKind() == kForwardSingleSwitch || component.GetKind() == kForwardDoubleSwitch;
     for (std::size_t i = 0; i < records.size(); ++i)
     {
         CWinding* target = TransformerTarget(component, i, records.size(), mode);
@@ -178,23 +180,22 @@ void ApplyInductorReport(const InductorManufactureReport& report, CInductorCompo
 
 bool ApplyReport(const CManufactureReport& report, CMagComponent& component, ReportTransferMode mode)
 {
-    if (auto* t = dynamic_cast<CTransformerComponent*>(&component))
-    {
-        const auto* r = dynamic_cast<const CTransformerManufactureReport*>(&report);
-        if (!r)
-            return false;
-        ApplyTransformerReport(*r, *t, mode);
-        return true;
-    }
-    if (auto* l = dynamic_cast<CInductorComponent*>(&component))
-    {
-        const auto* r = dynamic_cast<const InductorManufactureReport*>(&report);
-        if (!r)
-            return false;
-        ApplyInductorReport(*r, *l, mode);
-        return true;
-    }
-    return false;
+    return Visit(
+        component,
+        [&](CTransformerComponent& t)
+        {
+            const CTransformerManufactureReport* r = AsTransformer(&report);
+            if (r)
+                ApplyTransformerReport(*r, t, mode);
+            return r != nullptr;
+        },
+        [&](CInductorComponent& l)
+        {
+            const InductorManufactureReport* r = AsInductor(&report);
+            if (r)
+                ApplyInductorReport(*r, l, mode);
+            return r != nullptr;
+        });
 }
 
 } // namespace toroxa

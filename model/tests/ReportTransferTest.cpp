@@ -1,7 +1,7 @@
 // The report transfer in its three modes, for transformers and inductors.
 
+#include "model/ReportTransfer.h"
 #include "catalogue/RecordCache.h"
-#include "wizard/transfer/ReportTransfer.h"
 
 #include <gtest/gtest.h>
 

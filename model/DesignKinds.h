@@ -1,0 +1,50 @@
+#pragma once
+// The design kinds by name and number, which of them are transformers, and
+// a new design of a kind: its component and the manufacture report its
+// design steps fill. The kinds themselves are DesignKind (model/DesignTypes.h).
+
+#include "model/DesignTypes.h"
+#include "model/MagComponent.h"
+#include "model/ManufactureReport.h"
+
+#include <memory>
+#include <string_view>
+
+namespace toroxa
+{
+
+/// True for the kinds that have a component class (0 to 4).
+constexpr bool IsDesignKind(int kind) noexcept
+{
+    return kind >= kPowerTransformer && kind <= kDcInductor;
+}
+
+/// The transformer kinds 0 to 3.
+constexpr bool IsTransformerKind(int kind) noexcept
+{
+    return kind >= kPowerTransformer && kind <= kFlybackTransformer;
+}
+
+/// The inductor kind 4.
+constexpr bool IsInductorKind(int kind) noexcept
+{
+    return kind == kDcInductor;
+}
+
+/// "Power Transformer", "Forward Transformer-Single", "Forward
+/// Transformer-Double", "Flyback Transformer", "DC Inductor"; empty for any
+/// other kind.
+std::string_view DesignKindName(int kind) noexcept;
+
+/// A component and the report of its kind.
+struct SNewDesign
+{
+    std::unique_ptr<CMagComponent> component;
+    std::unique_ptr<CManufactureReport> report;
+};
+
+/// A new transformer (kinds 0 to 3, its kind set) or inductor (kind 4) with
+/// an empty report of its kind; both null for any other kind.
+SNewDesign MakeDesign(int kind);
+
+} // namespace toroxa

@@ -55,7 +55,6 @@ constexpr SFolder kFolders[] = {
     {"res", 10, "", true},
     {"controls", 11, "", true},
     // The three columns.
-    {"wizard/transfer", 12, "wizard", false},
     {"wizard/layout", 12, "wizard", false},
     {"wizard/steps", 13, "wizard", false},
     {"wizard", 13, "wizard", true}, // the steps bar: item texts and its wx window

@@ -5,9 +5,9 @@
 #include "model/DesignEngineDriver.h"
 #include "model/InductorComponent.h"
 #include "model/ManufactureReport.h"
+#include "model/ReportTransfer.h"
 #include "model/TransformerComponent.h"
 #include "wizard/steps/StepPresenter.h"
-#include "wizard/transfer/ReportTransfer.h"
 
 namespace toroxa
 {

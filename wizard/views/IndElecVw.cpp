@@ -13,7 +13,7 @@ namespace toroxa
 namespace
 {
 
-using Presenter = CIndElecStepPresenter;
+using Presenter = CInductorElectricalPresenter;
 
 } // namespace
 

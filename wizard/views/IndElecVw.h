@@ -2,7 +2,7 @@
 // Step 3's page of a DC inductor: DC current, AC current and frequency over
 // the step presenter.
 
-#include "wizard/steps/IndElecStepPresenter.h"
+#include "wizard/steps/InductorElectricalPresenter.h"
 #include "wizard/views/StepPageParts.h"
 
 class wxTextCtrl;
@@ -10,7 +10,7 @@ class wxTextCtrl;
 namespace toroxa
 {
 
-class CIndElecVw : public CStepPageBase<CIndElecStepPresenter>
+class CIndElecVw : public CStepPageBase<CInductorElectricalPresenter>
 {
 public:
     CIndElecVw(wxWindow* parent, const SShellPorts& ports);

@@ -15,7 +15,7 @@ namespace toroxa
 namespace
 {
 
-using Presenter = CIndGeneralStepPresenter;
+using Presenter = CInductorGeneralValuesPresenter;
 
 } // namespace
 

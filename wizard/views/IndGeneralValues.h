@@ -2,7 +2,7 @@
 // Step 2's page of a DC inductor: the insulation material list, the
 // inductance and the current density over the step presenter.
 
-#include "wizard/steps/IndGeneralStepPresenter.h"
+#include "wizard/steps/InductorGeneralValuesPresenter.h"
 #include "wizard/views/StepPageParts.h"
 
 class wxTextCtrl;
@@ -12,7 +12,7 @@ namespace toroxa
 
 class CMultiColumnComboBox;
 
-class CIndGeneralValues : public CStepPageBase<CIndGeneralStepPresenter>
+class CIndGeneralValues : public CStepPageBase<CInductorGeneralValuesPresenter>
 {
 public:
     CIndGeneralValues(wxWindow* parent, const SShellPorts& ports);

@@ -46,9 +46,9 @@ void RegisterWizardScreens()
     const SWizardStep steps[] = {
         {1, StepView::ComponentSelection,    Page<CComponentStepPresenter,         CFerrodynView>()},
         {2, StepView::TransformerGeneral,    Page<CTransformerGeneralPresenter,    CGeneralQueries>()},
-        {2, StepView::InductorGeneral,       Page<CIndGeneralStepPresenter,        CIndGeneralValues>()},
+        {2, StepView::InductorGeneral,       Page<CInductorGeneralValuesPresenter,        CIndGeneralValues>()},
         {3, StepView::TransformerElectrical, Page<CTransformerElectricalPresenter, CPowerElecParamVw>()},
-        {3, StepView::InductorElectrical,    Page<CIndElecStepPresenter,           CIndElecVw>()},
+        {3, StepView::InductorElectrical,    Page<CInductorElectricalPresenter,           CIndElecVw>()},
         {4, StepView::CoreSelection,         Page<CCoreStepPresenter,              CPowerPhysicalVw>()},
         {5, StepView::BobbinWinding,         Page<CBobbinStepPresenter,            CPhyBobWndVw>()},
     };

@@ -2,7 +2,7 @@
 // checks and the focus of a failed store, the single winding of a store
 // before the step was passed, and changes to a finished design.
 
-#include "wizard/steps/IndElecStepPresenter.h"
+#include "wizard/steps/InductorElectricalPresenter.h"
 #include "wizard/steps/tests/FakeStepView.h"
 
 #include "framework/MessagePresenter.h"
@@ -16,7 +16,7 @@ namespace toroxa
 namespace
 {
 
-using Presenter = CIndElecStepPresenter;
+using Presenter = CInductorElectricalPresenter;
 constexpr int kDc = Presenter::kDcCurrentField;
 constexpr int kAc = Presenter::kAcCurrentField;
 constexpr int kFrequency = Presenter::kFrequencyField;

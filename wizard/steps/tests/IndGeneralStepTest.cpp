@@ -2,7 +2,7 @@
 // the checks of inductance and current density, the insulation list and its
 // title row, the store, and changes to a finished design.
 
-#include "wizard/steps/IndGeneralStepPresenter.h"
+#include "wizard/steps/InductorGeneralValuesPresenter.h"
 #include "wizard/steps/tests/FakeStepView.h"
 
 #include "catalogue/DbControllerInterface.h"
@@ -17,7 +17,7 @@ namespace toroxa
 namespace
 {
 
-using Presenter = CIndGeneralStepPresenter;
+using Presenter = CInductorGeneralValuesPresenter;
 constexpr int kInsulation = Presenter::kInsulationField;
 constexpr int kInductance = Presenter::kInductanceField;
 constexpr int kDensity = Presenter::kCurrentDensityField;

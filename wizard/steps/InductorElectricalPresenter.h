@@ -10,7 +10,7 @@
 namespace toroxa
 {
 
-class CIndElecStepPresenter : public CStepPresenter
+class CInductorElectricalPresenter : public CStepPresenter
 {
 public:
     static constexpr int kDcCurrentField = 10003;
@@ -18,7 +18,7 @@ public:
     static constexpr int kFrequencyField = 1339;
     static constexpr unsigned kHelpTopic = 115;
 
-    explicit CIndElecStepPresenter(const SShellPorts& ports);
+    explicit CInductorElectricalPresenter(const SShellPorts& ports);
 
 protected:
     void LoadValues() override;

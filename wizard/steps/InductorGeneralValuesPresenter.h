@@ -14,7 +14,7 @@ namespace toroxa
 
 class CMagComponent;
 
-class CIndGeneralStepPresenter : public CStepPresenter
+class CInductorGeneralValuesPresenter : public CStepPresenter
 {
 public:
     static constexpr int kInsulationField = 10066;
@@ -25,7 +25,7 @@ public:
     /// One insulation of the list: name, breakdown (V/mm), thicknesses (mm).
     using Row = std::vector<std::string>;
 
-    explicit CIndGeneralStepPresenter(const SShellPorts& ports);
+    explicit CInductorGeneralValuesPresenter(const SShellPorts& ports);
 
     /// The column titles the list shows above the insulations.
     static const Row& TitleRow();

@@ -1,4 +1,4 @@
-#include "wizard/steps/IndGeneralStepPresenter.h"
+#include "wizard/steps/InductorGeneralValuesPresenter.h"
 
 #include "catalogue/DbControllerInterface.h"
 #include "model/InductorComponent.h"
@@ -35,18 +35,18 @@ std::vector<std::string> InsulationRow(const CInsulation& insulation)
 
 } // namespace
 
-CIndGeneralStepPresenter::CIndGeneralStepPresenter(const SShellPorts& ports)
+CInductorGeneralValuesPresenter::CInductorGeneralValuesPresenter(const SShellPorts& ports)
     : CStepPresenter(ports, 1, kHelpTopic)
 {
 }
 
-const CIndGeneralStepPresenter::Row& CIndGeneralStepPresenter::TitleRow()
+const CInductorGeneralValuesPresenter::Row& CInductorGeneralValuesPresenter::TitleRow()
 {
     static const Row title{" Name ", "Breakdown (V/mm)", "Thickness (mm)"};
     return title;
 }
 
-void CIndGeneralStepPresenter::LoadRows(const CMagComponent& component)
+void CInductorGeneralValuesPresenter::LoadRows(const CMagComponent& component)
 {
     m_rows.clear();
     CDbControllerInterface* controller = m_ports.catalogue.GetController();
@@ -61,7 +61,7 @@ void CIndGeneralStepPresenter::LoadRows(const CMagComponent& component)
     }
 }
 
-std::string CIndGeneralStepPresenter::RowStartingWith(const std::string& text) const
+std::string CInductorGeneralValuesPresenter::RowStartingWith(const std::string& text) const
 {
     if (text.empty())
         return {};
@@ -70,7 +70,7 @@ std::string CIndGeneralStepPresenter::RowStartingWith(const std::string& text) c
     return found == m_rows.end() ? std::string() : found->front();
 }
 
-int CIndGeneralStepPresenter::SelectedRow() const
+int CInductorGeneralValuesPresenter::SelectedRow() const
 {
     const std::string& name = Text(kInsulationField);
     if (name.empty())
@@ -82,13 +82,13 @@ int CIndGeneralStepPresenter::SelectedRow() const
 
 // The template proposes the values only while the step was never stored for
 // this design: its store always gives the design an insulation.
-bool CIndGeneralStepPresenter::IsFirstVisit(const CMagComponent& component) const
+bool CInductorGeneralValuesPresenter::IsFirstVisit(const CMagComponent& component) const
 {
     return m_ports.document.GetWizardState().reachedStep <= StepIndex() &&
            component.GetInsulation().GetMaterialName().empty();
 }
 
-void CIndGeneralStepPresenter::LoadValues()
+void CInductorGeneralValuesPresenter::LoadValues()
 {
     m_fromDesign.clear();
     CMagComponent* component = m_ports.document.GetComponent(0);
@@ -120,7 +120,7 @@ void CIndGeneralStepPresenter::LoadValues()
     ShowText(kInsulationField, name);
 }
 
-void CIndGeneralStepPresenter::OnSelectInsulation(int row)
+void CInductorGeneralValuesPresenter::OnSelectInsulation(int row)
 {
     if (row > 0 && row <= static_cast<int>(m_rows.size()))
     {
@@ -140,7 +140,7 @@ void CIndGeneralStepPresenter::OnSelectInsulation(int row)
     RefreshView();
 }
 
-void CIndGeneralStepPresenter::OnCatalogueChanged()
+void CInductorGeneralValuesPresenter::OnCatalogueChanged()
 {
     const CMagComponent* component = m_ports.document.GetComponent(0);
     if (!component)
@@ -151,7 +151,7 @@ void CIndGeneralStepPresenter::OnCatalogueChanged()
     RefreshView();
 }
 
-void CIndGeneralStepPresenter::CheckField(int control)
+void CInductorGeneralValuesPresenter::CheckField(int control)
 {
     const bool inductance = control == kInductanceField;
     if (!inductance && control != kCurrentDensityField)
@@ -167,7 +167,7 @@ void CIndGeneralStepPresenter::CheckField(int control)
         Fail(control, inductance ? AppMessage::InductanceInvalid : AppMessage::CurrentDensityInvalid);
 }
 
-bool CIndGeneralStepPresenter::SettleChange(int control, bool changed, const std::string& storedText)
+bool CInductorGeneralValuesPresenter::SettleChange(int control, bool changed, const std::string& storedText)
 {
     if (!changed || m_ports.navigator.ConfirmEarlierInputChange(StepIndex()) != InputChange::Undo)
         return true;
@@ -178,7 +178,7 @@ bool CIndGeneralStepPresenter::SettleChange(int control, bool changed, const std
     return false;
 }
 
-double CIndGeneralStepPresenter::ValueToWrite(int control, double stored) const
+double CInductorGeneralValuesPresenter::ValueToWrite(int control, double stored) const
 {
     const bool fromDesign =
         std::find(m_fromDesign.begin(), m_fromDesign.end(), control) != m_fromDesign.end();
@@ -189,7 +189,7 @@ double CIndGeneralStepPresenter::ValueToWrite(int control, double stored) const
     return fromDesign && NearlyEqual(typed, stored) ? stored : typed;
 }
 
-bool CIndGeneralStepPresenter::StoreValues()
+bool CInductorGeneralValuesPresenter::StoreValues()
 {
     CMagComponent* component = m_ports.document.GetComponent(0);
     CInductorComponent* inductor = Inductor(component);

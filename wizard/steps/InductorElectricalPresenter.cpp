@@ -1,4 +1,4 @@
-#include "wizard/steps/IndElecStepPresenter.h"
+#include "wizard/steps/InductorElectricalPresenter.h"
 
 #include "model/InductorComponent.h"
 #include "ports/NumberField.h"
@@ -17,18 +17,19 @@ struct SFieldMessages
 };
 
 constexpr SFieldMessages kFieldMessages[] = {
-    {CIndElecStepPresenter::kDcCurrentField, AppMessage::DcCurrentEmpty, AppMessage::DcCurrentInvalid},
-    {CIndElecStepPresenter::kAcCurrentField, AppMessage::AcCurrentEmpty, AppMessage::AcCurrentInvalid},
-    {CIndElecStepPresenter::kFrequencyField, AppMessage::FrequencyEmpty, AppMessage::FrequencyInvalid},
+    {CInductorElectricalPresenter::kDcCurrentField, AppMessage::DcCurrentEmpty, AppMessage::DcCurrentInvalid},
+    {CInductorElectricalPresenter::kAcCurrentField, AppMessage::AcCurrentEmpty, AppMessage::AcCurrentInvalid},
+    {CInductorElectricalPresenter::kFrequencyField, AppMessage::FrequencyEmpty, AppMessage::FrequencyInvalid},
 };
 
 } // namespace
 
-CIndElecStepPresenter::CIndElecStepPresenter(const SShellPorts& ports) : CStepPresenter(ports, 2, kHelpTopic)
+CInductorElectricalPresenter::CInductorElectricalPresenter(const SShellPorts& ports)
+    : CStepPresenter(ports, 2, kHelpTopic)
 {
 }
 
-void CIndElecStepPresenter::LoadValues()
+void CInductorElectricalPresenter::LoadValues()
 {
     const CInductorComponent* inductor = AsInductor(m_ports.document.GetComponent(0));
     if (!inductor)
@@ -40,7 +41,7 @@ void CIndElecStepPresenter::LoadValues()
 
 // A current or frequency must be above 0: a pure DC inductor (AC current 0)
 // is refused as well.
-void CIndElecStepPresenter::CheckField(int control)
+void CInductorElectricalPresenter::CheckField(int control)
 {
     for (const SFieldMessages& field : kFieldMessages)
     {
@@ -59,7 +60,7 @@ void CIndElecStepPresenter::CheckField(int control)
     }
 }
 
-double CIndElecStepPresenter::Settle(int control, double stored, bool tolerant)
+double CInductorElectricalPresenter::Settle(int control, double stored, bool tolerant)
 {
     if (!IsEdited(control))
         return stored;
@@ -76,7 +77,7 @@ double CIndElecStepPresenter::Settle(int control, double stored, bool tolerant)
     return typed;
 }
 
-bool CIndElecStepPresenter::StoreValues()
+bool CInductorElectricalPresenter::StoreValues()
 {
     CInductorComponent* inductor = AsInductor(m_ports.document.GetComponent(0));
     if (!inductor)

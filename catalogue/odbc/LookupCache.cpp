@@ -356,12 +356,15 @@ std::vector<std::string> CLookupCache::PartsToReadAhead(CLookupChannel& channel,
     const auto from = static_cast<std::size_t>(low + 1);
     if (low < 0 || high == n || first != from + (high - from) / 2)
     {
-        // The run, then places galloping from its end with a doubling step,
-        // and the last.
+        // The run; right after a part read (a search galloping on from its
+        // run, or a scan) also the places galloping up from the asked one
+        // with a doubling step, and the last.
         for (std::size_t i = 1; i < kReadAheadRun; ++i)
             take(first + i);
+        if (low + 1 != static_cast<std::ptrdiff_t>(first))
+            return parts;
         std::size_t step = 1;
-        for (std::size_t place = first + kReadAheadRun; place < n;)
+        for (std::size_t place = first; place < n;)
         {
             take(place);
             step *= 2;

@@ -218,9 +218,10 @@ public:
     /// enough, galloping up, bisecting back): a part at the midpoint of the
     /// parts not read between two read ones (a bisection) reads the places
     /// that bisection may ask within kReadAheadLevels levels; any other (a
-    /// search starting there, or a scan) reads the next kReadAheadRun - 1
-    /// parts, then the parts galloping up from the end of that run with a
-    /// doubling step (0, 2, 6, 14, ... places past it) and the last.
+    /// search starting there) reads the next kReadAheadRun - 1 parts, and
+    /// when right after a part read (a search galloping on from its run, or
+    /// a scan) also the parts galloping up from it with a doubling step
+    /// (2, 6, 14, ... places on) and the last.
     static constexpr std::size_t kReadAheadRun = 8;
     static constexpr int kReadAheadLevels = 3;
 

@@ -101,9 +101,9 @@ TEST(LookupCache, ReadsAheadWhatASearchOfAListingAsksNextEachPartOnce)
     EXPECT_EQ(cache.PartsToReadAhead(*channel, PartQuestion::AlGap, "V", "M", "B"), Parts{});
 
     // A long listing searched from the first part large enough: there the
-    // run after it, the galloping places from its end and the last; a
-    // midpoint of the parts not read between two read ones the places of
-    // the next levels of that bisection; elsewhere a search starting again.
+    // run after it; right after the run the next run, the galloping places
+    // and the last; a midpoint of the parts not read between two read ones
+    // the places of the next levels of that bisection; elsewhere a run.
     Parts many;
     for (int i = 0; i < 40; ++i)
         many.push_back("P" + std::to_string(i));
@@ -116,14 +116,16 @@ TEST(LookupCache, ReadsAheadWhatASearchOfAListingAsksNextEachPartOnce)
         return parts;
     };
     EXPECT_EQ(cache.PartsToReadAhead(*channel, PartQuestion::AlGap, "V", "M", "P10"),
-              named({10, 11, 12, 13, 14, 15, 16, 17, 18, 20, 24, 32, 39}));
+              named({10, 11, 12, 13, 14, 15, 16, 17}));
     EXPECT_EQ(cache.PartsToReadAhead(*channel, PartQuestion::AlGap, "V", "M", "P11"), Parts{});
-    EXPECT_EQ(cache.PartsToReadAhead(*channel, PartQuestion::AlGap, "V", "M", "P28"),
-              named({28, 26, 25, 27, 30, 29, 31}));
+    EXPECT_EQ(cache.PartsToReadAhead(*channel, PartQuestion::AlGap, "V", "M", "P18"),
+              named({18, 19, 20, 21, 22, 23, 24, 25, 32, 39}));
+    EXPECT_EQ(cache.PartsToReadAhead(*channel, PartQuestion::AlGap, "V", "M", "P29"),
+              named({29, 27, 26, 28, 31, 30}));
     EXPECT_EQ(cache.PartsToReadAhead(*channel, PartQuestion::AlGap, "V", "M", "P34"),
               named({34, 35, 36, 37, 38}));
     EXPECT_EQ(cache.PartsToReadAhead(*channel, PartQuestion::AlGap, "V", "M", "P0"),
-              named({0, 1, 2, 3, 4, 5, 6, 7, 8, 22}));
+              named({0, 1, 2, 3, 4, 5, 6, 7}));
 
     cache.SetReadAhead(false);
     cache.NoteListing(*channel, "V", "H", "M", Listed({"D", "E"}));

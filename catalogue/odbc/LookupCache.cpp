@@ -333,8 +333,8 @@ std::vector<std::string> CLookupCache::PartsToReadAhead(CLookupChannel& channel,
     if (read[first] != 0)
         return {};
     const std::size_t n = listing.parts.size();
-    // The nearest places read before and after the asked one (a bisection
-    // between them asks next); -1 and n when none.
+    // The nearest places read before and after the asked one; -1 and n when
+    // none.
     std::ptrdiff_t low = static_cast<std::ptrdiff_t>(first) - 1;
     while (low >= 0 && read[static_cast<std::size_t>(low)] == 0)
         --low;
@@ -351,31 +351,39 @@ std::vector<std::string> CLookupCache::PartsToReadAhead(CLookupChannel& channel,
         }
     };
     take(first);
-    if (first == 0 || low + 1 == static_cast<std::ptrdiff_t>(first))
+    // A bisection asks the midpoint of the places not read between two read
+    // ones; any other question starts a search there or scans on.
+    const auto from = static_cast<std::size_t>(low + 1);
+    if (low < 0 || high == n || first != from + (high - from) / 2)
     {
+        // The run; right after a part read (a search galloping on from its
+        // run, or a scan) also the places galloping up from the asked one
+        // with a doubling step, and the last.
         for (std::size_t i = 1; i < kReadAheadRun; ++i)
             take(first + i);
-        for (std::size_t stride = 2; first + stride - 2 < n; stride *= 2)
-            take(first + stride - 2);
-        take(n - 1);
+        if (low + 1 != static_cast<std::ptrdiff_t>(first))
+            return parts;
+        std::size_t step = 1;
+        for (std::size_t place = first; place < n;)
+        {
+            take(place);
+            step *= 2;
+            place = place + step < n || place == n - 1 ? place + step : n - 1;
+        }
         return parts;
     }
-    // Midpoints level by level, between low and high exclusive.
-    std::vector<std::pair<std::ptrdiff_t, std::ptrdiff_t>> ranges{{low, static_cast<std::ptrdiff_t>(high)}};
-    for (int level = 0; level < kReadAheadLevels; ++level)
+    // The places the bisection may ask within kReadAheadLevels levels,
+    // whichever way each step goes (the asked one its first).
+    const auto bisect = [&](const auto& self, std::size_t lo, std::size_t hi, int levels) -> void
     {
-        std::vector<std::pair<std::ptrdiff_t, std::ptrdiff_t>> next;
-        for (const auto& [from, to] : ranges)
-        {
-            if (to - from < 2)
-                continue;
-            const std::ptrdiff_t mid = from + (to - from) / 2;
-            take(static_cast<std::size_t>(mid));
-            next.emplace_back(from, mid);
-            next.emplace_back(mid, to);
-        }
-        ranges = std::move(next);
-    }
+        if (levels == 0 || lo >= hi)
+            return;
+        const std::size_t mid = lo + (hi - lo) / 2;
+        take(mid);
+        self(self, lo, mid, levels - 1);     // the part at mid carries the design
+        self(self, mid + 1, hi, levels - 1); // it does not
+    };
+    bisect(bisect, from, high, kReadAheadLevels);
     return parts;
 }
 

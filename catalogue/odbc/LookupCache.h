@@ -213,12 +213,15 @@ public:
     /// listing ahead (on by default).
     void SetReadAhead(bool on) { m_readAhead = on; }
     /// What a read-ahead reads of a listing besides the asked part, as a
-    /// caller that searches a listing sorted by size asks next: after the
-    /// first part, or right after a part read already (a scan), the next
-    /// kReadAheadRun parts, the parts at doubling strides (2, 6, 14, ...
-    /// places on) and the last; elsewhere (a bisection) the midpoints of
-    /// kReadAheadLevels levels of a bisection between the nearest parts
-    /// read before it and after it.
+    /// caller that searches a listing sorted by size asks next (the
+    /// smallest part that carries a design: one by one from the first large
+    /// enough, galloping up, bisecting back): a part at the midpoint of the
+    /// parts not read between two read ones (a bisection) reads the places
+    /// that bisection may ask within kReadAheadLevels levels; any other (a
+    /// search starting there) reads the next kReadAheadRun - 1 parts, and
+    /// when right after a part read (a search galloping on from its run, or
+    /// a scan) also the parts galloping up from it with a doubling step
+    /// (2, 6, 14, ... places on) and the last.
     static constexpr std::size_t kReadAheadRun = 8;
     static constexpr int kReadAheadLevels = 3;
 

@@ -89,18 +89,21 @@ TEST(LookupCache, ReadsAheadWhatASearchOfAListingAsksNextEachPartOnce)
     EXPECT_EQ(cache.PartsToReadAhead(*channel, PartQuestion::AlGap, "V", "M", "X"), Parts{});
     EXPECT_EQ(cache.PartsToReadAhead(*channel, PartQuestion::AlGap, "V", "N", "B"), Parts{});
     EXPECT_EQ(cache.PartsToReadAhead(*channel, PartQuestion::AlGap, "W", "M", "B"), Parts{});
-    // The asked part first, each part once; then none, for each kind apart.
-    EXPECT_EQ(cache.PartsToReadAhead(*channel, PartQuestion::AlGap, "V", "M", "B"), (Parts{"B", "A", "C"}));
+    // The asked part first and the parts after it, each part once; then
+    // none, for each kind apart.
+    EXPECT_EQ(cache.PartsToReadAhead(*channel, PartQuestion::AlGap, "V", "M", "B"), (Parts{"B", "C"}));
     EXPECT_EQ(cache.PartsToReadAhead(*channel, PartQuestion::AlGap, "V", "M", "C"), Parts{});
-    EXPECT_EQ(cache.PartsToReadAhead(*channel, PartQuestion::Bobbins, "", "", "C"), (Parts{"C", "B", "A"}));
-    EXPECT_EQ(cache.PartsToReadAhead(*channel, PartQuestion::Bobbins, "", "", "A"), Parts{});
+    EXPECT_EQ(cache.PartsToReadAhead(*channel, PartQuestion::Bobbins, "", "", "C"), Parts{"C"});
+    EXPECT_EQ(cache.PartsToReadAhead(*channel, PartQuestion::Bobbins, "", "", "A"), (Parts{"A", "B"}));
+    EXPECT_EQ(cache.PartsToReadAhead(*channel, PartQuestion::Bobbins, "", "", "B"), Parts{});
     // The same listing again in this generation reads nothing anew.
     cache.NoteListing(*channel, "V", "F", "M", Listed({"A", "B", "C"}));
-    EXPECT_EQ(cache.PartsToReadAhead(*channel, PartQuestion::AlGap, "V", "M", "A"), Parts{});
+    EXPECT_EQ(cache.PartsToReadAhead(*channel, PartQuestion::AlGap, "V", "M", "B"), Parts{});
 
-    // A long listing: a question amid parts not read reads the midpoints of
-    // a bisection; the first part, or one right after a part read, the run
-    // after it, the doubling strides and the last.
+    // A long listing searched from the first part large enough: there the
+    // run after it; right after the run the next run, the galloping places
+    // and the last; a midpoint of the parts not read between two read ones
+    // the places of the next levels of that bisection; elsewhere a run.
     Parts many;
     for (int i = 0; i < 40; ++i)
         many.push_back("P" + std::to_string(i));
@@ -113,11 +116,16 @@ TEST(LookupCache, ReadsAheadWhatASearchOfAListingAsksNextEachPartOnce)
         return parts;
     };
     EXPECT_EQ(cache.PartsToReadAhead(*channel, PartQuestion::AlGap, "V", "M", "P10"),
-              named({10, 19, 9, 29, 4, 14, 24, 34}));
+              named({10, 11, 12, 13, 14, 15, 16, 17}));
+    EXPECT_EQ(cache.PartsToReadAhead(*channel, PartQuestion::AlGap, "V", "M", "P11"), Parts{});
+    EXPECT_EQ(cache.PartsToReadAhead(*channel, PartQuestion::AlGap, "V", "M", "P18"),
+              named({18, 19, 20, 21, 22, 23, 24, 25, 32, 39}));
+    EXPECT_EQ(cache.PartsToReadAhead(*channel, PartQuestion::AlGap, "V", "M", "P29"),
+              named({29, 27, 26, 28, 31, 30}));
+    EXPECT_EQ(cache.PartsToReadAhead(*channel, PartQuestion::AlGap, "V", "M", "P34"),
+              named({34, 35, 36, 37, 38}));
     EXPECT_EQ(cache.PartsToReadAhead(*channel, PartQuestion::AlGap, "V", "M", "P0"),
-              named({0, 1, 2, 3, 5, 6, 7, 30, 39}));
-    EXPECT_EQ(cache.PartsToReadAhead(*channel, PartQuestion::AlGap, "V", "M", "P11"),
-              named({11, 12, 13, 15, 16, 17, 18, 25}));
+              named({0, 1, 2, 3, 4, 5, 6, 7}));
 
     cache.SetReadAhead(false);
     cache.NoteListing(*channel, "V", "H", "M", Listed({"D", "E"}));

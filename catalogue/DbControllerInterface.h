@@ -466,9 +466,9 @@ private:
     // bobbins their bobbins; a failure is left to the questions themselves.
     void ReadPartsTogether(const std::string& vendor, const std::string& material,
                            const std::vector<std::string>& parts, bool bobbins) const;
-    // Before a part's question of kind: reads ahead the parts the lookup
-    // cache names (CLookupCache::PartsToReadAhead); a failure is left to
-    // the question.
+    // Before a part's question of kind that memory does not answer: reads
+    // ahead the parts the lookup cache names (CLookupCache::PartsToReadAhead);
+    // a failure is left to the question.
     static void ReadAhead(CDbSession& s, PartQuestion kind, const std::string& vendor,
                           const std::string& material, const std::string& part);
     void Report(int status) const;

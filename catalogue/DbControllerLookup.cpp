@@ -468,16 +468,16 @@ void AnswerEachPart(CDbSession& s, std::uint64_t generation, const SPartsStateme
     const std::size_t partColumn = statement.partColumn;
     const std::string sql =
         std::string(statement.head) + Markers(static_cast<int>(parts.size())) + std::string(statement.tail);
-    s.Query(sql, params, {statement.table},
-            [&](const std::vector<const CRememberedRows*>& tables)
-            {
-                CRememberedRows kept;
-                for (const auto& row : *tables[0])
-                    if (rows.contains(row[partColumn].text) && statement.keep(row))
-                        kept.push_back(row);
-                SortRows(kept, statement.sortColumns);
-                return kept;
-            });
+    s.QueryOnce(sql, params, {statement.table},
+                [&](const std::vector<const CRememberedRows*>& tables)
+                {
+                    CRememberedRows kept;
+                    for (const auto& row : *tables[0])
+                        if (rows.contains(row[partColumn].text) && statement.keep(row))
+                            kept.push_back(row);
+                    SortRows(kept, statement.sortColumns);
+                    return kept;
+                });
     const int columns = static_cast<int>(FindCatalogueTable(statement.table)->columns.size());
     while (s.Fetch())
     {
@@ -582,6 +582,13 @@ void CDbControllerInterface::ReadPartsTogether(const std::string& vendor, const 
 void CDbControllerInterface::ReadAhead(CDbSession& s, PartQuestion kind, const std::string& vendor,
                                        const std::string& material, const std::string& part)
 {
+    // Only a question that reaches the database reads ahead: one answered
+    // from memory asks nothing of it, and parts its search never asked stay
+    // unread.
+    const bool known = kind == PartQuestion::AlGap ? s.Knows(AlGapQuestion(s), {part, material, vendor})
+                                                   : s.Knows(BobbinQuestion(s), {part});
+    if (known)
+        return;
     const std::vector<std::string> parts = s.PartsToReadAhead(kind, vendor, material, part);
     if (parts.empty())
         return;

@@ -213,6 +213,22 @@ void CDbSession::Query(std::string_view sql, const std::vector<CSqlParam>& param
     RunAndRemember(sql, params, key);
 }
 
+void CDbSession::QueryOnce(std::string_view sql, const std::vector<CSqlParam>& params,
+                           const std::vector<std::string_view>& tables, const CTableFilter& filter)
+{
+    m_rememberAnswers = false;
+    try
+    {
+        Query(sql, params, tables, filter);
+    }
+    catch (...)
+    {
+        m_rememberAnswers = true;
+        throw;
+    }
+    m_rememberAnswers = true;
+}
+
 void CDbSession::ComposeAndRemember(const SComposedQuestion& composed, const std::string& key,
                                     std::uint64_t writesBefore)
 {
@@ -294,11 +310,15 @@ void CDbSession::RememberAnswer(std::string_view sql, const std::vector<CSqlPara
                                 CRememberedRows rows, std::uint64_t generation)
 {
     if (m_channel)
-        Remember(QuestionKey(sql, params), std::make_shared<CRememberedRows>(std::move(rows)), generation);
+        m_cache->Remember(*m_channel, QuestionKey(sql, params),
+                          std::make_shared<CRememberedRows>(std::move(rows)), generation,
+                          CRememberedAnswers::Use::Ahead);
 }
 
 void CDbSession::Remember(const std::string& key, std::shared_ptr<CRememberedRows> rows, std::uint64_t writesBefore)
 {
+    if (!m_rememberAnswers)
+        return;
     // Rows read while a write went on may be out of date already: they answer
     // this question only.
     m_cache->Remember(*m_channel, key, std::move(rows), writesBefore);

@@ -120,6 +120,11 @@ public:
     void Query(std::string_view sql, const std::vector<CSqlParam>& params,
                const std::vector<std::string_view>& tables, const CTableFilter& filter,
                const SComposedQuestion* composed = nullptr);
+    /// The same for a statement that answers several questions at once (the
+    /// caller remembers each one's rows, RememberAnswer): its own rows are
+    /// read for this once, not remembered under its own question.
+    void QueryOnce(std::string_view sql, const std::vector<CSqlParam>& params,
+                   const std::vector<std::string_view>& tables, const CTableFilter& filter);
     /// A lookup session's generation of the cache: rows read from now on
     /// may be remembered as answers (RememberAnswer) while it lasts; none
     /// outside a lookup session.
@@ -136,7 +141,8 @@ public:
                      const std::function<std::vector<std::string>()>& parts);
     /// Remembers rows, read in generation, as a lookup session's answer of a
     /// question, so that asking it reaches no database (several questions
-    /// answered by one statement). Not kept when a write came since.
+    /// answered by one statement). Not kept when a write came since; until
+    /// its question is asked, let go before the answers asked.
     void RememberAnswer(std::string_view sql, const std::vector<CSqlParam>& params, CRememberedRows rows,
                         std::uint64_t generation);
     /// Runs an INSERT, UPDATE or DELETE; returns the rows it changed. Texts
@@ -189,6 +195,7 @@ private:
     std::optional<CConnectionTarget> m_target;
     std::shared_ptr<const CRememberedRows> m_rows; ///< rows of the last query
     std::size_t m_next = 0;                        ///< index of the row after the current one
+    bool m_rememberAnswers = true;                 ///< off while QueryOnce runs
 };
 
 // Readers of one result row whose columns are a table's Columns() in order.

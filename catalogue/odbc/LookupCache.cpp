@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
+#include <numeric>
 
 namespace toroxa
 {
@@ -106,7 +107,7 @@ std::shared_ptr<const CRememberedRows> CRememberedAnswers::Find(const std::strin
     return found->second.rows;
 }
 
-void CRememberedAnswers::Add(const std::string& key, std::shared_ptr<const CRememberedRows> rows)
+void CRememberedAnswers::Add(const std::string& key, std::shared_ptr<const CRememberedRows> rows, Use use)
 {
     // The key is held twice: in the map and in the list of uses.
     const std::size_t bytes = BytesOf(*rows) + 2 * (key.capacity() + 64);
@@ -119,8 +120,11 @@ void CRememberedAnswers::Add(const std::string& key, std::shared_ptr<const CReme
         m_entries.erase(oldest);
         m_uses.pop_back();
     }
-    m_uses.push_front(key);
-    m_entries.emplace(key, SEntry{std::move(rows), bytes, m_uses.begin()});
+    // An answer read ahead waits at the end that is let go first; asking
+    // it (Find) moves it to the front.
+    const auto at = use == Use::Asked ? m_uses.begin() : m_uses.end();
+    const auto placed = m_uses.insert(at, key);
+    m_entries.emplace(key, SEntry{std::move(rows), bytes, placed});
     m_bytes += bytes;
 }
 
@@ -215,8 +219,9 @@ CLookupChannel* CLookupCache::Borrow()
         channel->m_answers.Clear();
         channel->m_tables.clear();
         channel->m_listed.clear();
-        channel->m_listingOfAlGap.clear();
         channel->m_listingOfPart.clear();
+        channel->m_listingsOfMaterial.clear();
+        channel->m_listings.clear();
         channel->m_generation = generation;
     }
     channel->m_busy = true;
@@ -234,10 +239,11 @@ bool CLookupCache::Current(const CLookupChannel& channel, std::uint64_t generati
 }
 
 void CLookupCache::Remember(CLookupChannel& channel, const std::string& key,
-                            std::shared_ptr<const CRememberedRows> rows, std::uint64_t generation)
+                            std::shared_ptr<const CRememberedRows> rows, std::uint64_t generation,
+                            CRememberedAnswers::Use use)
 {
     if (Current(channel, generation))
-        channel.m_answers.Add(key, std::move(rows));
+        channel.m_answers.Add(key, std::move(rows), use);
 }
 
 // ---------------------------------------------------------------------------
@@ -301,19 +307,42 @@ void CLookupCache::NoteListing(CLookupChannel& channel, const std::string& vendo
 {
     if (!m_readAhead.load() || !channel.m_listed.insert(Joined({&vendor, &family, &material})).second)
         return;
-    auto listing = std::make_shared<CLookupChannel::SListing>();
-    for (std::string& part : parts())
-        if (listing->place.emplace(part, listing->parts.size()).second)
-            listing->parts.push_back(std::move(part));
+    auto listing = std::make_unique<CLookupChannel::SListing>();
+    {
+        // Each part once, at its first place.
+        std::vector<std::string> all = parts();
+        std::unordered_set<std::string_view> seen;
+        std::vector<char> first(all.size(), 0);
+        for (std::size_t place = 0; place < all.size(); ++place)
+            first[place] = seen.insert(all[place]).second ? 1 : 0;
+        for (std::size_t place = 0; place < all.size(); ++place)
+            if (first[place] != 0)
+                listing->parts.push_back(std::move(all[place]));
+    }
+    const std::vector<std::string>& names = listing->parts;
+    listing->byName.resize(names.size());
+    std::iota(listing->byName.begin(), listing->byName.end(), 0U);
+    std::sort(listing->byName.begin(), listing->byName.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return names[a] < names[b]; });
     if (listing->parts.size() < 2)
         return;
+    listing->parts.shrink_to_fit();
     listing->alGapRead.assign(listing->parts.size(), 0);
     listing->bobbinsRead.assign(listing->parts.size(), 0);
     for (const std::string& part : listing->parts)
-    {
-        channel.m_listingOfAlGap[Joined({&vendor, &material, &part})] = listing;
-        channel.m_listingOfPart[part] = listing;
-    }
+        channel.m_listingOfPart.insert_or_assign(std::string_view(part), listing.get());
+    channel.m_listingsOfMaterial[Joined({&vendor, &material})].push_back(listing.get());
+    channel.m_listings.push_back(std::move(listing));
+}
+
+std::optional<std::size_t> CLookupChannel::SListing::Place(std::string_view part) const
+{
+    const auto at =
+        std::lower_bound(byName.begin(), byName.end(), part,
+                         [&](std::uint32_t place, std::string_view p) { return parts[place] < p; });
+    if (at == byName.end() || parts[*at] != part)
+        return std::nullopt;
+    return *at;
 }
 
 std::vector<std::string> CLookupCache::PartsToReadAhead(CLookupChannel& channel, PartQuestion kind,
@@ -323,13 +352,30 @@ std::vector<std::string> CLookupCache::PartsToReadAhead(CLookupChannel& channel,
     if (!m_readAhead.load())
         return {};
     const bool alGap = kind == PartQuestion::AlGap;
-    auto& listings = alGap ? channel.m_listingOfAlGap : channel.m_listingOfPart;
-    const auto found = listings.find(alGap ? Joined({&vendor, &material, &part}) : part);
-    if (found == listings.end())
+    CLookupChannel::SListing* found = nullptr;
+    std::size_t first = 0;
+    if (alGap)
+    {
+        // The most recent listing of the vendor's material that lists it.
+        const auto listings = channel.m_listingsOfMaterial.find(Joined({&vendor, &material}));
+        if (listings == channel.m_listingsOfMaterial.end())
+            return {};
+        for (auto it = listings->second.rbegin(); it != listings->second.rend() && !found; ++it)
+            if (const auto place = (*it)->Place(part))
+            {
+                found = *it;
+                first = *place;
+            }
+    }
+    else if (const auto listed = channel.m_listingOfPart.find(part); listed != channel.m_listingOfPart.end())
+    {
+        found = listed->second;
+        first = *found->Place(part);
+    }
+    if (!found)
         return {};
-    CLookupChannel::SListing& listing = *found->second;
+    CLookupChannel::SListing& listing = *found;
     std::vector<char>& read = alGap ? listing.alGapRead : listing.bobbinsRead;
-    const std::size_t first = listing.place.at(part);
     if (read[first] != 0)
         return {};
     const std::size_t n = listing.parts.size();

@@ -50,7 +50,9 @@ std::string QuestionKey(std::string_view sql, const std::vector<CSqlParam>& para
 
 /// The answers of one thread's lookups, by question, within a bounded size:
 /// when a new answer would pass it, the answers asked least recently are
-/// let go until it fits.
+/// let go until it fits. An answer read ahead of its question is let go
+/// before every answer asked, until it is asked: a read-ahead that is never
+/// used does not push out what the lookups ask again and again.
 class CRememberedAnswers
 {
 public:
@@ -60,8 +62,14 @@ public:
     /// The answer of a question, marked as the most recently asked; null
     /// when it is not remembered.
     std::shared_ptr<const CRememberedRows> Find(const std::string& key);
+    /// Whether an answer was asked for or read ahead of its question.
+    enum class Use
+    {
+        Asked,
+        Ahead
+    };
     /// Remembers an answer (one larger than the whole bound is not kept).
-    void Add(const std::string& key, std::shared_ptr<const CRememberedRows> rows);
+    void Add(const std::string& key, std::shared_ptr<const CRememberedRows> rows, Use use = Use::Asked);
     void Clear();
     /// Bytes the answers hold, about (rows, cells, texts and keys).
     std::size_t Bytes() const { return m_bytes; }
@@ -155,10 +163,12 @@ private:
     /// A family listing whose parts are read ahead.
     struct SListing
     {
-        std::vector<std::string> parts;                     ///< in the listing's order, each once
-        std::unordered_map<std::string, std::size_t> place; ///< of each part in parts
-        std::vector<char> alGapRead;                        ///< by place: read ahead already
+        std::vector<std::string> parts;    ///< in the listing's order, each once
+        std::vector<std::uint32_t> byName; ///< places in parts, in the order of their part numbers
+        std::vector<char> alGapRead;       ///< by place: read ahead already
         std::vector<char> bobbinsRead;
+        /// The place of part in parts, if listed.
+        std::optional<std::size_t> Place(std::string_view part) const;
     };
 
     std::unique_ptr<CIDSQLDirect> m_db;
@@ -167,10 +177,14 @@ private:
     CRememberedAnswers m_answers;
     std::unordered_map<std::string, CWholeTable> m_tables; ///< by table name
     std::unordered_set<std::string> m_listed;              ///< keys of the listings noted
-    /// The most recent listing of each part, by vendor, material and part
-    /// (its AL/gap rows) and by part alone (its bobbins).
-    std::unordered_map<std::string, std::shared_ptr<SListing>> m_listingOfAlGap;
-    std::unordered_map<std::string, std::shared_ptr<SListing>> m_listingOfPart;
+    /// The listings noted, and the ones of each vendor's material (its AL/gap
+    /// rows), most recent last; a catalogue 100 times the shipped one lists
+    /// about 100,000 parts, so each is held once, as a text of its listing.
+    std::vector<std::unique_ptr<SListing>> m_listings;
+    std::unordered_map<std::string, std::vector<SListing*>> m_listingsOfMaterial;
+    /// The most recent listing of each part (its bobbins); the key is a view
+    /// of the part number held by a listing in m_listings.
+    std::unordered_map<std::string_view, SListing*> m_listingOfPart;
 };
 
 /// The design lookups' cache of one catalogue controller. Everything it
@@ -242,7 +256,8 @@ public:
     /// unless the catalogue was written meanwhile (they then answer the
     /// question they were read for only).
     void Remember(CLookupChannel& channel, const std::string& key,
-                  std::shared_ptr<const CRememberedRows> rows, std::uint64_t generation);
+                  std::shared_ptr<const CRememberedRows> rows, std::uint64_t generation,
+                  CRememberedAnswers::Use use = CRememberedAnswers::Use::Asked);
     /// True when the answers of the generation may still be remembered.
     bool Current(const CLookupChannel& channel, std::uint64_t generation) const;
 

@@ -586,6 +586,30 @@ TEST_P(LookupSession, PartsReadTogetherAnswerAsEachPartAlone)
     EXPECT_TRUE(m_sqlErrors.Messages().empty());
 }
 
+// Only a question that reaches the database reads ahead: a part's bobbins
+// asked before its family was listed and again after it are read once, and
+// nothing is read for the next part until it is asked.
+TEST_P(LookupSession, AQuestionAnsweredFromMemoryReadsNothingAhead)
+{
+    LoadFixture();
+    auto counts = std::make_shared<SCounts>();
+    m_controller.SetTestHook(Counting(counts));
+    m_controller.SetWholeTableLookups(0);
+    const CDbCatalogueLookup lookup(m_controller);
+    std::vector<CBobbin> bobbins;
+    ASSERT_EQ(lookup.GetBobbinsOfPart("E-100", bobbins), 0);
+    EXPECT_EQ(counts->queries, 1);
+    std::vector<CCoreGeometry> cores;
+    ASSERT_EQ(lookup.GetCoresForMaterial("Magnetics", "EE", "F", cores), 0);
+    ASSERT_EQ(cores.size(), 2U); // E-100, then E-200
+    counts->queries = 0;
+    ASSERT_EQ(lookup.GetBobbinsOfPart("E-100", bobbins), 0);
+    EXPECT_EQ(counts->queries, 0);
+    ASSERT_EQ(lookup.GetBobbinsOfPart("E-200", bobbins), 0);
+    EXPECT_EQ(counts->queries, 1);
+    EXPECT_TRUE(m_sqlErrors.Messages().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Odbc, LookupSession, ::testing::Values(kDriverUnderTest), DriverParamName);
 
 } // namespace

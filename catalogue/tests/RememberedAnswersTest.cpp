@@ -1,5 +1,6 @@
 // The lookups' remembered answers stay within their bound by letting the
-// least recently asked ones go, never all at once.
+// least recently asked ones go, never all at once; answers read ahead of
+// their question go first until asked.
 
 #include "catalogue/DbControllerSession.h"
 
@@ -42,6 +43,29 @@ TEST(RememberedAnswers, KeepsTheRecentlyAskedWithinItsBound)
     const auto rows = answers.Find("q19");
     ASSERT_EQ(rows->size(), 10U);
     EXPECT_EQ((*rows)[0][1].text, "1.5");
+}
+
+TEST(RememberedAnswers, AnswersReadAheadGoFirstUntilAsked)
+{
+    CRememberedAnswers probe;
+    probe.Add("q", Rows(10, "a text longer than a short string"));
+    const std::size_t one = probe.Bytes();
+    CRememberedAnswers answers(one * 4 + one / 2);
+    answers.Add("asked0", Rows(10, "a text longer than a short string"));
+    answers.Add("asked1", Rows(10, "a text longer than a short string"));
+    answers.Add("ahead0", Rows(10, "a text longer than a short string"), CRememberedAnswers::Use::Ahead);
+    answers.Add("ahead1", Rows(10, "a text longer than a short string"), CRememberedAnswers::Use::Ahead);
+    // Asked now: from here on it is kept as any answer asked.
+    ASSERT_NE(answers.Find("ahead0"), nullptr);
+    // One more answer asked lets go the one read ahead and never asked, not
+    // the ones asked longer ago.
+    answers.Add("asked2", Rows(10, "a text longer than a short string"));
+    EXPECT_EQ(answers.Find("ahead1"), nullptr);
+    EXPECT_NE(answers.Find("asked0"), nullptr);
+    EXPECT_NE(answers.Find("asked1"), nullptr);
+    EXPECT_NE(answers.Find("ahead0"), nullptr);
+    EXPECT_NE(answers.Find("asked2"), nullptr);
+    EXPECT_LE(answers.Bytes(), one * 4 + one / 2);
 }
 
 TEST(RememberedAnswers, AnAnswerLargerThanTheBoundIsNotKept)

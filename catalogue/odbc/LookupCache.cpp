@@ -345,36 +345,39 @@ std::optional<std::size_t> CLookupChannel::SListing::Place(std::string_view part
     return *at;
 }
 
+std::pair<CLookupChannel::SListing*, std::size_t> CLookupChannel::ListingOf(PartQuestion kind,
+                                                                            const std::string& vendor,
+                                                                            const std::string& material,
+                                                                            const std::string& part)
+{
+    if (kind == PartQuestion::Bobbins)
+    {
+        const auto listed = m_listingOfPart.find(part);
+        if (listed == m_listingOfPart.end())
+            return {nullptr, 0};
+        return {listed->second, *listed->second->Place(part)};
+    }
+    // The most recent listing of the vendor's material that lists it.
+    const auto listings = m_listingsOfMaterial.find(Joined({&vendor, &material}));
+    if (listings == m_listingsOfMaterial.end())
+        return {nullptr, 0};
+    for (auto it = listings->second.rbegin(); it != listings->second.rend(); ++it)
+        if (const auto place = (*it)->Place(part))
+            return {*it, *place};
+    return {nullptr, 0};
+}
+
 std::vector<std::string> CLookupCache::PartsToReadAhead(CLookupChannel& channel, PartQuestion kind,
                                                         const std::string& vendor,
                                                         const std::string& material, const std::string& part)
 {
     if (!m_readAhead.load())
         return {};
-    const bool alGap = kind == PartQuestion::AlGap;
-    CLookupChannel::SListing* found = nullptr;
-    std::size_t first = 0;
-    if (alGap)
-    {
-        // The most recent listing of the vendor's material that lists it.
-        const auto listings = channel.m_listingsOfMaterial.find(Joined({&vendor, &material}));
-        if (listings == channel.m_listingsOfMaterial.end())
-            return {};
-        for (auto it = listings->second.rbegin(); it != listings->second.rend() && !found; ++it)
-            if (const auto place = (*it)->Place(part))
-            {
-                found = *it;
-                first = *place;
-            }
-    }
-    else if (const auto listed = channel.m_listingOfPart.find(part); listed != channel.m_listingOfPart.end())
-    {
-        found = listed->second;
-        first = *found->Place(part);
-    }
+    const auto [found, first] = channel.ListingOf(kind, vendor, material, part);
     if (!found)
         return {};
     CLookupChannel::SListing& listing = *found;
+    const bool alGap = kind == PartQuestion::AlGap;
     std::vector<char>& read = alGap ? listing.alGapRead : listing.bobbinsRead;
     if (read[first] != 0)
         return {};

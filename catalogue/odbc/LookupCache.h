@@ -21,6 +21,7 @@
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace toroxa
@@ -170,6 +171,11 @@ private:
         /// The place of part in parts, if listed.
         std::optional<std::size_t> Place(std::string_view part) const;
     };
+
+    /// The listing whose read-ahead a part's question of kind follows, and
+    /// the part's place in it; null when none lists it.
+    std::pair<SListing*, std::size_t> ListingOf(PartQuestion kind, const std::string& vendor,
+                                                const std::string& material, const std::string& part);
 
     std::unique_ptr<CIDSQLDirect> m_db;
     bool m_busy = false;            ///< a lookup of this thread is using it

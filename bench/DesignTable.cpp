@@ -203,6 +203,11 @@ std::vector<SCase> Cases()
     named.regulation = 10.0;
     named.currentDensity = 2.1;
     cases.push_back(named);
+    // The same at 60 Hz: the stack heights of the laminations do not grow with the area product.
+    SCase named60 = named;
+    named60.name = "I4 mains 30VA 88/10 2.1A/mm2 60Hz";
+    named60.frequency = 60;
+    cases.push_back(named60);
     for (const double f : {50.0, 400.0})
     {
         SCase m = templated2("I5 mains 230V/12V 30VA " + std::to_string(static_cast<int>(f)) + "Hz ETD",
@@ -217,6 +222,7 @@ std::vector<SCase> Cases()
     sheet400.efficiency = 88.0;
     sheet400.regulation = 10.0;
     cases.push_back(sheet400);
+
     cases.push_back(
         templated2("I7 pulse 48V/5V 2A 100k (10W)", kPowerTransformer, PULSE_WAVEFORM, 100e3, 48, 5, 2, 0.5));
     cases.push_back(templated2("I7 forward-1sw 48V/5V 2A 100k", kForwardSingleSwitch, PULSE_WAVEFORM, 100e3,

@@ -3,6 +3,7 @@
 #include "engine/CoreModel.h"
 #include "engine/DesignLimits.h"
 #include "engine/DesignLosses.h"
+#include "engine/DesignPipeline.h"
 #include "engine/ProposalReport.h"
 #include "engine/WindingBuild.h"
 #include "engine/physics/Copper.h"
@@ -95,24 +96,17 @@ constexpr double kProposalTemperatureC = physics::kAmbientTemperatureC + kPropos
 constexpr double kLowestFluxShare = 0.05;
 // Relative accuracy of the loss-limited flux density.
 constexpr double kFluxTolerance = 0.005;
-// Candidates examined one by one before the search gallops (a catalogue of
-// thousands of parts of finely graded sizes).
-constexpr std::size_t kLinearCandidates = 8;
-// Catalogues up to this many candidates have every part's losses compared
-// when no part meets the budget.
-constexpr std::size_t kLinearFallbackParts = 64;
-// Flux densities tried on the part of the lowest losses when no part meets
-// the budget.
-constexpr int kFallbackFluxSteps = 4;
-// Relative step in area product below which the search back to the smallest
-// part that meets the budget stops.
-constexpr double kAreaProductResolution = 0.02;
+// Flux densities tried on a part above the one its core's share of the
+// losses allows, up to the given one, where copper dominates.
+constexpr int kFluxSteps = 4;
 
-// The windings in single wire without insulation sheets but with the
-// primary-to-secondary separation and the end insulation it sets, laid into the window (the catalogue's
-// bobbin of the part, or one derived with the wall thickness): whether they
-// lie in it, and their copper loss as the final design computes it. A
-// catalogue without wires leaves both open (fits, no copper loss known).
+// The windings as the winding step lays them (single wires, or strands
+// where a single wire would be thicker than two skin depths) without
+// insulation sheets but with the primary-to-secondary separation and the
+// end insulation it sets, laid into the window (the catalogue's bobbin of
+// the part, or one derived with the wall thickness): whether they lie in it,
+// and their copper loss as the final design computes it. A catalogue without
+// wires leaves both open (fits, no copper loss known).
 struct SLaidOut
 {
     bool fits = true;
@@ -137,17 +131,20 @@ SLaidOut LaidOut(const SElectricalRequest& request, const SElectricalDesign& des
     SWindingRequest plain;
     plain.standard = standard;
     plain.currentDensity = request.currentDensity;
-    const std::vector<SWindingRequest> requests(design.windings.size(), plain);
     SBuildOptions options;
     options.separationMm = kProposalSeparationMm;
     options.isolationMm = kProposalSeparationMm; // the end insulation, as the final design lays it
+    const std::vector<SWindingRequest> requests = StrandedWhereTheSkinDepthAsks(
+        request, design, model, std::vector<SWindingRequest>(design.windings.size(), plain), options, wires,
+        scratch);
     const SBuildResult build = BuildWindings(design, model, requests, options, wires, scratch);
     SLaidOut result;
     result.fits = std::none_of(build.windings.begin(), build.windings.end(),
                                [](const SWindingBuild& w) { return (w.flags & kFlagDoesNotFit) != 0; });
-    // The DC copper loss at the proposal's temperature, a lower bound of
-    // the AC loss: beyond the allowance the part fails without the AC model.
-    const double rho = physics::CopperResistivity(kProposalTemperatureC).ValueOr(0.0);
+    // The DC copper loss at the ambient temperature, a lower bound of the
+    // AC loss at any temperature the windings reach: beyond the allowance the
+    // part fails without the AC model.
+    const double rho = physics::CopperResistivity(physics::kAmbientTemperatureC).ValueOr(0.0);
     for (std::size_t i = 0; i < build.windings.size() && i < design.windings.size(); ++i)
     {
         const SWindingBuild& w = build.windings[i];
@@ -180,6 +177,7 @@ struct SCandidateDesign
     double coreLossW = 0.0;
     double copperLossW = 0.0;
     ECarryFault fault = ECarryFault::None;
+    bool windowRead = false; ///< the windings were laid into the part's bobbin window
 };
 
 // The core loss of the design on the model at the proposal's temperature,
@@ -224,6 +222,7 @@ SCandidateDesign Evaluate(const SElectricalRequest& request, const CCore& core, 
             return result;
         }
         result.coreLossW = std::max(0.0, ProposalCoreLoss(design, model));
+        result.windowRead = true;
         const SLaidOut laid =
             LaidOut(request, design, model, core, bobbinWall,
                     std::min(allowedW - result.coreLossW, copperAllowedW), catalogue, wires);
@@ -334,38 +333,81 @@ double CopperBudgetOfRegulation(const SElectricalRequest& request)
     return request.AskedRegulationShare() * request.power;
 }
 
-// The positions the search gallops over from k on, of n parts, in order: the
-// step doubles from 2, and the last part is always examined.
-std::vector<std::size_t> GallopPositions(std::size_t k, std::size_t n)
+// The figures of a part the proposal reads besides its number and its
+// bobbins: its dimensions and its AL/gap table.
+struct SPartFigures
 {
-    std::vector<std::size_t> positions;
-    std::size_t step = 1;
-    while (k < n)
+    CCoreGeometry geometry; ///< the part number cleared
+    std::vector<double> alValues;
+    std::vector<double> gaps;
+    bool operator==(const SPartFigures&) const = default;
+};
+
+SPartFigures FiguresOf(const CCoreGeometry& part, const CCoreInputsBase& inputs,
+                       const ICatalogueLookup& catalogue)
+{
+    SPartFigures figures{part, {}, {}};
+    figures.geometry.SetManufacturerPartNumber({});
+    CAlGapValues table;
+    if (catalogue.GetAlGapValues(inputs.getCoreMaterialName(), inputs.getCoreVendor(),
+                                 part.GetManufacturerPartNumber(), table) == 0)
     {
-        positions.push_back(k);
-        step *= 2;
-        k = (k + step < n || k == n - 1) ? k + step : n - 1;
+        figures.alValues = table.GetALValues();
+        figures.gaps = table.GetGaps();
     }
-    return positions;
+    return figures;
 }
 
-// The search over the parts in ascending area product.
+// The windows of the part's catalogue bobbins: height, width, Lx, Ly.
+std::vector<std::array<double, 4>> BobbinsOf(const CCoreGeometry& part, const ICatalogueLookup& catalogue)
+{
+    std::vector<std::array<double, 4>> windows;
+    std::vector<CBobbin> bobbins;
+    if (catalogue.GetBobbinsOfPart(part.GetManufacturerPartNumber(), bobbins) == 0)
+    {
+        for (const CBobbin& b : bobbins)
+        {
+            windows.push_back({b.GetWindowHeight(), b.GetWindowWidth(), b.GetBobbinLx(), b.GetBobbinLy()});
+        }
+    }
+    return windows;
+}
+
+// A part judged, among the parts of its area product and volume: two parts
+// alike in dimensions and AL/gap table carry a design alike, and alike in
+// their bobbins too where the judgement laid the windings into the window.
+struct STiedPart
+{
+    const CCoreGeometry* part = nullptr;
+    bool windowRead = false;
+    std::optional<SPartFigures> figures{};
+    std::optional<std::vector<std::array<double, 4>>> bobbins{};
+};
+
+// The search over the parts, smallest first.
 struct SProposalSearch
 {
     const SElectricalRequest& request;
     const CCoreInputsBase& inputs;
     const CCore& current;
     const CMaterial& material;
+    const SMaterialModel& materialModel;
     unsigned int parallel;
     double bobbinWall;
     const ICatalogueLookup& catalogue;
     bool toroid;
+    double givenFlux;
+    /// The power and forward transformer's flux density may be lowered for the losses.
+    bool lowerable;
+    double efficiencyBudget;
     CWireTables wires{&catalogue};
     double copperBudget = CopperBudgetOfRegulation(request);
     /// Of the parts that reached the area product but did not carry the
     /// design, the largest and why.
     ECarryFault fault = ECarryFault::None;
     CCoreGeometry faultPart{};
+    /// The judgement of the part last judged laid its windings into its window.
+    bool windowRead = false;
 
     // Keeps the fault of the largest part examined.
     void Remember(ECarryFault why, const CCoreGeometry& part)
@@ -378,267 +420,273 @@ struct SProposalSearch
         }
     }
 
-    // prune: a part whose DC copper loss already exceeds the losses allowed
-    // fails without the AC model (its copper loss is then the DC one).
-    std::optional<SCandidate> Evaluate(const CCoreGeometry& part, double givenFlux, bool lowerable,
-                                       double efficiencyBudget, const SMaterialModel& materialModel,
-                                       bool prune = true, double fixedFlux = 0.0)
+    // A part as the search judges it: its model, the losses its surface and
+    // the efficiency allow, and the flux density its core's share allows.
+    struct SPrepared
     {
-        const CCore core = Candidate(inputs, current, part, material, catalogue);
+        CCore core;
         SCoreModel model;
-        try
-        {
-            // The candidate carries the material resolved once for the
-            // proposal, loss curves and engineering data included: the
-            // model looks nothing up.
-            model = MagneticModel(core, parallel, materialModel);
-        }
-        catch (const CEngineFailure&)
-        {
-            Remember(ECarryFault::NoModel, part);
-            return std::nullopt;
-        }
-        SCandidate c;
-        c.part = part;
-        // A part without a surface area in the catalogue has no rise criterion.
-        const double surface = ProposalSurface(model);
-        const auto cooling = model.toroid ? physics::SurfaceKind::WoundToroid : physics::SurfaceKind::CoreSet;
-        const double riseBudget = surface > 0.0 ? LossForRise(kProposalRiseTargetK, surface, cooling)
-                                                : std::numeric_limits<double>::infinity();
-        const double allowed = std::min(efficiencyBudget, riseBudget);
-        c.budgetReason = efficiencyBudget <= riseBudget
-                             ? "the " + Figure(request.efficiency * 100.0, 1) +
-                                   " % efficiency asked allows " + Watts(allowed) + " of losses"
-                             : "a rise of " + Figure(kProposalRiseTargetK, 0) + " K on its surface allows " +
-                                   Watts(allowed) + " of losses";
-        c.budgetW = kCoreLossShare * allowed;
-        c.flux = givenFlux;
-        c.lossAtGivenW = CoreLossAtFlux(request, model, givenFlux);
-        if (fixedFlux > 0.0)
-        {
-            c.flux = fixedFlux;
-        }
-        else if (lowerable)
-        {
-            c.flux = LossLimitedFlux(request, model, givenFlux, c.budgetW);
-        }
-        const SElectricalRequest designed = WithFlux(request, c.flux);
-        c.requiredAreaProductMm4 =
-            physics::AreaProductCm4ToMm4(RequiredAreaProductCm4(designed, materialModel));
-        if (!(StackAreaProduct(part, parallel, toroid) >= c.requiredAreaProductMm4))
-        {
-            Remember(ECarryFault::LossesAboveBudget, part); // the flux density its losses allow is too low
-            return std::nullopt;
-        }
-        const double unlimited = std::numeric_limits<double>::infinity();
-        const SCandidateDesign design =
-            engine::Evaluate(designed, core, model, bobbinWall, prune ? allowed : unlimited,
-                             prune ? copperBudget : unlimited, catalogue, wires);
-        if (!design.sufficient)
-        {
-            Remember(design.fault, part);
-            return std::nullopt;
-        }
-        c.totalLossW = design.coreLossW + design.copperLossW;
-        c.copperLossW = design.copperLossW;
-        c.copperAllowedW = std::min(efficiencyBudget - design.coreLossW, copperBudget);
-        c.meetsBudget =
-            c.totalLossW <= allowed * (1.0 + 1e-9) && design.copperLossW <= copperBudget * (1.0 + 1e-9);
-        return c;
-    }
+        double allowedW = 0.0;
+        std::string budgetReason;
+        double budgetW = 0.0;
+        double lossAtGivenW = 0.0;
+        double limitedFlux = 0.0;
+    };
 
+    std::optional<SPrepared> Prepare(const CCoreGeometry& part) const;
+    std::optional<SCandidate> At(const SPrepared& p, double flux, bool prune, bool remember);
+    std::vector<double> FluxesFrom(double limited) const;
+    std::optional<SCandidate> Judge(const CCoreGeometry& part);
+    std::vector<const CCoreGeometry*> Reaching(const std::vector<CCoreGeometry>& parts) const;
+    bool AlikeToOneJudged(const CCoreGeometry& part, std::vector<STiedPart>& tie) const;
     // The smallest part that carries the design within the budget; when none
     // does, the part of the lowest losses (meetsBudget false).
-    /// materialModel: the proposal's material, resolved once.
-    std::optional<SCandidate> Run(const std::vector<CCoreGeometry>& parts, double givenFlux, bool lowerable,
-                                  double efficiencyBudget, const SMaterialModel& materialModel);
+    std::optional<SCandidate> Run(const std::vector<CCoreGeometry>& parts);
+    std::optional<SCandidate> LowestLosses(const std::vector<const CCoreGeometry*>& distinct);
 };
 
-// One pass of the search over the parts that reach the area product the
-// design needs at the given flux density, in ascending area product.
-struct SSearchPass
+std::optional<SProposalSearch::SPrepared> SProposalSearch::Prepare(const CCoreGeometry& part) const
 {
-    SProposalSearch& search;
-    const std::vector<CCoreGeometry>& parts;
-    double givenFlux;
-    bool lowerable;
-    double efficiencyBudget;
-    const SMaterialModel& materialModel;
-    std::vector<std::size_t> order{}; ///< the positions in parts of those that reach it
-    std::vector<char> tried{};
-
-    // The parts that reach the area product needed at the given flux density
-    // (a lowered flux density only raises the area product needed).
-    void OrderReaching()
+    SPrepared p;
+    p.core = Candidate(inputs, current, part, material, catalogue);
+    try
     {
-        const double neededAtGiven = physics::AreaProductCm4ToMm4(
-            RequiredAreaProductCm4(WithFlux(search.request, givenFlux), materialModel));
-        for (std::size_t i = 0; i < parts.size(); ++i)
+        // The candidate carries the material resolved once for the
+        // proposal, loss curves and engineering data included: the
+        // model looks nothing up.
+        p.model = MagneticModel(p.core, parallel, materialModel);
+    }
+    catch (const CEngineFailure&)
+    {
+        return std::nullopt;
+    }
+    // A part without a surface area in the catalogue has no rise criterion.
+    const double surface = ProposalSurface(p.model);
+    const auto cooling = p.model.toroid ? physics::SurfaceKind::WoundToroid : physics::SurfaceKind::CoreSet;
+    const double riseBudget = surface > 0.0 ? LossForRise(kProposalRiseTargetK, surface, cooling)
+                                            : std::numeric_limits<double>::infinity();
+    p.allowedW = std::min(efficiencyBudget, riseBudget);
+    p.budgetReason = efficiencyBudget <= riseBudget
+                         ? "the " + Figure(request.efficiency * 100.0, 1) + " % efficiency asked allows " +
+                               Watts(p.allowedW) + " of losses"
+                         : "a rise of " + Figure(kProposalRiseTargetK, 0) + " K on its surface allows " +
+                               Watts(p.allowedW) + " of losses";
+    p.budgetW = kCoreLossShare * p.allowedW;
+    p.lossAtGivenW = CoreLossAtFlux(request, p.model, givenFlux);
+    p.limitedFlux = lowerable ? LossLimitedFlux(request, p.model, givenFlux, p.budgetW) : givenFlux;
+    return p;
+}
+
+// The part designed at the flux density; prune: a part whose DC copper loss
+// already exceeds the losses allowed fails without the AC model (its copper
+// loss is then the DC one); remember: a part that does not carry the design
+// is the dead end's.
+std::optional<SCandidate> SProposalSearch::At(const SPrepared& p, double flux, bool prune, bool remember)
+{
+    const CCoreGeometry& part = p.core.geometry;
+    SCandidate c;
+    c.part = part;
+    c.budgetReason = p.budgetReason;
+    c.budgetW = p.budgetW;
+    c.lossAtGivenW = p.lossAtGivenW;
+    c.flux = flux;
+    const SElectricalRequest designed = WithFlux(request, flux);
+    c.requiredAreaProductMm4 = physics::AreaProductCm4ToMm4(RequiredAreaProductCm4(designed, materialModel));
+    if (!(StackAreaProduct(part, parallel, toroid) >= c.requiredAreaProductMm4))
+    {
+        if (remember)
         {
-            if (StackAreaProduct(parts[i], search.parallel, search.toroid) >= neededAtGiven)
-            {
-                order.push_back(i);
-            }
-        }
-        tried.assign(order.size(), 0);
-    }
-
-    std::optional<SCandidate> At(std::size_t k)
-    {
-        tried[k] = 1;
-        return search.Evaluate(parts[order[k]], givenFlux, lowerable, efficiencyBudget, materialModel);
-    }
-
-    // Parts closer in area product than the resolution are one size.
-    bool Apart(std::size_t low, std::size_t high) const
-    {
-        return low < high && StackAreaProduct(parts[order[high]], search.parallel, search.toroid) >
-                                 StackAreaProduct(parts[order[low]], search.parallel, search.toroid) *
-                                     (1.0 + kAreaProductResolution);
-    }
-
-    // The first parts, one by one: the first that meets the budget.
-    std::optional<SCandidate> FirstOfSmallest()
-    {
-        for (std::size_t k = 0; k < order.size() && k < kLinearCandidates; ++k)
-        {
-            if (auto c = At(k); c && c->meetsBudget)
-            {
-                return c;
-            }
+            Remember(ECarryFault::LossesAboveBudget, part); // the flux density its losses allow is too low
         }
         return std::nullopt;
     }
-
-    // Thousands of finely graded parts: gallop up from position start, then
-    // bisect back to the smallest part that meets the budget.
-    std::optional<SCandidate> GallopAndBisect(std::size_t start)
+    const double unlimited = std::numeric_limits<double>::infinity();
+    const SCandidateDesign design =
+        engine::Evaluate(designed, p.core, p.model, bobbinWall, prune ? p.allowedW : unlimited,
+                         prune ? copperBudget : unlimited, catalogue, wires);
+    windowRead = windowRead || design.windowRead;
+    if (!design.sufficient)
     {
-        std::size_t failed = start == 0 ? 0 : start - 1;
-        for (const std::size_t k : GallopPositions(start, order.size()))
+        if (remember)
         {
-            auto c = At(k);
-            if (c && c->meetsBudget)
-            {
-                return BisectBack(failed + 1, k, c);
-            }
-            failed = k;
+            Remember(design.fault, part);
         }
         return std::nullopt;
     }
+    c.totalLossW = design.coreLossW + design.copperLossW;
+    c.copperLossW = design.copperLossW;
+    c.copperAllowedW = std::min(efficiencyBudget - design.coreLossW, copperBudget);
+    c.meetsBudget =
+        c.totalLossW <= p.allowedW * (1.0 + 1e-9) && design.copperLossW <= copperBudget * (1.0 + 1e-9);
+    return c;
+}
 
-    // Between a part that failed (below low) and one that meets the budget
-    // (found, at high): the smallest part that meets it.
-    std::optional<SCandidate> BisectBack(std::size_t low, std::size_t high, std::optional<SCandidate> found)
+// The flux densities a part is judged at: the one its core's share of the
+// losses allows, then, where that lies below the given one, steps up to the
+// given one (copper may dominate, and fewer turns meet the budget).
+std::vector<double> SProposalSearch::FluxesFrom(double limited) const
+{
+    std::vector<double> fluxes{limited};
+    if (limited < givenFlux * (1.0 - kFluxTolerance))
     {
-        while (Apart(low, high))
+        for (int i = 1; i <= kFluxSteps; ++i)
         {
-            const std::size_t mid = low + (high - low) / 2;
-            auto m = At(mid);
-            if (m && m->meetsBudget)
-            {
-                found = m;
-                high = mid;
-            }
-            else
-            {
-                low = mid + 1;
-            }
+            fluxes.push_back(limited * std::pow(givenFlux / limited, static_cast<double>(i) / kFluxSteps));
         }
-        return found;
     }
+    return fluxes;
+}
 
-    // No part meets the budget: the one of the lowest losses, with the AC
-    // model on every part (of a long catalogue, on the parts tried).
-    std::optional<SCandidate> LowestLosses()
+// The part within the budget at the first of its flux densities that brings
+// it there, or nothing.
+std::optional<SCandidate> SProposalSearch::Judge(const CCoreGeometry& part)
+{
+    windowRead = false;
+    const auto prepared = Prepare(part);
+    if (!prepared)
     {
-        const std::size_t n = order.size();
-        std::vector<std::size_t> compared;
-        for (std::size_t i = 0; i < n; ++i)
+        Remember(ECarryFault::NoModel, part);
+        return std::nullopt;
+    }
+    bool first = true;
+    for (const double flux : FluxesFrom(prepared->limitedFlux))
+    {
+        auto c = At(*prepared, flux, true, first);
+        first = false;
+        if (c && c->meetsBudget)
         {
-            if (n <= kLinearFallbackParts || tried[i] != 0)
-            {
-                compared.push_back(i);
-            }
+            return c;
         }
-        // The pruned search took the DC copper loss at the proposal's temperature as a lower
-        // bound, and the core's half share of the budget may have lowered the flux density
-        // where copper dominates: the AC model at the part's own temperature, at that flux
-        // density and at the given one, may bring a part within the budget. The smallest such
-        // part is taken.
-        std::optional<SCandidate> best;
-        for (const std::size_t i : compared)
+    }
+    return std::nullopt;
+}
+
+// The parts that reach the area product needed at the given flux density (a
+// lowered flux density only raises it), smallest first: by area product, then
+// volume, the catalogue's order among equals.
+std::vector<const CCoreGeometry*> SProposalSearch::Reaching(const std::vector<CCoreGeometry>& parts) const
+{
+    const double neededAtGiven =
+        physics::AreaProductCm4ToMm4(RequiredAreaProductCm4(WithFlux(request, givenFlux), materialModel));
+    std::vector<const CCoreGeometry*> order;
+    for (const CCoreGeometry& part : parts)
+    {
+        if (StackAreaProduct(part, parallel, toroid) >= neededAtGiven)
         {
-            const CCoreGeometry& part = parts[order[i]];
-            auto c = search.Evaluate(part, givenFlux, lowerable, efficiencyBudget, materialModel, false);
-            if (c && !c->meetsBudget && c->flux < givenFlux)
-            {
-                auto atGiven = search.Evaluate(part, givenFlux, lowerable, efficiencyBudget, materialModel,
-                                               false, givenFlux);
-                if (atGiven && atGiven->meetsBudget)
-                {
-                    atGiven->lossAtGivenW = c->lossAtGivenW;
-                    return atGiven;
-                }
-            }
-            if (c && c->meetsBudget)
-            {
-                return c;
-            }
-            if (c && (!best || c->totalLossW < best->totalLossW))
-            {
-                best = c;
-            }
+            order.push_back(&part);
         }
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](const CCoreGeometry* a, const CCoreGeometry* b)
+                     {
+                         const double apA = StackAreaProduct(*a, parallel, toroid);
+                         const double apB = StackAreaProduct(*b, parallel, toroid);
+                         return apA != apB ? apA < apB : a->GetCoreVolume() < b->GetCoreVolume();
+                     });
+    return order;
+}
+
+// Whether the part is alike to one judged of its size: its verdict is that
+// one's. The bobbins are asked only where that judgement read them.
+bool SProposalSearch::AlikeToOneJudged(const CCoreGeometry& part, std::vector<STiedPart>& tie) const
+{
+    const SPartFigures figures = FiguresOf(part, inputs, catalogue);
+    std::optional<std::vector<std::array<double, 4>>> bobbins;
+    for (STiedPart& judged : tie)
+    {
+        if (!judged.figures)
+        {
+            judged.figures = FiguresOf(*judged.part, inputs, catalogue);
+        }
+        if (!(*judged.figures == figures))
+        {
+            continue;
+        }
+        if (!judged.windowRead || toroid)
+        {
+            return true;
+        }
+        if (!judged.bobbins)
+        {
+            judged.bobbins = BobbinsOf(*judged.part, catalogue);
+        }
+        if (!bobbins)
+        {
+            bobbins = BobbinsOf(part, catalogue);
+        }
+        if (*judged.bobbins == *bobbins)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<SCandidate> SProposalSearch::Run(const std::vector<CCoreGeometry>& parts)
+{
+    // "Meets the budget" need not grow with the area product (a family of
+    // two stack heights per size: a taller stack of a smaller size may meet
+    // where a flat one of the next size fails), so every part is judged in
+    // turn until one meets it. Of parts alike in every figure (a catalogue of
+    // repeated sizes) the first stands for the rest: they are equally large
+    // and carry a design alike.
+    const std::vector<const CCoreGeometry*> order = Reaching(parts);
+    std::vector<const CCoreGeometry*> distinct;
+    std::vector<STiedPart> tie; // the distinct parts judged of one area product and volume
+    for (const CCoreGeometry* part : order)
+    {
+        if (!tie.empty() && (StackAreaProduct(*part, parallel, toroid) !=
+                                 StackAreaProduct(*tie.front().part, parallel, toroid) ||
+                             part->GetCoreVolume() != tie.front().part->GetCoreVolume()))
+        {
+            tie.clear();
+        }
+        if (!tie.empty() && AlikeToOneJudged(*part, tie))
+        {
+            continue;
+        }
+        distinct.push_back(part);
+        if (auto c = Judge(*part))
+        {
+            return c;
+        }
+        tie.push_back({part, windowRead});
+    }
+    return LowestLosses(distinct);
+}
+
+// No part meets the budget: the one of the lowest losses with the AC model
+// (at the flux density its core's share allows), then of its flux densities
+// up to the given one the one of the lowest losses.
+std::optional<SCandidate> SProposalSearch::LowestLosses(const std::vector<const CCoreGeometry*>& distinct)
+{
+    std::optional<SCandidate> best;
+    std::optional<SPrepared> bestPart;
+    for (const CCoreGeometry* part : distinct)
+    {
+        auto prepared = Prepare(*part);
+        if (!prepared)
+        {
+            continue;
+        }
+        auto c = At(*prepared, prepared->limitedFlux, false, false);
+        if (c && (!best || c->totalLossW < best->totalLossW))
+        {
+            best = std::move(c);
+            bestPart = std::move(prepared);
+        }
+    }
+    if (!best)
+    {
         return best;
     }
-
-    // Copper may dominate on the part of the lowest losses: between its
-    // budget's flux density and the given one, the flux density of the
-    // lowest losses.
-    void SweepFlux(SCandidate& best)
+    for (const double flux : FluxesFrom(best->flux))
     {
-        if (!(best.flux < givenFlux))
+        auto c = At(*bestPart, flux, false, false);
+        if (c && (c->meetsBudget || c->totalLossW < best->totalLossW))
         {
-            return;
+            best = std::move(c);
         }
-        const double low = best.flux;
-        for (int i = 1; i <= kFallbackFluxSteps; ++i)
-        {
-            const double flux = low * std::pow(givenFlux / low, static_cast<double>(i) / kFallbackFluxSteps);
-            auto c = search.Evaluate(best.part, givenFlux, lowerable, efficiencyBudget, materialModel, false,
-                                     flux);
-            if (c && (c->meetsBudget || c->totalLossW < best.totalLossW))
-            {
-                c->lossAtGivenW = best.lossAtGivenW;
-                best = *c;
-            }
-            if (best.meetsBudget)
-            {
-                break;
-            }
-        }
-    }
-};
-
-std::optional<SCandidate> SProposalSearch::Run(const std::vector<CCoreGeometry>& parts, double givenFlux,
-                                               bool lowerable, double efficiencyBudget,
-                                               const SMaterialModel& materialModel)
-{
-    SSearchPass pass{*this, parts, givenFlux, lowerable, efficiencyBudget, materialModel};
-    pass.OrderReaching();
-    if (auto c = pass.FirstOfSmallest())
-    {
-        return c;
-    }
-    if (auto c = pass.GallopAndBisect(std::min(pass.order.size(), kLinearCandidates)))
-    {
-        return c;
-    }
-    std::optional<SCandidate> best = pass.LowestLosses();
-    if (best && !best->meetsBudget)
-    {
-        pass.SweepFlux(*best);
     }
     return best;
 }
@@ -681,8 +729,9 @@ SCoreProposal ProposeCoreFor(const SElectricalRequest& request, const CCoreInput
     const bool lowerable = request.kind == EDesignKind::Power || request.kind == EDesignKind::Forward;
     const double efficiencyBudget = LossBudgetOfEfficiency(request);
 
-    SProposalSearch search{request, inputs, current, material, parallel, bobbinWall, *catalogue, toroid};
-    const auto choice = search.Run(parts, givenFlux, lowerable, efficiencyBudget, materialModel);
+    SProposalSearch search{request,    inputs,     current, material,  materialModel, parallel,
+                           bobbinWall, *catalogue, toroid,  givenFlux, lowerable,     efficiencyBudget};
+    const auto choice = search.Run(parts);
     if (!choice)
     {
         WriteDeadEnd(inputs, parts, parallel, toroid, proposal.requiredAreaProductMm4, search.fault,

@@ -2,16 +2,19 @@
 // Core proposal: the smallest core of the chosen vendor, family and
 // material whose area product is enough (McLyman's area-product method).
 //
-// The catalogue's parts made in the material are taken in ascending area
-// product (n parallel cores give n times the area product). From the first
-// part that reaches the required area product on, the first part is taken
-// on which the electrical design does not saturate, whose windings' copper
-// (Σ N·I_rms/J) fits the window at the utilisation Ku, and whose windings in
-// single wire can be laid out in the window (the part's catalogue bobbin or
-// one derived with the requirements' wall thickness). Mostly this is the
-// first part by area product; ungapped toroids and powder cores (turns set
-// by AL and the roll-off) and windows that layers fill badly may need a
-// larger one.
+// The catalogue's parts made in the material that reach the required area
+// product (n parallel cores give n times the area product) are judged one by
+// one, smallest first (by area product, then volume), and the first that
+// meets the losses allowed is taken: the electrical design does not
+// saturate, its windings' copper (Σ N·I_rms/J) fits the window at the
+// utilisation Ku, the windings as the winding step lays them (single wires,
+// or strands where a single wire would be thicker than two skin depths) lie
+// in the window (the part's catalogue bobbin or one derived with the
+// requirements' wall thickness), and core and copper loss stay within the
+// efficiency, the regulation and the proposal's rise. "Meets" need not grow
+// with the area product (stack heights of laminations, ungapped toroids and
+// powder cores whose turns AL and the roll-off set), so no part is skipped
+// for its place in the list.
 
 #include "catalogue/CatalogueLookup.h"
 #include "catalogue/CoreRecords.h"

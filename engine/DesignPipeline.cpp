@@ -298,6 +298,8 @@ std::string WhySinglesStand(const SElectricalRequest& asked, const SStrandSearch
     return why;
 }
 
+} // namespace
+
 // The default path's single wires keep the engine's skin-depth rule: when
 // the wire for the current density of some winding would be thicker than
 // two skin depths, every winding is laid in strands of at most two skin
@@ -363,6 +365,9 @@ std::vector<SWindingRequest> StrandedWhereTheSkinDepthAsks(const SElectricalRequ
     }
     return stranded->requests;
 }
+
+namespace
+{
 
 SCoreModel CoreOf(const SDesignSetup& setup, const ICatalogueLookup* catalogue, CDesignOutcome& outcome)
 {

@@ -64,6 +64,18 @@ double FractionOrOne(double value);
 bool StrandsKeepWhatWasAsked(const SElectricalRequest& asked, const SLossResult& stranded,
                              const SLossResult& single);
 
+/// The conductors the default path lays: the requests unchanged, or, where
+/// the single wire for the current density of some winding would be thicker
+/// than two skin depths, every winding in strands of at most two skin depths
+/// when they fit the window and either lose no more copper than the single
+/// wires or keep what was asked (StrandsKeepWhatWasAsked). Info lines name
+/// the windings concerned and the strands, or why the single wires stand.
+std::vector<SWindingRequest> StrandedWhereTheSkinDepthAsks(const SElectricalRequest& asked,
+                                                           const SElectricalDesign& e, const SCoreModel& core,
+                                                           const std::vector<SWindingRequest>& requests,
+                                                           const SBuildOptions& options, CWireTables& wires,
+                                                           CDesignOutcome& outcome);
+
 /// The winding inputs both engines read alike: the insulation material, the
 /// wire resistivity, the strand factor and foil width (fractions), and the
 /// wire kind and standard the engine chooses with.

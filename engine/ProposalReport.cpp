@@ -189,7 +189,7 @@ SFaultText FaultText(ECarryFault fault)
         return {"needs more copper than its window holds at the utilisation factor",
                 "raise the current density or the utilisation factor, or choose another family"};
     case ECarryFault::DoesNotLayOut:
-        return {"does not hold the windings laid out in single wire",
+        return {"does not hold the windings laid out as the winding step lays them",
                 "choose another family or a larger bobbin window"};
     case ECarryFault::LossesAboveBudget:
         return {"needs, at the flux density its loss budget allows, more area product than it has",

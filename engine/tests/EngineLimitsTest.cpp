@@ -340,12 +340,14 @@ TEST(LossLimitedProposal, TheProposedPartMeetsTheEfficiencyAskedOrSaysItCannot)
         {
             continue; // said so: the largest part that carries the design is proposed
         }
-        // The design on the proposed part (its catalogue bobbin) keeps the efficiency asked.
+        // The design on the proposed part (its catalogue bobbin) keeps the efficiency asked, its
+        // windings as the winding step first proposes them (strands where a single wire would be
+        // thicker than two skin depths).
         CTransformerManufactureReport report;
         const CCore wound = CoreWithBobbin(kTdk, kEE, kN87, core.geometry.GetManufacturerPartNumber());
-        EXPECT_EQ(Thrown([&] { engine.proposeWinding(specs, TransformerWindingInputs(), wound, report); }),
-                  0U)
-            << log.All();
+        CTransformerWindingInputs inputs = TransformerWindingInputs();
+        inputs.setStrandForSkinDepth(true);
+        EXPECT_EQ(Thrown([&] { engine.proposeWinding(specs, inputs, wound, report); }), 0U) << log.All();
         EXPECT_GE(report.getEff(), efficiency * 100.0 - 0.5) << log.All();
     }
 }

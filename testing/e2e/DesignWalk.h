@@ -11,11 +11,15 @@
 #include "model/DesignTypes.h"
 #include "ports/fakes/FakePorts.h"
 
+#include <wx/app.h>
 #include <wx/choice.h>
 #include <wx/textctrl.h>
 
+#include <chrono>
+#include <ctime>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace toroxa::test
 {
@@ -208,6 +212,37 @@ protected:
         Check(WaitFor([] { return OnScreen("CPowerPhysicalVw"); }, 10000), "step 4 after step 3");
     }
 
+    /// Next on a step's page, as its button's click, timed from the click
+    /// until the program is idle (no event pending, no idle work asked for):
+    /// prints "<page> Next: <ms> ms to idle".
+    void TimedNext(const char* page)
+    {
+        wxWindow* next = Find("StepNext", page);
+        if (!WaitFor([next] { return next && next->IsShownOnScreen() && next->IsEnabled(); }, 2000))
+            return Check(false, std::string("Next is enabled on ") + page);
+        const auto start = std::chrono::steady_clock::now();
+        const std::clock_t cpuStart = std::clock();
+        wxCommandEvent click(wxEVT_BUTTON, next->GetId());
+        click.SetEventObject(next);
+        next->GetEventHandler()->ProcessEvent(click);
+        for (int round = 0; round < 1000; ++round)
+        {
+            if (wxTheApp->Pending())
+                wxTheApp->Dispatch();
+            else if (!wxTheApp->ProcessIdle())
+                break;
+        }
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double cpu = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        std::cout << page << " Next: " << ms << " ms to idle (" << cpu << " ms of the program's CPU time)\n";
+        m_nextTimes.push_back(ms);
+        Settle(150);
+    }
+
+    /// The times TimedNext measured, in order.
+    const std::vector<double>& NextTimes() const { return m_nextTimes; }
+
     /// Next on step 4, then on step 5 with the bobbin and windings as the
     /// program sets them: ends on the results. False (and the output's
     /// lines printed) when a step was not left.
@@ -221,7 +256,7 @@ protected:
             return false;
         }
         Settle(300);
-        Click("StepNext", "CPhyBobWndVw");
+        TimedNext("CPhyBobWndVw");
         if (!WaitFor([this] { return this->GetStepState().currentStep == 6; }, 30000))
         {
             PrintOutput();
@@ -232,6 +267,9 @@ protected:
         Settle(500);
         return true;
     }
+
+private:
+    std::vector<double> m_nextTimes;
 };
 
 } // namespace toroxa::test

@@ -130,9 +130,10 @@ TEST_F(MaterialEditor, NewLeavesNoVendorChosenAndValidationListsEveryFault)
     m_view.texts[kMaterialName] = "F;1";
     m_view.texts[kMaterialBMax] = "abc";
     m_presenter->OnSave();
-    EXPECT_EQ(m_messages.LastFaults(), "\nMaterial Name contains Invalid Characters\nVendor Name is Empty\nBMax"
-                                       "\nBr is Empty\nHc is Empty\nTemperature is Empty\nPermeability is Empty"
-                                       "\nFrequency is Empty");
+    EXPECT_EQ(m_messages.LastFaults(),
+              "\nMaterial Name contains Invalid Characters\nVendor Name is Empty\nBMax"
+              "\nBr is Empty\nHc is Empty\nTemperature is Empty\nPermeability is Empty"
+              "\nFrequency is Empty");
     EXPECT_TRUE(m_catalogue.calls.empty());
 }
 

@@ -149,7 +149,7 @@ TEST(ImportSource, AFaultySourceFailsTheImportWithItsFileAndLine)
     const std::size_t tdk = LineOf(al, "TDK,ETD 29/16/10,N27");
     const std::size_t awg20 = LineOf(wires, "20,AWG");
     const std::string shapes = kTemperatureShapesFile;
-    const std::size_t n87 = LineOf(shapes, "TDK,N87,0,0,");
+    const std::size_t n97 = LineOf(shapes, "TDK,N97,0,0,");
     struct SCase
     {
         const char* name;
@@ -209,12 +209,12 @@ TEST(ImportSource, AFaultySourceFailsTheImportWithItsFileAndLine)
          "insulation_materials.ndjson:1", "insulation name \"ET\\x00FE\" holds a NUL character"},
         {"an empty temperature-shape table", shapes, "", shapes, "the file is empty"},
         {"a temperature shape for a material not imported", shapes,
-         Replaced(shapes, "TDK,N87,0,0,", "TDK,N8X,0,0,"), Where(shapes, n87),
-         "a temperature shape for TDK N8X, which the import does not hold"},
+         Replaced(shapes, "TDK,N97,0,0,", "TDK,N9X,0,0,"), Where(shapes, n97),
+         "a temperature shape for TDK N9X, which the import does not hold"},
         {"a 25/100 degC ratio of 0", shapes,
-         Replaced(shapes, "TDK,N87,0,0,102.3739,2.906073", "TDK,N87,0,0,102.3739,0"), Where(shapes, n87),
+         Replaced(shapes, "TDK,N97,0,0,110.7883,3.166973", "TDK,N97,0,0,110.7883,0"), Where(shapes, n97),
          "column \"ratio_25_100\": \"0\" is outside 0.05 to 20"},
-        {"a temperature shape given twice", shapes, ReadText(kData / shapes) + "TDK,N87,0,0,100,2.5,again\n",
+        {"a temperature shape given twice", shapes, ReadText(kData / shapes) + "TDK,N97,0,0,100,2.5,again\n",
          Where(shapes, LineOf(shapes, "Magnetics,F,") + 1), "a second temperature shape of"},
         {"a line short of cells", al, Replaced(al, "TDK,ETD 29/16/10,N27,2000,", "TDK,ETD 29/16/10,N27,2000"),
          Where(al, tdk), "4 cells where the header names 5"},

@@ -29,6 +29,7 @@ constexpr const char* kCurvesF = "datasheet_curves/<material>/p_v_over_f_at_b_T.
 constexpr const char* kCurvesB = "datasheet_curves/<material>/p_v_over_b_at_f_T.csv";
 constexpr const char* kCurvesT = "datasheet_curves/<material>/p_v_over_T_at_f_b.csv";
 constexpr const char* kRing3C92 = "complex_permeability/MagNet/3C92.csv";
+constexpr const char* kRing3F4 = "complex_permeability/MagNet/3F4.csv";
 constexpr const char* kRing3F46 = "complex_permeability/LEA_MTB/3F46.csv (probe 8P7)";
 
 struct SCurvePoint
@@ -160,6 +161,16 @@ constexpr SRingPoint kRingPoints[] = {
     {"3C92", kRing3C92, 199000, 0.0485429, 90, 4855.23, 1438.33},
     {"3C92", kRing3C92, 199000, 0.0776726, 25, 3463.38, 1738.6},
     {"3C92", kRing3C92, 199000, 0.0768709, 90, 4872.06, 1951.92},
+    {"3F4", kRing3F4, 99000, 0.0490178, 25, 806.101, 38.1799},
+    {"3F4", kRing3F4, 99000, 0.0489931, 90, 915.817, 33.9232},
+    {"3F4", kRing3F4, 99000, 0.0938236, 25, 868.224, 72.6669},
+    {"3F4", kRing3F4, 99000, 0.0948298, 90, 979.5, 77.6009},
+    {"3F4", kRing3F4, 199000, 0.0248125, 25, 774.202, 17.7389},
+    {"3F4", kRing3F4, 199000, 0.0246897, 90, 890.35, 12.6704},
+    {"3F4", kRing3F4, 199000, 0.0490045, 25, 810.913, 42.368},
+    {"3F4", kRing3F4, 199000, 0.0489142, 90, 922.362, 37.7384},
+    {"3F4", kRing3F4, 398000, 0.019559, 25, 782.873, 19.6172},
+    {"3F4", kRing3F4, 398000, 0.019505, 90, 904.836, 16.6279},
     {"3F46", kRing3F46, 101200, 0.0513606, 25.124, 822.612, 18.3056},
     {"3F46", kRing3F46, 97760, 0.0505456, 69.976, 879.239, 26.9967},
     {"3F46", kRing3F46, 199070, 0.0995104, 25.074, 995.509, 96.1542},
@@ -198,7 +209,7 @@ TEST(MakerCurves, ShippedFerritesThroughTheEngineAtTwentyFiveAndHundredDegrees)
         judge(p.material, p.frequency, p.flux, p.temperature,
               std::numbers::pi * p.frequency * p.flux * p.flux * p.muImaginary /
                   (kMu0 * (p.muReal * p.muReal + p.muImaginary * p.muImaginary)));
-    ASSERT_EQ(worst.size(), 6U);
+    ASSERT_EQ(worst.size(), 7U);
     for (const auto& [name, error] : worst)
         EXPECT_TRUE(toroxa::test::IsTheStatedWorstError("Ferrite loss against the maker's curves, " + name,
                                                         error, toroxa::test::kEnginePathColumn));

@@ -112,9 +112,10 @@ constexpr SPublishedAl kTdkPlanar[] = {
 // Ferroxcube, "ER9.5/2.5/5, Planar ER cores and accessories" data sheet
 // (2004 Sep 01), core sets ungapped, AL ±25 %, effective parameters
 // le = 14.2 mm, Ae = 8.47 mm². No stock part is a Ferroxcube ER 9.5, so the
-// rows take the shipped ER 9.5/2.5/5 outline (the same IEC shape, made by TDK
-// and Fair-Rite) with the Ferroxcube material's permeability. Before, with
-// lres = 0.13 µm/mm: 1054, 1346, 1229, 1183 and 701 nH (+41, +35, +37, +39, +34 %).
+// rows take the data sheet's le and Ae (the shipped ER 9.5/2.5/5 carries
+// TDK's, 13.6 mm and 8.81 mm²) with the Ferroxcube material's permeability.
+// Before, with lres = 0.13 µm/mm: 1054, 1346, 1229, 1183 and 701 nH (+41,
+// +35, +37, +39, +34 %).
 struct SSmallSet
 {
     const char* material;
@@ -122,6 +123,14 @@ struct SSmallSet
 };
 constexpr double kEr95Le = 14.2, kEr95Ae = 8.47; // mm, mm², the data sheet's
 constexpr SSmallSet kEr95[] = {{"3C92", 750}, {"3C94", 1000}, {"3C96", 900}, {"3F3", 850}, {"3F4", 525}};
+
+CoreRow FerroxcubeEr95()
+{
+    CoreRow core;
+    core.magneticPathLength = kEr95Le;
+    core.minCrossSectionArea = kEr95Ae;
+    return core;
+}
 
 double ModelAl(const CoreRow& core, const MaterialRow& material)
 {
@@ -132,9 +141,7 @@ double ModelAl(const CoreRow& core, const MaterialRow& material)
 
 TEST(UngappedAl, SmallSetsLieInTheMakersBand)
 {
-    const CoreRow& core = Core("TDK", "ER 9.5/2.5/5");
-    EXPECT_NEAR(core.magneticPathLength / kEr95Le, 1.0, 0.03);
-    EXPECT_NEAR(core.minCrossSectionArea / kEr95Ae, 1.0, 0.03);
+    const CoreRow core = FerroxcubeEr95();
     for (const SSmallSet& s : kEr95)
     {
         SCOPED_TRACE(std::string("ER 9.5/2.5/5 in ") + s.material);
@@ -189,10 +196,10 @@ TEST(UngappedAl, ResidualGapModelMatchesEveryPublishedValue)
     for (const SSmallSet& s : kEr95)
     {
         SCOPED_TRACE(std::string("ER 9.5/2.5/5 ") + s.material);
-        check(Core("TDK", "ER 9.5/2.5/5"), Material("Ferroxcube", s.material), s.alNh);
+        check(FerroxcubeEr95(), Material("Ferroxcube", s.material), s.alNh);
     }
     EXPECT_TRUE(toroxa::test::IsTheStatedWorstError("Ungapped AL, residual gap", worstModel));
-    // ER 9.5/2.5/5 in 3C94: 1758 nH against 1000.
+    // ER 9.5/2.5/5 in 3C94: 1770 nH against 1000.
     EXPECT_TRUE(toroxa::test::IsTheStatedWorstError("Ungapped AL, µi alone", worstPermeabilityOnly));
 }
 

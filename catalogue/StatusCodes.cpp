@@ -13,7 +13,7 @@ namespace
 constexpr std::array<std::string_view, kStatusCount> kStatusTexts = {
     /*  0 */ "",
     /*  1 */ "INFO:  Part number is field is empty.Select a valid part.",
-    /*  2 */ "WARNING: The skin depth requirement is being voilated. Select the LITZ winding type if SINGLE is selected.",
+    /*  2 */ "WARNING: The skin depth requirement is being violated. Select the LITZ winding type if SINGLE is selected.",
     /*  3 */ "ERROR: Generic database error.",
     /*  4 */ "ERROR: Unexpected Error.",
     /*  5 */ "ERROR: Transaction Transaction failed.",

@@ -9,6 +9,7 @@
 #include "catalogue/import/Laminations.h"
 #include "catalogue/import/Materials.h"
 #include "catalogue/import/PublishedAl.h"
+#include "catalogue/import/PublishedEffective.h"
 #include "catalogue/import/TemperatureShapes.h"
 
 #include <algorithm>
@@ -103,8 +104,12 @@ public:
         ReadStock();
         if (!m_publishedAl.Read(m_folder / kPublishedAlFile, Log()))
             m_result.allSourcesRead = false;
+        if (!m_publishedEffective.Read(m_folder / kPublishedEffectiveFile, Log()))
+            m_result.allSourcesRead = false;
         BuildCores();
         m_publishedAl.LogUnused(Log());
+        if (!m_publishedEffective.RefuseUnused(Log()))
+            m_result.allSourcesRead = false;
         Log().Add(LogKind::Note, "ungapped AL",
                   std::to_string(m_publishedSets) + " sets at the maker's published value (" +
                       kPublishedAlFile + "), " + std::to_string(m_residualGapSets) +
@@ -387,6 +392,8 @@ private:
                 if (count[material->name] > count[heaviest->name])
                     heaviest = material;
             }
+            // The maker's published le, Ae and Ve where they differ from the outline's.
+            m_publishedEffective.Apply(group.maker, group.shape->name, geometry, Log());
             AddCore(group, geometry, *heaviest);
             const CoreRow& core = m_result.cores.back();
             for (const MaterialRow* material : materials)
@@ -512,6 +519,7 @@ private:
     std::map<MakerAndName, std::size_t> m_materialIndex;
     std::set<MakerAndName> m_rejectedMaterials;
     PublishedAlTable m_publishedAl;
+    PublishedEffectiveTable m_publishedEffective;
     std::size_t m_publishedSets = 0;
     std::size_t m_residualGapSets = 0;
     std::size_t m_plainSets = 0;

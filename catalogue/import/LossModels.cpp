@@ -48,13 +48,33 @@ constexpr const char* k3C94BelowHalf =
     "50 kW/m3 there: the typical figure itself is 55 % of the set's maximum";
 constexpr const char* kPc200 =
     "TDK, SIFERRIT material PC200 (formerly N59) data sheet, May 2017, relative core losses";
+constexpr const char* kCurvesN87 =
+    "TDK N87 data-sheet curves Pv(T) at 100 kHz, digitised: upb-lea/materialdatabase, "
+    "materialdatabase/data/datasheet_curves/N87/p_v_over_T_at_f_b.csv (the table's 80 kW/m3 is not followed)";
+constexpr const char* kCurvesN95 =
+    "TDK N95 data-sheet curves Pv(T) at 100 kHz, digitised: upb-lea/materialdatabase, "
+    "materialdatabase/data/datasheet_curves/N95/p_v_over_T_at_f_b.csv";
+constexpr const char* kCurvesN49 =
+    "TDK N49 data-sheet curves, digitised: upb-lea/materialdatabase, materialdatabase/data/datasheet_curves/"
+    "N49/p_v_over_T_at_f_b.csv (500 kHz) and p_v_over_f_at_b_T.csv (300 kHz)";
+constexpr const char* kCurves3C95 =
+    "Ferroxcube 3C95 data-sheet curves Pv(B) at 100 degC, digitised: upb-lea/materialdatabase, "
+    "materialdatabase/data/datasheet_curves/3C95/p_v_over_b_at_f_T.csv";
+constexpr const char* kRing3C92 =
+    "3C92 ring measured in MagNet, sinusoidal, no bias: upb-lea/materialdatabase, "
+    "materialdatabase/data/complex_permeability/MagNet/3C92.csv, Pv = pi f B^2 mu''/(mu0 |mu|^2)";
+constexpr const char* kRing3F46 =
+    "3F46 ring (probe 8P7) measured on a material test bench, sinusoidal, no bias: upb-lea/materialdatabase, "
+    "materialdatabase/data/complex_permeability/LEA_MTB/3F46.csv, Pv = pi f B^2 mu''/(mu0 |mu|^2)";
 constexpr const char* kMagF =
     "Magnetics, Ferrite Cores catalog (2021), material properties table, F material";
 
 // Loss densities in W/m3 (kW/m3 x 1000); set maxima are the set's guaranteed loss over its Ve.
 constexpr PublishedLoss kPublishedLosses[] = {
     {"TDK", "N87", 25e3, 0.2, 100, 57e3, Kind::Typical, kN87},
-    {"TDK", "N87", 100e3, 0.1, 100, 80e3, Kind::Typical, kN87},
+    {"TDK", "N87", 100e3, 0.025, 100, 1.371e3, Kind::Typical, kCurvesN87},
+    {"TDK", "N87", 100e3, 0.05, 100, 7.313e3, Kind::Typical, kCurvesN87},
+    {"TDK", "N87", 100e3, 0.1, 100, 51.7e3, Kind::Typical, kCurvesN87},
     {"TDK", "N87", 100e3, 0.2, 100, 375e3, Kind::Typical, kN87},
     {"TDK", "N87", 100e3, 0.2, 100, 4.00 / 7630e-9, Kind::Maximum, kEtd34},
     {"TDK", "N87", 100e3, 0.2, 100, 2.30 / 4310e-9, Kind::Maximum, kRm10},
@@ -101,6 +121,26 @@ constexpr PublishedLoss kPublishedLosses[] = {
     {"Ferroxcube", "3F3", 100e3, 0.1, 100, 0.65 / 5470e-9, Kind::Maximum, kFxcEtd29},
     {"Ferroxcube", "3F3", 400e3, 0.05, 100, 1.1 / 5470e-9, Kind::Maximum, kFxcEtd29},
     {"Magnetics", "F", 100e3, 0.1, 100, 110e3, Kind::Typical, kMagF},
+    {"TDK", "N95", 100e3, 0.025, 100, 1.498e3, Kind::Typical, kCurvesN95},
+    {"TDK", "N95", 100e3, 0.05, 100, 8.298e3, Kind::Typical, kCurvesN95},
+    {"TDK", "N95", 100e3, 0.1, 100, 50.38e3, Kind::Typical, kCurvesN95},
+    {"TDK", "N49", 300e3, 0.05, 100, 37.94e3, Kind::Typical, kCurvesN49},
+    {"TDK", "N49", 500e3, 0.025, 100, 13.48e3, Kind::Typical, kCurvesN49},
+    {"TDK", "N49", 500e3, 0.05, 100, 82.86e3, Kind::Typical, kCurvesN49},
+    {"TDK", "N49", 500e3, 0.1, 100, 784.1e3, Kind::Typical, kCurvesN49},
+    {"Ferroxcube", "3C95", 100e3, 0.1, 100, 42.55e3, Kind::Typical, kCurves3C95},
+    {"Ferroxcube", "3C95", 100e3, 0.2, 100, 311.2e3, Kind::Typical, kCurves3C95},
+    {"Ferroxcube", "3C95", 200e3, 0.05, 100, 20.41e3, Kind::Typical, kCurves3C95},
+    {"Ferroxcube", "3C95", 200e3, 0.1, 100, 148.7e3, Kind::Typical, kCurves3C95},
+    {"Ferroxcube", "3C95", 400e3, 0.05, 100, 119.7e3, Kind::Typical, kCurves3C95},
+    {"Ferroxcube", "3C95", 400e3, 0.1, 100, 642.4e3, Kind::Typical, kCurves3C95},
+    {"Ferroxcube", "3C92", 99e3, 0.0247723, 90, 2.3297e3, Kind::Typical, kRing3C92},
+    {"Ferroxcube", "3C92", 99e3, 0.049493, 90, 12.790e3, Kind::Typical, kRing3C92},
+    {"Ferroxcube", "3C92", 99e3, 0.0970932, 90, 75.305e3, Kind::Typical, kRing3C92},
+    {"Ferroxcube", "3F46", 195958, 0.0906839, 70.026, 410.62e3, Kind::Typical, kRing3F46},
+    {"Ferroxcube", "3F46", 448667, 0.0506178, 70.058, 152.89e3, Kind::Typical, kRing3F46},
+    {"Ferroxcube", "3F46", 979792, 0.0249117, 70.073, 68.880e3, Kind::Typical, kRing3F46},
+    {"Ferroxcube", "3F46", 2.01405e6, 0.024743, 70.097, 392.11e3, Kind::Typical, kRing3F46},
     {"TDK", "PC200", 500e3, 0.05, 100, 60e3, Kind::Typical, kPc200},
     {"TDK", "PC200", 700e3, 0.05, 100, 100e3, Kind::Typical, kPc200},
     {"TDK", "PC200", 1e6, 0.05, 100, 180e3, Kind::Typical, kPc200},

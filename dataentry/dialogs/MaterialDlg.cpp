@@ -30,7 +30,7 @@ CMaterialDlg::CMaterialDlg(wxWindow* parent, CDbControllerInterface& catalogue, 
     AddEdit(inBox, properties, kMaterialHc, Id::Hc, _("&Hc"), "A/M");
     AddEdit(inBox, properties, kMaterialTemperature, Id::Temperature, _("&Temperature"), "C");
     AddEdit(inBox, properties, kMaterialFrequency, Id::Frequency, _("Frequency"), "Hz");
-    AddEdit(inBox, properties, kMaterialPermeability, Id::Permeability, _("&Permeablity"));
+    AddEdit(inBox, properties, kMaterialPermeability, Id::Permeability, _("&Permeability"));
     box->Add(properties, 1, wxEXPAND | wxALL, FromDIP(6));
 
     m_grid = new CLossGrid(this, Id::CoreLossFigures, {100, 175, 100});

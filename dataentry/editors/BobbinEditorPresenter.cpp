@@ -241,14 +241,14 @@ int CBobbinEditorPresenter::ValidateEntries()
     m_corePartText = TrimLeft(m_corePartText);
     std::string faults;
     if (IsRefusedText(Text(kBobbinPart), kPartNumberSet))
-        faults += "\nBobin Part Number contains Invalid Characters";
+        faults += "\nBobbin Part Number contains Invalid Characters";
     if (IsRefusedText(m_corePartText, kPartNumberSet))
         faults += "\nCore Part Number contains Invalid Characters";
     faults += LengthFaultLine("Bobbin Part Number", Text(kBobbinPart));
     if (!Text(kBobbinLy).empty() && !IsNumber(Text(kBobbinLy)))
         faults += NotNumberLine("\nBobbin Ly ", Text(kBobbinLy));
     if (Text(kBobbinPart).empty())
-        faults += "\nBobin Part No is Empty";
+        faults += "\nBobbin Part No is Empty";
     if (m_corePartText.empty())
         faults += "\nManufacturer Part No. is Empty";
     if (Text(kBobbinLx).empty())

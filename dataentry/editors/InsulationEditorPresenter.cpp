@@ -67,7 +67,7 @@ int CInsulationEditorPresenter::ValidateEntries()
         faults += NotNumberLine("\nBreakdownStrength", Text(kInsulationStrength));
     const std::vector<std::string> thicknesses = m_insulationView.GetThicknesses();
     if (thicknesses.empty())
-        faults += "\nMust have atleast 1 Thickness";
+        faults += "\nMust have at least 1 Thickness";
     for (const std::string& thickness : thicknesses)
         if (!IsNonZeroNumber(thickness))
             faults += NotNumberLine("\nThickness", thickness);

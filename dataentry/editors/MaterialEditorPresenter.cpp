@@ -37,7 +37,7 @@ constexpr SMaterialNumber kMaterialNumbers[] = {
     {kMaterialBr, "Br", NumberRange::NotNegative},
     {kMaterialHc, "Hc", NumberRange::NotNegative},
     {kMaterialTemperature, "Temperature", NumberRange::Any},
-    {kMaterialPermeability, "Permeablity", NumberRange::Positive},
+    {kMaterialPermeability, "Permeability", NumberRange::Positive},
     {kMaterialFrequency, "Frequency", NumberRange::Positive},
 };
 

@@ -353,7 +353,7 @@ TEST_F(ShippedCatalogue, ACatalogueMadeBeforeTheEngineeringDataDesignsWithTheDef
     ASSERT_EQ(m_lookup->GetMaterialProperties("TDK", "N87", n87), 0);
     EXPECT_EQ(n87.kind, EMaterialKind::Ferrite);
     EXPECT_EQ(n87.curieTemperature, 210.0);
-    EXPECT_EQ(n87.temperatureShape.size(), 3U);
+    EXPECT_EQ(n87.temperatureShape.size(), 11U); // per frequency and flux density up to 400 kHz, then 1 MHz
     {
         CIDSQLDirect db;
         db.Connect(Target());

@@ -21,30 +21,30 @@ using test::shipped::ShapedMaterials;
 
 TEST(FerriteTemperature, ScalesTheCurvesByTheShapeOfTheFrequency)
 {
-    const auto n87 = Shape("TDK", "N87");
-    ASSERT_EQ(n87.size(), 3U);
-    // The maker's factor of N87 below 150 kHz: ct = 4.31268 − 0.0648669·T + 3.16814e-4·T²; its
+    const auto n97 = Shape("TDK", "N97");
+    ASSERT_EQ(n97.size(), 3U);
+    // The maker's factor of N97 below 150 kHz: ct = 4.60222 − 0.0657889·T + 2.96913e-4·T²; its
     // shape (vertex and 25/100 °C ratio) gives back its ratios.
     const auto ct = [](double t)
-    { return 4.312684765507868 - 0.06486688442285654 * t + 0.0003168136051286671 * t * t; };
+    { return 4.6022173062280585 - 0.06578894006916816 * t + 0.0002969127248098585 * t * t; };
     for (const double t : {25.0, 50.0, 80.0, 120.0})
     {
-        EXPECT_NEAR(FerriteTemperatureFactor(n87, 100e3, 100.0, t).Value() / (ct(t) / ct(100.0)), 1.0, 1e-6)
+        EXPECT_NEAR(FerriteTemperatureFactor(n97, 100e3, 100.0, t).Value() / (ct(t) / ct(100.0)), 1.0, 1e-5)
             << t;
     }
-    EXPECT_DOUBLE_EQ(FerriteTemperatureFactor(n87, 100e3, 100.0, 100.0).Value(), 1.0);
+    EXPECT_DOUBLE_EQ(FerriteTemperatureFactor(n97, 100e3, 100.0, 100.0).Value(), 1.0);
     // 600 kHz is in the second range, past its take-over; 0.5 Hz below every range takes the first.
     const auto ct2 = [](double t)
-    { return 1.5732245645542637 - 0.014934418245565316 * t + 9.319311451917358e-05 * t * t; };
-    EXPECT_NEAR(FerriteTemperatureFactor(n87, 600e3, 100.0, 60.0).Value(), ct2(60.0) / ct2(100.0), 1e-6);
-    EXPECT_NEAR(FerriteTemperatureFactor(n87, 0.5, 100.0, 50.0).Value(), ct(50.0) / ct(100.0), 1e-6);
+    { return 1.2710968156794278 - 0.004139168519786696 * t + 1.849519685340309e-05 * t * t; };
+    EXPECT_NEAR(FerriteTemperatureFactor(n97, 600e3, 100.0, 60.0).Value(), ct2(60.0) / ct2(100.0), 1e-5);
+    EXPECT_NEAR(FerriteTemperatureFactor(n97, 0.5, 100.0, 50.0).Value(), ct(50.0) / ct(100.0), 1e-5);
     // Curves at 25 °C (Fair-Rite 95, Magnetics R and F) scale the other way.
-    EXPECT_NEAR(FerriteTemperatureFactor(n87, 100e3, 25.0, 100.0).Value() * n87[0].ratio25To100, 1.0, 1e-12);
+    EXPECT_NEAR(FerriteTemperatureFactor(n97, 100e3, 25.0, 100.0).Value() * n97[0].ratio25To100, 1.0, 1e-12);
     // Outside 20–120 °C (the span of the makers' curves) the factor stays at its bound.
-    EXPECT_DOUBLE_EQ(FerriteTemperatureFactor(n87, 100e3, 100.0, -40.0).Value(),
-                     FerriteTemperatureFactor(n87, 100e3, 100.0, 20.0).Value());
-    EXPECT_DOUBLE_EQ(FerriteTemperatureFactor(n87, 100e3, 100.0, 400.0).Value(),
-                     FerriteTemperatureFactor(n87, 100e3, 100.0, 120.0).Value());
+    EXPECT_DOUBLE_EQ(FerriteTemperatureFactor(n97, 100e3, 100.0, -40.0).Value(),
+                     FerriteTemperatureFactor(n97, 100e3, 100.0, 20.0).Value());
+    EXPECT_DOUBLE_EQ(FerriteTemperatureFactor(n97, 100e3, 100.0, 400.0).Value(),
+                     FerriteTemperatureFactor(n97, 100e3, 100.0, 120.0).Value());
 }
 
 TEST(FerriteTemperature, ARangeWithFluxDensitiesFollowsItsRatioInFluxDensity)
@@ -118,40 +118,49 @@ TEST(FerriteTemperature, EveryShapeStaysPositiveOverTheModelSpan)
 
 TEST(FerriteTemperature, FollowsTheMakersLossVersusTemperature)
 {
-    // The makers' 25/100 °C ratios at 100 kHz:
+    // The makers' 25/100 °C ratios at 100 kHz, at the peak flux density they are given at:
     // - TDK, PC47 material characteristics (Ferrite for switching power supplies catalogue):
     //   600 kW/m³ at 25 °C and 250 kW/m³ at 100 °C (200 mT), 2.4;
-    // - TDK, E 65/32/27 (B66387) data sheet, April 2018: N95 sets below 8.3 W at 25 °C and
-    //   below 6.5 W at 100 °C (100 mT), 1.28; the engines took N95 as flat (0.98);
-    // - Ferroxcube, ETD29/16/10 data sheet (2008): 3C95 sets below 3.23 W at 25 °C and below
-    //   3.06 W at 100 °C (200 mT), 1.06.
+    // - TDK's N87 and N95 and Ferroxcube's 3C95 data-sheet curves of loss against temperature
+    //   at 100 kHz (digitised: github.com/upb-lea/materialdatabase, materialdatabase/data/
+    //   datasheet_curves/<material>/p_v_over_T_at_f_b.csv), the loss there at 25 °C over that
+    //   at 100 °C: N87 4465/1371 W/m³ at 25 mT, 126.9/51.7 kW/m³ at 100 mT, 633.1/380.2 at
+    //   200 mT; N95 89.2/50.4 at 100 mT, 433.9/339.0 at 200 mT (before: 8.3 W/6.5 W, an
+    //   E 65/32/27 set's guaranteed maxima, at every flux density); 3C95 41.9/31.5 at 100 mT,
+    //   287.6/307.6 at 200 mT (before: 3.23 W/3.06 W, ETD29/16/10 maxima, at every flux density).
     struct SRatio
     {
         const char* maker;
         const char* name;
+        double flux;
         double ratio;
     };
-    for (const SRatio& r : {SRatio{"TDK", "PC47", 600.0 / 250.0}, SRatio{"TDK", "N95", 8.3 / 6.5},
-                            SRatio{"Ferroxcube", "3C95", 3.23 / 3.06}})
+    for (const SRatio& r :
+         {SRatio{"TDK", "PC47", 0.2, 600.0 / 250.0}, SRatio{"TDK", "N87", 0.025, 4465.0 / 1371.0},
+          SRatio{"TDK", "N87", 0.1, 126.9 / 51.7}, SRatio{"TDK", "N87", 0.2, 633.1 / 380.2},
+          SRatio{"TDK", "N95", 0.1, 89.2 / 50.4}, SRatio{"TDK", "N95", 0.2, 433.9 / 339.0},
+          SRatio{"Ferroxcube", "3C95", 0.1, 41.9 / 31.5}, SRatio{"Ferroxcube", "3C95", 0.2, 287.6 / 307.6}})
     {
         const auto model = Shape(r.maker, r.name);
         ASSERT_FALSE(model.empty()) << r.name;
-        EXPECT_NEAR(FerriteTemperatureFactor(model, 100e3, 100.0, 25.0).Value(), r.ratio, 1e-9) << r.name;
+        EXPECT_NEAR(FerriteTemperatureFactor(model, 100e3, r.flux, 100.0, 25.0).Value() / r.ratio, 1.0, 0.01)
+            << r.name << " " << r.flux;
     }
     // The power ferrites' loss minimum ("bottom temperature") near 100 °C, a factor of two or
     // more between 25 °C and the minimum: TDK N87 and PC47 data sheets, Ferroxcube 3C90 and
     // 3C94 specifications (loss against temperature graphs); N95 has its minimum lower and
-    // flatter, near 90 °C.
+    // flatter at 200 mT, near 90 °C (its Pv(T) curve: 333 kW/m³ at 95 °C).
     struct SCase
     {
         const char* maker;
         const char* name;
+        double flux;
         double minimumC;
         double least25ToMinimum;
     };
-    for (const SCase c : {SCase{"TDK", "N87", 100.0, 1.9}, SCase{"TDK", "PC47", 100.0, 1.9},
-                          SCase{"Ferroxcube", "3C90", 100.0, 1.9}, SCase{"Ferroxcube", "3C94", 100.0, 1.9},
-                          SCase{"TDK", "N95", 90.0, 1.2}})
+    for (const SCase c : {SCase{"TDK", "N87", 0.1, 100.0, 1.9}, SCase{"TDK", "PC47", 0.2, 100.0, 1.9},
+                          SCase{"Ferroxcube", "3C90", 0.1, 100.0, 1.9},
+                          SCase{"Ferroxcube", "3C94", 0.1, 100.0, 1.9}, SCase{"TDK", "N95", 0.2, 90.0, 1.2}})
     {
         SCOPED_TRACE(c.name);
         const auto model = Shape(c.maker, c.name);
@@ -160,7 +169,7 @@ TEST(FerriteTemperature, FollowsTheMakersLossVersusTemperature)
         double lowest = std::numeric_limits<double>::infinity();
         for (double t = 25.0; t <= 120.0; t += 1.0)
         {
-            const double factor = FerriteTemperatureFactor(model, 100e3, 100.0, t).Value();
+            const double factor = FerriteTemperatureFactor(model, 100e3, c.flux, 100.0, t).Value();
             if (factor < lowest)
             {
                 lowest = factor;
@@ -168,7 +177,8 @@ TEST(FerriteTemperature, FollowsTheMakersLossVersusTemperature)
             }
         }
         EXPECT_NEAR(coolest, c.minimumC, 15.0);
-        EXPECT_GT(FerriteTemperatureFactor(model, 100e3, 100.0, 25.0).Value() / lowest, c.least25ToMinimum);
+        EXPECT_GT(FerriteTemperatureFactor(model, 100e3, c.flux, 100.0, 25.0).Value() / lowest,
+                  c.least25ToMinimum);
     }
 }
 

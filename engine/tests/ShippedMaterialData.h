@@ -112,14 +112,15 @@ inline std::vector<SShapeRow> ShapeRows()
     return rows;
 }
 
-/// A shipped ferrite's shape at every flux density, by rising frequency (empty: none).
+/// A shipped ferrite's shape, its rows by rising frequency and flux density as the file holds
+/// them (empty: none).
 inline std::vector<physics::SFerriteTemperatureShape> Shape(const std::string& maker, const std::string& name)
 {
     std::vector<physics::SFerriteTemperatureShape> shape;
     for (const SShapeRow& row : ShapeRows())
-        if (row.maker == maker && row.name == name && row.fluxDensity == 0.0)
-            shape.push_back(
-                physics::SFerriteTemperatureShape{row.fromHz, row.lossMinimumC, row.ratio25To100});
+        if (row.maker == maker && row.name == name)
+            shape.push_back(physics::SFerriteTemperatureShape{row.fromHz, row.lossMinimumC, row.ratio25To100,
+                                                              row.fluxDensity});
     return shape;
 }
 

@@ -74,11 +74,12 @@ const SResultsCell& EmptyCell()
 
 int ResultsHelpTopic(int designKind)
 {
-    // Each kind's page of its own; 108 is the results view's general page.
+    // The power transformer's grid is told on the results view's own page;
+    // the other kinds have pages of their own.
     switch (designKind)
     {
     case kPowerTransformer:
-        return 114;
+        return 108;
     case kForwardSingleSwitch:
         return 109;
     case kForwardDoubleSwitch:

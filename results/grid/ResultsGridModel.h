@@ -183,7 +183,7 @@ struct SResultsCell
 /// The cells whose texts the column fit (F5) measures: rows 0..lastRow and
 /// columns 1..lastCol of the table, covered ranges included.
 /// The help topic of a design kind's results grid: the power transformer's
-/// 114, the single- and double-switch forwards' 109 and 110, the flyback's
+/// 108 (the results view's page), the single- and double-switch forwards' 109 and 110, the flyback's
 /// 111, the DC inductor's 112; 0 for no kind.
 int ResultsHelpTopic(int designKind);
 

@@ -42,8 +42,8 @@ CFerrodynView::CFerrodynView(wxWindow* parent, const SShellPorts& ports)
 {
     const wxString kindTexts[kDesignSlotCount] = {
         _("Power Transformer (Sine and Pulse wave)"),
-        _("Forward Converter (Single Switch Toplogy)"),
-        _("Forward Converter (Double Switch Toplogy)"),
+        _("Forward Converter (Single Switch Topology)"),
+        _("Forward Converter (Double Switch Topology)"),
         _("Flyback Converter (Discontinuous Conduction Mode)"),
         _("DC Ind&uctor (Single Winding )"),
     };

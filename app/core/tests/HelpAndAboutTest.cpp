@@ -52,7 +52,7 @@ TEST(HelpTopicsTest, TheProgramsBooksAreFound)
 {
     const std::filesystem::path book = FindHelpBook(kHelpBook);
     ASSERT_FALSE(book.empty());
-    for (unsigned topic : {50U, 103U, 104U, 105U, 106U, 107U, 108U, 113U, 118U, 119U, 120U, 121U, 122U})
+    for (unsigned topic : {50U, 103U, 104U, 105U, 106U, 107U, 108U, 113U, 114U, 118U, 119U, 120U, 121U, 122U})
         EXPECT_TRUE(std::filesystem::exists(HelpPagePath(book, HelpTag(topic)))) << topic;
     const std::filesystem::path documentation = FindHelpBook(kDocumentationBook);
     ASSERT_FALSE(documentation.empty());
@@ -60,10 +60,10 @@ TEST(HelpTopicsTest, TheProgramsBooksAreFound)
     EXPECT_TRUE(FindHelpBook("nosuchbook").empty());
 }
 
-// Every kind's results screen opens a page of its own in the program's help
-// book, named in the book's contents and project: the power transformer's
-// beside the two forwards', the flyback's and the DC inductor's. None falls
-// back on the results view's general page (108).
+// Every kind's results screen opens its page of the program's help book,
+// named in the book's contents and project: the power transformer's is the
+// results view's own page (108), beside the two forwards', the flyback's and
+// the DC inductor's pages. 114 is the folder picker's page.
 TEST(HelpTopicsTest, EveryKindsResultsScreenHasItsOwnPage)
 {
     const std::filesystem::path book = FindHelpBook(kHelpBook);
@@ -83,7 +83,7 @@ TEST(HelpTopicsTest, EveryKindsResultsScreenHasItsOwnPage)
         unsigned topic;
         const char* title;
     } kinds[] = {
-        {kPowerTransformer, 114, "Results: Power Transformer"},
+        {kPowerTransformer, 108, "Results: Power Transformer"},
         {kForwardSingleSwitch, 109, "Results: Forward Transformer-Single"},
         {kForwardDoubleSwitch, 110, "Results: Forward Transformer-Double"},
         {kFlybackTransformer, 111, "Results: Flyback Transformer"},
@@ -95,13 +95,19 @@ TEST(HelpTopicsTest, EveryKindsResultsScreenHasItsOwnPage)
         EXPECT_EQ(ResultsHelpTopic(k.kind), static_cast<int>(k.topic));
         const std::string page = HelpTag(k.topic) + ".html";
         const std::string text = read(HelpPagePath(book, HelpTag(k.topic)));
-        EXPECT_NE(text.find(std::string("<title>") + k.title + "</title>"), std::string::npos) << page;
+        // The power transformer's grid is told on the results view's own page,
+        // under a heading of its own; the other kinds have pages of their own.
+        const bool titled = text.find(std::string("<title>") + k.title + "</title>") != std::string::npos;
+        const bool headed = text.find(std::string("<h3>") + k.title + "</h3>") != std::string::npos;
+        EXPECT_TRUE(titled || headed) << page;
         EXPECT_NE(project.find("\n" + page + "\n"), std::string::npos) << page;
         EXPECT_NE(
             contents.find(std::string("value=\"") + k.title + "\"><param name=\"Local\" value=\"" + page),
             std::string::npos)
             << page;
     }
+    const std::string picker = read(HelpPagePath(book, HelpTag(114)));
+    EXPECT_NE(picker.find("<title>Select a folder</title>"), std::string::npos);
 }
 
 // The web commands open pages of the program's own help book, which exist;

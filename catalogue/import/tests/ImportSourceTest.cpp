@@ -5,6 +5,7 @@
 #include "catalogue/import/Importer.h"
 #include "catalogue/import/Laminations.h"
 #include "catalogue/import/PublishedAl.h"
+#include "catalogue/import/PublishedEffective.h"
 #include "catalogue/import/TemperatureShapes.h"
 
 #include <gtest/gtest.h>
@@ -149,7 +150,9 @@ TEST(ImportSource, AFaultySourceFailsTheImportWithItsFileAndLine)
     const std::size_t tdk = LineOf(al, "TDK,ETD 29/16/10,N27");
     const std::size_t awg20 = LineOf(wires, "20,AWG");
     const std::string shapes = kTemperatureShapesFile;
-    const std::size_t n87 = LineOf(shapes, "TDK,N87,0,0,");
+    const std::size_t n97 = LineOf(shapes, "TDK,N97,0,0,");
+    const std::string effective = kPublishedEffectiveFile;
+    const std::size_t ep5 = LineOf(effective, "TDK,EP 5,");
     struct SCase
     {
         const char* name;
@@ -209,13 +212,23 @@ TEST(ImportSource, AFaultySourceFailsTheImportWithItsFileAndLine)
          "insulation_materials.ndjson:1", "insulation name \"ET\\x00FE\" holds a NUL character"},
         {"an empty temperature-shape table", shapes, "", shapes, "the file is empty"},
         {"a temperature shape for a material not imported", shapes,
-         Replaced(shapes, "TDK,N87,0,0,", "TDK,N8X,0,0,"), Where(shapes, n87),
-         "a temperature shape for TDK N8X, which the import does not hold"},
+         Replaced(shapes, "TDK,N97,0,0,", "TDK,N9X,0,0,"), Where(shapes, n97),
+         "a temperature shape for TDK N9X, which the import does not hold"},
         {"a 25/100 degC ratio of 0", shapes,
-         Replaced(shapes, "TDK,N87,0,0,102.3739,2.906073", "TDK,N87,0,0,102.3739,0"), Where(shapes, n87),
+         Replaced(shapes, "TDK,N97,0,0,110.7883,3.166973", "TDK,N97,0,0,110.7883,0"), Where(shapes, n97),
          "column \"ratio_25_100\": \"0\" is outside 0.05 to 20"},
-        {"a temperature shape given twice", shapes, ReadText(kData / shapes) + "TDK,N87,0,0,100,2.5,again\n",
+        {"a temperature shape given twice", shapes, ReadText(kData / shapes) + "TDK,N97,0,0,100,2.5,again\n",
          Where(shapes, LineOf(shapes, "Magnetics,F,") + 1), "a second temperature shape of"},
+        {"effective parameters of a set the catalogue does not ship", effective,
+         Replaced(effective, "TDK,EP 5,", "TDK,EP 6,"), Where(effective, ep5),
+         "effective parameters of TDK EP 6, which the catalogue does not ship"},
+        {"an Ae of 1e300", effective, Replaced(effective, "9.73,3.09,30,", "9.73,1e300,30,"),
+         Where(effective, ep5), "column \"ae_mm2\": \"1e300\" is outside 0.05 to 100000 mm²"},
+        {"a Ve that is not le times Ae", effective, Replaced(effective, "9.73,3.09,30,", "9.73,3.09,300,"),
+         Where(effective, ep5), "Ve 300 mm³ is not le·Ae (30.07 mm³) within 5 %"},
+        {"effective parameters given twice", effective,
+         ReadText(kData / effective) + "TDK,EP 5,B65855A0000R087,9.73,3.09,30,again\n",
+         Where(effective, LineOf(effective, "TDK,E 100/60/28,") + 1), "a second effective parameters of"},
         {"a line short of cells", al, Replaced(al, "TDK,ETD 29/16/10,N27,2000,", "TDK,ETD 29/16/10,N27,2000"),
          Where(al, tdk), "4 cells where the header names 5"},
         // A record the reader cannot take fails the import as a table line does.
@@ -268,9 +281,10 @@ TEST(ImportSource, LogLinesShowControlCharactersByTheirBytes)
 TEST(ImportSource, AByteOrderMarkAtTheStartOfAnySourceIsReadPast)
 {
     const ImportSummary shipped = Summarize(RunImport(kData));
-    for (const std::string file : {kShapesFile, kStockFile, kBobbinsFile, kInsulationsFile, kFerritesFile,
-                                   kPowdersFile, kWireTableFile, kMakerPartsFile, kPublishedAlFile,
-                                   kLaminationSteelsFile, kLaminationSizesFile, kLaminationLossesFile})
+    for (const std::string file :
+         {kShapesFile, kStockFile, kBobbinsFile, kInsulationsFile, kFerritesFile, kPowdersFile,
+          kWireTableFile, kMakerPartsFile, kPublishedAlFile, kPublishedEffectiveFile, kLaminationSteelsFile,
+          kLaminationSizesFile, kLaminationLossesFile})
     {
         SCOPED_TRACE(file);
         CDataCopy data;
@@ -321,7 +335,7 @@ TEST(ImportSource, ColumnsAreReadByTheirHeaderNames)
     };
     CDataCopy data;
     for (const char* file : {kLaminationSteelsFile, kLaminationSizesFile, kLaminationLossesFile,
-                             "al-ungapped.csv", kWireTableFile, kMakerPartsFile})
+                             "al-ungapped.csv", kWireTableFile, kMakerPartsFile, kPublishedEffectiveFile})
         data.Write(file, reversed(file));
     const ImportResult shipped = RunImport(kData);
     const ImportResult result = RunImport(data.Folder());

@@ -122,7 +122,10 @@ TEST(Import, EveryCoreCanBeSelected)
         for (const double v : {c.coreVolume, c.magneticPathLength, c.minCrossSectionArea, c.coreWeight,
                                c.windowHeight, c.windowWidth, c.lx, c.areaProduct, c.surfaceArea})
             EXPECT_TRUE(v > 0 && std::isfinite(v));
-        EXPECT_NEAR(c.coreVolume, c.magneticPathLength * c.minCrossSectionArea, 1e-9 * c.coreVolume);
+        // Ve = le·Ae; a maker's published figures, each rounded to three
+        // digits, leave it up to 0.5 % off (TDK ER 14.5/3/7: 333 mm³ against
+        // 19 mm × 17.6 mm² = 334.4).
+        EXPECT_NEAR(c.coreVolume, c.magneticPathLength * c.minCrossSectionArea, 5e-3 * c.coreVolume);
         if (c.familyName == "TOROID")
         {
             EXPECT_EQ(c.ly, 0);

@@ -301,19 +301,21 @@ TEST(PublishedFigures, EveryShippedFerriteAgainstItsMaker)
     EXPECT_TRUE(toroxa::test::IsTheStatedWorstError("Ferrite loss, above guaranteed maxima", worst.maximum));
 }
 
-TEST(PublishedFigures, N87IsBroughtOntoItsDataSheet)
+TEST(PublishedFigures, N87FollowsItsDataSheetCurves)
 {
-    // The material data's N87 fit below 150 kHz runs 31 % under the data sheet's 80 kW/m3 at
-    // 100 kHz, 100 mT, 100 degC (its flux exponent 2.89 against the data sheet's 2.23 between
-    // 100 and 200 mT); the importer corrects it in B through the three published figures.
+    // TDK's N87 data sheet draws 51.7 kW/m3 at 100 kHz, 100 mT, 100 degC (its Pv(T) curve; its
+    // Pv(f) and Pv(B) curves read 50 and 53), where its table gives 80; the table's 57 and
+    // 375 kW/m3 at 25 kHz and 100 kHz, 200 mT lie on the same curves within 2 %. The catalogue
+    // follows the curves: the fit below 150 kHz is brought onto them at 25, 50, 100 and 200 mT
+    // (Pv(T) curves at 100 degC: 1.371, 7.313 and 51.7 kW/m3), where it was raised by 1.45 at
+    // 100 mT onto the table's 80 and held there below (25 mT: 1.9 kW/m3 against the curve's 1.37).
     ImportLog log;
     const auto row = BuildMaterial(Source("TDK N87"), log);
     ASSERT_TRUE(row);
     EXPECT_TRUE(Logged(log, LogKind::Note, "TDK N87 loss range 0.001 kHz to 150 kHz", "refitted"));
-    EXPECT_NEAR(LossAt(*row, 100e3, 0.1) * row->density / 80e3, 1.0, 0.01);
-    // Below 100 mT the correction is held: the low-flux points rise by the same factor.
-    EXPECT_NEAR(LossAt(*row, 100e3, 0.025) / LossAt(*row, 100e3, 0.1), std::pow(0.25, 2.887871015513804),
-                1e-6);
+    for (const auto& [flux, curve] :
+         {std::pair{0.025, 1.371e3}, std::pair{0.05, 7.313e3}, std::pair{0.1, 51.7e3}})
+        EXPECT_NEAR(LossAt(*row, 100e3, flux) * row->density / curve, 1.0, 0.01) << flux;
     // A range within 25 % of its figures is used as fitted, and the log says it was checked.
     ImportLog n97Log;
     ASSERT_TRUE(BuildMaterial(Source("TDK N97"), n97Log));

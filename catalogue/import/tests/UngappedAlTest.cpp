@@ -12,8 +12,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <sstream>
+#include <vector>
 
 namespace toroxa::import
 {
@@ -88,13 +90,32 @@ constexpr SPublishedAl kPublished[] = {
     {"TDK", "P 30/19", "N87", 6400, "Siemens Matsushita Components P 30 x 19 (B65701), 08/01"},
 };
 
+// TDK's planar ER and EP sets as a distributor lists them per ordering code (Digi-Key's TDK
+// ferrite-core table, kept in github.com/goose1987/buck-CC-CV, magnetics/cores/
+// TDK_PLANAR_CORES_DIGIKEY.csv: "Inductance Factor (Al)", ungapped, -20/+30 %): B65523J (ER 9.5),
+// B65525J (ER 11), B65513J (ER 14.5), B65855A (EP 5), B65839A (EP 7), B65841A (EP 10), B65843A
+// (EP 13), B65847A (EP 20), each in the shipped materials it is sold in. Before, these sets took
+// µi with the residual gap: ER 9.5/2.5/5 in N87 997 nH against TDK's 800, ER 11/2.5/6 1350
+// against 1200, ER 14.5/3/7 1760 against 1500, EP 7 1208 against 1100.
+constexpr const char* kDigikey = "TDK via Digi-Key (goose1987/buck-CC-CV, TDK_PLANAR_CORES_DIGIKEY.csv)";
+constexpr SPublishedAl kTdkPlanar[] = {
+    {"TDK", "ER 9.5/2.5/5", "N87", 800, kDigikey}, {"TDK", "ER 9.5/2.5/5", "N92", 660, kDigikey},
+    {"TDK", "ER 9.5/2.5/5", "N97", 840, kDigikey}, {"TDK", "ER 11/2.5/6", "N87", 1200, kDigikey},
+    {"TDK", "ER 11/2.5/6", "N97", 1200, kDigikey}, {"TDK", "ER 11/2.5/6", "N49", 800, kDigikey},
+    {"TDK", "ER 14.5/3/7", "N87", 1500, kDigikey}, {"TDK", "ER 14.5/3/7", "N97", 1500, kDigikey},
+    {"TDK", "ER 14.5/3/7", "N49", 1100, kDigikey}, {"TDK", "EP 5", "N87", 430, kDigikey},
+    {"TDK", "EP 7", "N87", 1100, kDigikey},        {"TDK", "EP 10", "N87", 1100, kDigikey},
+    {"TDK", "EP 13", "N87", 1600, kDigikey},       {"TDK", "EP 20", "N87", 4000, kDigikey},
+};
+
 // Small sets, where a residual gap in proportion to the path alone failed:
 // Ferroxcube, "ER9.5/2.5/5, Planar ER cores and accessories" data sheet
 // (2004 Sep 01), core sets ungapped, AL ±25 %, effective parameters
 // le = 14.2 mm, Ae = 8.47 mm². No stock part is a Ferroxcube ER 9.5, so the
-// rows take the shipped ER 9.5/2.5/5 outline (the same IEC shape, made by TDK
-// and Fair-Rite) with the Ferroxcube material's permeability. Before, with
-// lres = 0.13 µm/mm: 1054, 1346, 1229, 1183 and 701 nH (+41, +35, +37, +39, +34 %).
+// rows take the data sheet's le and Ae (the shipped ER 9.5/2.5/5 carries
+// TDK's, 13.6 mm and 8.81 mm²) with the Ferroxcube material's permeability.
+// Before, with lres = 0.13 µm/mm: 1054, 1346, 1229, 1183 and 701 nH (+41,
+// +35, +37, +39, +34 %).
 struct SSmallSet
 {
     const char* material;
@@ -102,6 +123,14 @@ struct SSmallSet
 };
 constexpr double kEr95Le = 14.2, kEr95Ae = 8.47; // mm, mm², the data sheet's
 constexpr SSmallSet kEr95[] = {{"3C92", 750}, {"3C94", 1000}, {"3C96", 900}, {"3F3", 850}, {"3F4", 525}};
+
+CoreRow FerroxcubeEr95()
+{
+    CoreRow core;
+    core.magneticPathLength = kEr95Le;
+    core.minCrossSectionArea = kEr95Ae;
+    return core;
+}
 
 double ModelAl(const CoreRow& core, const MaterialRow& material)
 {
@@ -112,9 +141,7 @@ double ModelAl(const CoreRow& core, const MaterialRow& material)
 
 TEST(UngappedAl, SmallSetsLieInTheMakersBand)
 {
-    const CoreRow& core = Core("TDK", "ER 9.5/2.5/5");
-    EXPECT_NEAR(core.magneticPathLength / kEr95Le, 1.0, 0.03);
-    EXPECT_NEAR(core.minCrossSectionArea / kEr95Ae, 1.0, 0.03);
+    const CoreRow core = FerroxcubeEr95();
     for (const SSmallSet& s : kEr95)
     {
         SCOPED_TRACE(std::string("ER 9.5/2.5/5 in ") + s.material);
@@ -122,15 +149,13 @@ TEST(UngappedAl, SmallSetsLieInTheMakersBand)
         EXPECT_LE(al, 1.25 * s.alNh);
         EXPECT_GE(al, 0.75 * s.alNh);
     }
-    // The shipped TDK set's own ungapped row follows the same rule.
-    const auto rows = AlRows("TDK", "ER 9.5/2.5/5", "N87");
-    ASSERT_FALSE(rows.empty());
-    EXPECT_NEAR(rows.front().second, ModelAl(core, Material("TDK", "N87")), 1e-9 * rows.front().second);
 }
 
 TEST(UngappedAl, PublishedPartsCarryTheMakersValue)
 {
-    for (const SPublishedAl& p : kPublished)
+    std::vector<SPublishedAl> published(std::begin(kPublished), std::end(kPublished));
+    published.insert(published.end(), std::begin(kTdkPlanar), std::end(kTdkPlanar));
+    for (const SPublishedAl& p : published)
     {
         SCOPED_TRACE(std::string(p.maker) + " " + p.part + " " + p.material + " (" + p.source + ")");
         const auto rows = AlRows(p.maker, p.part, p.material);
@@ -171,10 +196,10 @@ TEST(UngappedAl, ResidualGapModelMatchesEveryPublishedValue)
     for (const SSmallSet& s : kEr95)
     {
         SCOPED_TRACE(std::string("ER 9.5/2.5/5 ") + s.material);
-        check(Core("TDK", "ER 9.5/2.5/5"), Material("Ferroxcube", s.material), s.alNh);
+        check(FerroxcubeEr95(), Material("Ferroxcube", s.material), s.alNh);
     }
     EXPECT_TRUE(toroxa::test::IsTheStatedWorstError("Ungapped AL, residual gap", worstModel));
-    // ER 9.5/2.5/5 in 3C94: 1758 nH against 1000.
+    // ER 9.5/2.5/5 in 3C94: 1770 nH against 1000.
     EXPECT_TRUE(toroxa::test::IsTheStatedWorstError("Ungapped AL, µi alone", worstPermeabilityOnly));
 }
 

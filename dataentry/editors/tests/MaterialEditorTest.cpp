@@ -130,9 +130,10 @@ TEST_F(MaterialEditor, NewLeavesNoVendorChosenAndValidationListsEveryFault)
     m_view.texts[kMaterialName] = "F;1";
     m_view.texts[kMaterialBMax] = "abc";
     m_presenter->OnSave();
-    EXPECT_EQ(m_messages.LastFaults(), "\nMaterial Name contains Invalid Characters\nVendor Name is Empty\nBMax"
-                                       "\nBr is Empty\nHc is Empty\nTemperature is Empty\nPermeablity is Empty"
-                                       "\nFrequency is Empty");
+    EXPECT_EQ(m_messages.LastFaults(),
+              "\nMaterial Name contains Invalid Characters\nVendor Name is Empty\nBMax"
+              "\nBr is Empty\nHc is Empty\nTemperature is Empty\nPermeability is Empty"
+              "\nFrequency is Empty");
     EXPECT_TRUE(m_catalogue.calls.empty());
 }
 
@@ -151,7 +152,7 @@ TEST_F(MaterialEditor, NumbersOutsideWhatAMaterialCanHaveAreRefusedWithTheReason
     TypeRows(kGoodRows);
     m_presenter->OnSave();
     EXPECT_EQ(m_messages.LastFaults(), "\nBMax must be greater than 0\nBr must not be negative"
-                                       "\nHc must not be negative\nPermeablity must be greater than 0"
+                                       "\nHc must not be negative\nPermeability must be greater than 0"
                                        "\nFrequency must be greater than 0");
     EXPECT_TRUE(m_catalogue.calls.empty());
 
@@ -184,7 +185,7 @@ TEST_F(MaterialEditor, ACommaOtherTextInfinityAndNaNAreRefusedByField)
         {kMaterialBr, "Br"},
         {kMaterialHc, "Hc"},
         {kMaterialTemperature, "Temperature"},
-        {kMaterialPermeability, "Permeablity"},
+        {kMaterialPermeability, "Permeability"},
         {kMaterialFrequency, "Frequency"},
     };
     Open();

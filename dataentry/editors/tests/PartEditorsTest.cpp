@@ -357,7 +357,7 @@ TEST_P(BobbinEditor, ValidationListsTheFaultsOrOnlyAsksForTheCorePart)
     m_messages.Clear();
     m_editor->OnSave();
     EXPECT_EQ(m_messages.LastFaults(),
-              "\nBobin Part No is Empty\nBobbin Lx is Empty\nBobbin window width is Empty"
+              "\nBobbin Part No is Empty\nBobbin Lx is Empty\nBobbin window width is Empty"
               "\nWindow Height is Empty");
 }
 

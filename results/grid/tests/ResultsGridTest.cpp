@@ -102,8 +102,8 @@ TEST(ResultsGrid, ShapeAndLabelsOfEachKind)
           {{8, 5}, "Operating Flux Density (Tesla)*"}, {{9, 5}, "AC Flux Density (Tesla)"},
           {{19, 1}, "Maximum Flux Density (Tesla)"}, {{18, 1}, "Voltage Isolation (mm)"}}},
     };
-    // Each kind's own page of the help book; 108 is the results view's general page.
-    const std::map<std::string, int> kHelpTopics = {{"power", 114},
+    // Each kind's page of the help book; the power transformer's is the results view's own (108).
+    const std::map<std::string, int> kHelpTopics = {{"power", 108},
                                                     {"forward-single", 109},
                                                     {"forward-double", 110},
                                                     {"flyback", 111},

@@ -1,9 +1,11 @@
-// Electrical design of the power, forward and flyback transformers
+// Electrical design of the power and forward transformers (the flyback's is
+// in ElectricalFlyback.cpp)
 // (McLyman, Transformer and Inductor Design Handbook, 4th ed., ch. 7, 13, 14).
 
 #include "engine/ElectricalDesign.h"
 
 #include "engine/DesignLimits.h"
+#include "engine/TransformerWindings.h"
 #include "engine/physics/AirGap.h"
 #include "engine/physics/Copper.h"
 #include "engine/physics/PhysicsConstants.h"
@@ -20,69 +22,15 @@ namespace toroxa::engine
 namespace
 {
 
-SWindingElectrical MakeWinding(const std::string& name, EWindingRole role, int turns, double voltage)
-{
-    SWindingElectrical w;
-    w.name = name;
-    w.role = role;
-    w.turns = CheckedTurns(turns, name, kFewerTurnsRemedy);
-    w.windingVoltage = voltage;
-    return w;
-}
-
-double Ratio(int turns, int primaryTurns)
-{
-    return static_cast<double>(turns) / static_cast<double>(primaryTurns);
-}
-
-// What every other winding is referred to.
-struct SPrimarySide
-{
-    int turns = 0;
-    double voltage = 0.0;
-    double inductance = 0.0;
-};
-
-// A winding of the given turns on the primary's core: the primary's voltage
-// and inductance referred to its turns.
-SWindingElectrical Referred(const SPrimarySide& p, const std::string& name, EWindingRole role, int turns)
-{
-    SWindingElectrical w = MakeWinding(name, role, turns, p.voltage * Ratio(turns, p.turns));
-    w.inductance = p.inductance * Ratio(turns, p.turns) * Ratio(turns, p.turns);
-    return w;
-}
-
-SWindingElectrical Secondary(const SPrimarySide& p, const std::string& name, int turns,
-                             const SSecondarySpec& s)
-{
-    SWindingElectrical w = Referred(p, name, EWindingRole::Secondary, turns);
-    w.loadVoltage = s.voltage;
-    w.loadCurrent = s.current;
-    return w;
-}
-
-// The reset winding, the last record: its given turns, else the design's.
-SWindingElectrical ResetWinding(const SPrimarySide& p, const SElectricalRequest& r,
-                                const std::vector<std::string>& names, int designTurns)
-{
-    const std::size_t index = names.size() - 1;
-    const int given = r.GivenTurns(index);
-    return Referred(p, names[index], EWindingRole::Reset, given > 0 ? given : designTurns);
-}
-
-// A reset record on a kind that has no reset function: a winding of the
-// primary's turns that carries no current.
-void AddIdleReset(SElectricalDesign& d, const SElectricalRequest& r, const std::vector<std::string>& names,
-                  const SPrimarySide& p)
-{
-    if (!r.resetWinding)
-    {
-        return;
-    }
-    SWindingElectrical reset = ResetWinding(p, r, names, p.turns);
-    SetCurrent(reset, physics::CWaveform());
-    d.windings.push_back(std::move(reset));
-}
+using transformer::AddIdleReset;
+using transformer::CopperWindow;
+using transformer::MakeWinding;
+using transformer::Ratio;
+using transformer::Referred;
+using transformer::ResetWinding;
+using transformer::Secondary;
+using transformer::Significant;
+using transformer::SPrimarySide;
 
 // The reset winding of a single-switch forward: as many turns as the
 // primary while the duty cycle allows it; above one half, the most turns
@@ -121,14 +69,6 @@ constexpr double kDropTemperatureC = physics::kAmbientTemperatureC + kProposalRi
 // A magnetising current above this share of the load's is worth a line.
 constexpr double kMagnetisingShareWarned = 0.2;
 
-// A value with the given significant digits ("%.*g").
-std::string Figure(double value, int digits)
-{
-    char text[48];
-    std::snprintf(text, sizeof text, "%.*g", digits, value);
-    return text;
-}
-
 // A percentage with its sign and one decimal.
 std::string SignedPercent(double fraction)
 {
@@ -146,22 +86,12 @@ void WarnOfMagnetisingCurrent(SElectricalDesign& d, const char* measure)
     {
         return;
     }
-    d.warnings.push_back("Magnetising current " + Figure(p.magnetisingCurrent, 3) + " A (" + measure +
-                         ") is more than a fifth of the load current " + Figure(p.reflectedLoadCurrent, 3) +
-                         " A in the primary (Lm " + Figure(p.inductance * 1e3, 4) +
+    d.warnings.push_back("Magnetising current " + Significant(p.magnetisingCurrent, 3) + " A (" + measure +
+                         ") is more than a fifth of the load current " +
+                         Significant(p.reflectedLoadCurrent, 3) + " A in the primary (Lm " +
+                         Significant(p.inductance * 1e3, 4) +
                          " mH): it is in the primary's RMS current and copper loss; a core material "
                          "of higher permeability, more turns or a larger core lowers it.");
-}
-
-// The window area the copper may fill: the bobbin's or the toroid's hole
-// when known, else the core's window (area product over Ae); 0 when unknown.
-double CopperWindow(const SCoreModel& core)
-{
-    if (core.toroid || core.hasWindow)
-    {
-        return WindowArea(core);
-    }
-    return core.ae > 0.0 && core.areaProduct > 0.0 ? core.areaProduct / core.ae : 0.0;
 }
 
 // What the turns search of a transformer's outputs starts from.
@@ -308,10 +238,11 @@ physics::STurnsChoice OutputTurnsOnCore(SElectricalDesign& d, const SElectricalR
         // A secondary beyond physics::kMaxTurns: the output of the highest voltage.
         const auto highest = std::max_element(side.targets.begin(), side.targets.end());
         const auto i = static_cast<std::size_t>(highest - side.targets.begin());
-        Fail(code::kInvalidData,
-             "winding " + names[i + 1] + " needs more than " + std::to_string(physics::kMaxTurns) +
-                 " turns for " + Figure(*highest, 4) + " V from " + Figure(side.voltage, 4) + " V on " +
-                 std::to_string(search.leastPrimary) + " primary turns: " + std::string(kFewerTurnsRemedy));
+        Fail(code::kInvalidData, "winding " + names[i + 1] + " needs more than " +
+                                     std::to_string(physics::kMaxTurns) + " turns for " +
+                                     Significant(*highest, 4) + " V from " + Significant(side.voltage, 4) +
+                                     " V on " + std::to_string(search.leastPrimary) +
+                                     " primary turns: " + std::string(kFewerTurnsRemedy));
     }
     const physics::SOutputTurns found = Require(searched);
     if (found.meets)
@@ -339,9 +270,9 @@ physics::STurnsChoice OutputTurnsOnCore(SElectricalDesign& d, const SElectricalR
         remedy = "no pair of turns up to " + std::to_string(search.mostPrimary) + " primary turns" +
                  (side.givenPrimary > 0
                       ? " (given)"
-                      : " (what the window holds at " + Figure(r.currentDensity, 3) + " A/mm²)") +
+                      : " (what the window holds at " + Significant(r.currentDensity, 3) + " A/mm²)") +
                  " comes within " +
-                 (onlyAbove ? Figure(100.0 * kForwardOutputBand, 3) + " % above it" : "it");
+                 (onlyAbove ? Significant(100.0 * kForwardOutputBand, 3) + " % above it" : "it");
         if (found.beyond.primary > 0)
         {
             remedy += "; " + std::to_string(found.beyond.primary);
@@ -349,7 +280,7 @@ physics::STurnsChoice OutputTurnsOnCore(SElectricalDesign& d, const SElectricalR
             {
                 remedy += ":" + std::to_string(ns);
             }
-            remedy += " would, at " + Figure(side.fluxTurns / found.beyond.primary, 3) + " T";
+            remedy += " would, at " + Significant(side.fluxTurns / found.beyond.primary, 3) + " T";
         }
         remedy += ": choose a core with a larger window or another cross-section, or another flux density";
     }
@@ -365,22 +296,22 @@ physics::STurnsChoice OutputTurnsOnCore(SElectricalDesign& d, const SElectricalR
         std::string how;
         if (!side.reach)
         {
-            how = ", regulation asked " + Figure(r.AskedRegulation(), 3) + " %";
+            how = ", regulation asked " + Significant(r.AskedRegulation(), 3) + " %";
         }
         else if (!above)
         {
             how = ", not reached";
         }
         std::string line = "Output " + names[i + 1] + ": turns " + std::to_string(turns.primary) + ":" +
-                           std::to_string(turns.secondaries[i]) + " give " + Figure(f.openCircuit, 4) +
-                           " V open circuit" + side.voltageForm + ", about " + Figure(f.fullLoad, 4) +
-                           " V at full load for " + Figure(f.asked, 4) + " V asked (" +
+                           std::to_string(turns.secondaries[i]) + " give " + Significant(f.openCircuit, 4) +
+                           " V open circuit" + side.voltageForm + ", about " + Significant(f.fullLoad, 4) +
+                           " V at full load for " + Significant(f.asked, 4) + " V asked (" +
                            SignedPercent(f.miss) + how + "): ";
         if (above)
         {
             // The output follows the duty cycle: the loop brings it down to the one asked.
-            line += "the converter will run at about " + Figure(100.0 * r.duty / (1.0 + f.miss), 2) +
-                    " % duty cycle instead of the " + Figure(100.0 * r.duty, 3) + " % asked; ";
+            line += "the converter will run at about " + Significant(100.0 * r.duty / (1.0 + f.miss), 2) +
+                    " % duty cycle instead of the " + Significant(100.0 * r.duty, 3) + " % asked; ";
         }
         d.warnings.push_back(line + remedy + ".");
     }
@@ -529,9 +460,9 @@ double AddForwardReset(SElectricalDesign& d, const SElectricalRequest& r,
                 Fail(code::kInvalidData,
                      "the reset winding of " + std::to_string(reset.turns) + " turns on " +
                          std::to_string(np) + " primary turns resets the core in " +
-                         Figure(100.0 * resetShare, 3) + " % of the period, more than the " +
-                         Figure(100.0 * (1.0 - duty), 3) + " % the maximum duty cycle of " +
-                         Figure(100.0 * duty, 3) +
+                         Significant(100.0 * resetShare, 3) + " % of the period, more than the " +
+                         Significant(100.0 * (1.0 - duty), 3) + " % the maximum duty cycle of " +
+                         Significant(100.0 * duty, 3) +
                          " % leaves: lower the maximum duty cycle, or wind more primary turns (a lower flux "
                          "density or a core of smaller cross-section)");
             }
@@ -541,172 +472,6 @@ double AddForwardReset(SElectricalDesign& d, const SElectricalRequest& r,
         d.windings.push_back(std::move(reset));
     }
     return fall;
-}
-
-// The share of the period in which a flyback's secondaries must discharge
-// at the lowest input and the maximum duty cycle: what the switch leaves,
-// less the dead time kFlybackDwellFraction.
-double FlybackResetShare(const SElectricalRequest& r)
-{
-    return 1.0 - r.duty - physics::kFlybackDwellFraction;
-}
-
-// The least primary turns on which every secondary (its given turns, else
-// one) discharges within that share with an ideal rectifier,
-// Vin·D·Ns/(Np·Vo) ≤ 1 − D − dead time.
-int FlybackResetPrimaryTurns(const SElectricalRequest& r)
-{
-    int least = 1;
-    for (std::size_t i = 0; i < r.secondaries.size(); ++i)
-    {
-        const int ns = std::max(1, r.GivenTurns(i + 1));
-        least = std::max(least, RequireTurns(physics::FlybackLeastPrimaryTurns(ns, r.primaryVoltage, r.duty,
-                                                                               r.secondaries[i].voltage,
-                                                                               FlybackResetShare(r)),
-                                             "P0", kFewerTurnsRemedy));
-    }
-    return least;
-}
-
-// The most primary turns a flyback's window holds: the copper Σ N·I/J of the
-// primary's triangle during D and the secondaries' during the reset share,
-// in the ratio of that share, within Ku of the window; 0 when unknown.
-int FlybackPrimaryTurnsInWindow(const SElectricalRequest& r, const SCoreModel& core, double ipk)
-{
-    const double window = CopperWindow(core);
-    if (!(r.currentDensity > 0.0) || !(r.utilisation > 0.0) || !(window > 0.0))
-    {
-        return 0;
-    }
-    const double share = FlybackResetShare(r);
-    double amperesPerPrimaryTurn = ipk * std::sqrt(r.duty / 3.0);
-    for (const SSecondarySpec& s : r.secondaries)
-    {
-        amperesPerPrimaryTurn += s.voltage * share / (r.primaryVoltage * r.duty) * (2.0 * s.current / share) *
-                                 std::sqrt(share / 3.0);
-    }
-    const double most = r.utilisation * window * r.currentDensity / amperesPerPrimaryTurn;
-    return static_cast<int>(std::min(most, static_cast<double>(kMaxRecordTurns)));
-}
-
-// The flyback's magnetic circuit for the primary inductance lp at the
-// design's peak current: its turns given, else those of the flux density
-// asked (or of the gap given in the gap pass), and at least those on which
-// the secondaries discharge within the off-time (a wider gap keeps lp).
-// Discontinuous conduction carries the power only up to Lp: where the turns
-// were rounded up on a fixed magnetic path (a toroid or powder without gap,
-// the gap given in the gap pass), one turn less while the inductance is
-// above it; an inductance still above it, or a small gap, is a warning.
-// notRaised says why the turns stayed below the secondaries' discharge.
-SMagneticCircuit FlybackCircuit(SElectricalDesign& d, const SElectricalRequest& r, const SCoreModel& core,
-                                double lp, double ipkDesign, CDesignOutcome& outcome, std::string& notRaised)
-{
-    const int givenNp = r.GivenTurns(0);
-    const double designB = (givenNp > 0 || r.GapPass()) ? 0.0 : RequestedFlux(r, core.material);
-    SMagneticCircuit circuit = DesignMagneticCircuit(lp, ipkDesign, givenNp, designB, r, core);
-    const double mostL = lp * (1.0 + kDcmInductanceMargin);
-    const bool gapGiven = r.GapPass();
-    SElectricalRequest ungapped = r;
-    ungapped.gap = kNoGapMm;
-    while (givenNp == 0 && circuit.inductance > mostL && circuit.turns > 1 &&
-           (gapGiven || physics::IsGapless(circuit.gapMm)))
-    {
-        circuit =
-            DesignMagneticCircuit(lp, ipkDesign, circuit.turns - 1, designB, gapGiven ? r : ungapped, core);
-    }
-    const int resetNp = FlybackResetPrimaryTurns(r);
-    if (circuit.turns < resetNp)
-    {
-        const int window = FlybackPrimaryTurnsInWindow(r, core, ipkDesign);
-        if (givenNp > 0)
-        {
-            notRaised = "the primary turns are given";
-        }
-        else if (gapGiven || core.toroid || core.material.powder != nullptr)
-        {
-            notRaised = "more turns on " + core.partNumber +
-                        (gapGiven ? " with the gap given" : " (no gap)") +
-                        " give more primary inductance than discontinuous conduction allows";
-        }
-        else if (window > 0 && resetNp > window)
-        {
-            notRaised = "the window holds " + std::to_string(window) + " primary turns at " +
-                        Figure(r.currentDensity, 3) + " A/mm²";
-        }
-        else
-        {
-            // More turns with a wider gap: the inductance stays lp.
-            circuit = DesignMagneticCircuit(lp, ipkDesign, resetNp, 0.0, ungapped, core);
-        }
-    }
-    if (circuit.unreachable)
-    {
-        outcome.Line(ELineKind::Warning, SaturatesBeforeInductance(core, lp, ipkDesign));
-        outcome.Error(code::kSaturated);
-    }
-    if (circuit.inductance > mostL)
-    {
-        d.warnings.push_back("Primary inductance " + Figure(circuit.inductance * 1e6, 4) +
-                             " µH is above the " + Figure(lp * 1e6, 4) +
-                             " µH that discontinuous conduction allows at " + Figure(r.primaryVoltage, 4) +
-                             " V and " + Figure(r.duty * 100.0, 3) +
-                             " % duty cycle: at the lowest input only about " +
-                             Figure(100.0 * lp / circuit.inductance, 3) + " % of the " + Figure(r.power, 4) +
-                             " W can flow; widen the gap, wind fewer turns or choose another core.");
-        outcome.Error(code::kInvalidData);
-    }
-    if (const std::string gap = SmallGapWarning(circuit); !gap.empty())
-    {
-        d.warnings.push_back(gap);
-    }
-    return circuit;
-}
-
-// The flyback's secondary i on np primary turns: its given turns, else the
-// most whose discharge with an ideal rectifier at the lowest input fits the
-// off-time less the dead time (at least one). A discharge beyond that share
-// is a line naming the least primary turns that would fit it, and design
-// error 50 unless every turn count was given.
-int FlybackSecondary(SElectricalDesign& d, const SElectricalRequest& r, std::size_t i, int np,
-                     const std::string& name, const std::string& notRaised, CDesignOutcome& outcome)
-{
-    const SSecondarySpec& s = r.secondaries[i];
-    const double vin = r.primaryVoltage;
-    const double share = FlybackResetShare(r);
-    int ns = r.GivenTurns(i + 1);
-    if (ns == 0)
-    {
-        ns = std::max(1, Require(physics::FlybackSecondaryTurns(np, vin, r.duty, s.voltage, share)));
-    }
-    ns = CheckedTurns(ns, name, kFewerTurnsRemedy);
-    const double discharge =
-        Require(physics::FlybackDischargeFraction(vin, r.duty, s.voltage, Ratio(ns, np)));
-    if (discharge > share + 1e-9)
-    {
-        bool allGiven = r.GivenTurns(0) > 0;
-        for (std::size_t k = 0; k < r.secondaries.size(); ++k)
-        {
-            allGiven = allGiven && r.GivenTurns(k + 1) > 0;
-        }
-        if (!allGiven)
-        {
-            outcome.Error(code::kInvalidData);
-        }
-        const int least = Require(physics::FlybackLeastPrimaryTurns(ns, vin, r.duty, s.voltage, share));
-        d.secondaryDoesNotReset = true;
-        d.warnings.push_back(
-            "Secondary " + name + ": turns " + std::to_string(np) + ":" + std::to_string(ns) +
-            " discharge into " + Figure(s.voltage, 4) + " V in " + Figure(100.0 * discharge, 3) +
-            " % of the period at " + Figure(vin, 4) + " V and " + Figure(100.0 * r.duty, 3) +
-            " % duty cycle (D + D2 = " + Figure(r.duty + discharge, 3) + "), more than the " +
-            Figure(100.0 * share, 3) + " % the off-time leaves after " +
-            Figure(100.0 * physics::kFlybackDwellFraction, 3) +
-            " % of dead time: the converter would leave discontinuous conduction; it needs at least " +
-            std::to_string(least) + " primary turns" + (notRaised.empty() ? "" : ", and " + notRaised) +
-            ": choose a core that takes a gap or has a larger window, a lower maximum duty cycle, or fewer "
-            "secondary turns.");
-    }
-    return ns;
 }
 
 } // namespace
@@ -804,58 +569,6 @@ SElectricalDesign DesignForward(const SElectricalRequest& r, const SCoreModel& c
     d.maxB = core.material.br + swing;
     d.acFluxDensity = swing / 2.0;
     d.fluxSegments = Require(physics::UnipolarFlux(swing, duty, std::min(fall, 1.0 - duty)));
-    return d;
-}
-
-SElectricalDesign DesignFlyback(const SElectricalRequest& r, const SCoreModel& core, CDesignOutcome& outcome)
-{
-    SElectricalDesign d;
-    d.outputPower = r.power;
-    const auto names = RecordNames(r);
-    const double vin = r.primaryVoltage;
-    const double duty = r.duty;
-
-    // DCM energy balance at the minimum input voltage and the maximum duty
-    // cycle (McLyman, ch. 13).
-    const double lp =
-        Require(physics::FlybackPrimaryInductance(r.power, vin, duty, r.frequency, r.efficiency));
-    const double ipkDesign = Require(physics::FlybackPrimaryPeakCurrent(vin, duty, r.frequency, lp));
-    std::string notRaised;
-    const SMagneticCircuit circuit = FlybackCircuit(d, r, core, lp, ipkDesign, outcome, notRaised);
-    const int np = CheckedTurns(circuit.turns, names[0], kFewerTurnsRemedy);
-    const double l = circuit.inductance;
-    // The peak current follows the inductance the core really gives.
-    const double ipk = Require(physics::FlybackPrimaryPeakCurrent(vin, duty, r.frequency, l));
-    const double bpk = circuit.peakFlux * ipk / ipkDesign;
-
-    SWindingElectrical primary = MakeWinding(names[0], EWindingRole::Primary, np, vin);
-    SetCurrent(primary, Require(physics::FlybackPrimaryCurrent(ipk, duty)));
-    primary.inductance = l;
-    d.windings.push_back(std::move(primary));
-    const SPrimarySide side{np, vin, l};
-
-    double longestDischarge = 0.0;
-    for (std::size_t i = 0; i < r.secondaries.size(); ++i)
-    {
-        const SSecondarySpec& s = r.secondaries[i];
-        const int ns = FlybackSecondary(d, r, i, np, names[i + 1], notRaised, outcome);
-        // The discharge of this secondary into its output with an ideal
-        // rectifier, kept inside the off-time.
-        double discharge = Require(physics::FlybackDischargeFraction(vin, duty, s.voltage, Ratio(ns, np)));
-        discharge = std::min(discharge, 1.0 - duty);
-        longestDischarge = std::max(longestDischarge, discharge);
-        SWindingElectrical w = Secondary(side, names[i + 1], ns, s);
-        SetCurrent(w, Require(physics::FlybackSecondaryCurrent(s.current, duty, discharge)));
-        d.windings.push_back(std::move(w));
-    }
-    AddIdleReset(d, r, names, side);
-
-    d.operatingB = bpk;
-    d.maxB = bpk;
-    d.acFluxDensity = bpk / 2.0;
-    d.gapMm = circuit.gapMm > 0.0 ? circuit.gapMm : kNoGapMm;
-    d.fringing = circuit.fringing;
-    d.fluxSegments = Require(physics::UnipolarFlux(bpk, duty, longestDischarge));
     return d;
 }
 

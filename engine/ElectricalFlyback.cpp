@@ -1,0 +1,248 @@
+// Electrical design of the flyback transformer in discontinuous conduction
+// (McLyman, Transformer and Inductor Design Handbook, 4th ed., ch. 13).
+
+#include "engine/ElectricalDesign.h"
+
+#include "engine/TransformerWindings.h"
+#include "engine/physics/AirGap.h"
+#include "engine/physics/PhysicsConstants.h"
+#include "engine/physics/Turns.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace toroxa::engine
+{
+namespace
+{
+
+using transformer::AddIdleReset;
+using transformer::CopperWindow;
+using transformer::MakeWinding;
+using transformer::Ratio;
+using transformer::Secondary;
+using transformer::Significant;
+using transformer::SPrimarySide;
+
+// The share of the period in which a flyback's secondaries must discharge
+// at the lowest input and the maximum duty cycle: what the switch leaves,
+// less the dead time kFlybackDwellFraction.
+double FlybackResetShare(const SElectricalRequest& r)
+{
+    return 1.0 - r.duty - physics::kFlybackDwellFraction;
+}
+
+// The least primary turns on which every secondary (its given turns, else
+// one) discharges within that share with an ideal rectifier,
+// Vin·D·Ns/(Np·Vo) ≤ 1 − D − dead time.
+int FlybackResetPrimaryTurns(const SElectricalRequest& r)
+{
+    int least = 1;
+    for (std::size_t i = 0; i < r.secondaries.size(); ++i)
+    {
+        const int ns = std::max(1, r.GivenTurns(i + 1));
+        least = std::max(least, RequireTurns(physics::FlybackLeastPrimaryTurns(ns, r.primaryVoltage, r.duty,
+                                                                               r.secondaries[i].voltage,
+                                                                               FlybackResetShare(r)),
+                                             "P0", kFewerTurnsRemedy));
+    }
+    return least;
+}
+
+// The most primary turns a flyback's window holds: the copper Σ N·I/J of the
+// primary's triangle during D and the secondaries' during the reset share,
+// in the ratio of that share, within Ku of the window; 0 when unknown.
+int FlybackPrimaryTurnsInWindow(const SElectricalRequest& r, const SCoreModel& core, double ipk)
+{
+    const double window = CopperWindow(core);
+    if (!(r.currentDensity > 0.0) || !(r.utilisation > 0.0) || !(window > 0.0))
+    {
+        return 0;
+    }
+    const double share = FlybackResetShare(r);
+    double amperesPerPrimaryTurn = ipk * std::sqrt(r.duty / 3.0);
+    for (const SSecondarySpec& s : r.secondaries)
+    {
+        amperesPerPrimaryTurn += s.voltage * share / (r.primaryVoltage * r.duty) * (2.0 * s.current / share) *
+                                 std::sqrt(share / 3.0);
+    }
+    const double most = r.utilisation * window * r.currentDensity / amperesPerPrimaryTurn;
+    return static_cast<int>(std::min(most, static_cast<double>(kMaxRecordTurns)));
+}
+
+// The flyback's magnetic circuit for the primary inductance lp at the
+// design's peak current: its turns given, else those of the flux density
+// asked (or of the gap given in the gap pass), and at least those on which
+// the secondaries discharge within the off-time (a wider gap keeps lp).
+// Discontinuous conduction carries the power only up to Lp: where the turns
+// were rounded up on a fixed magnetic path (a toroid or powder without gap,
+// the gap given in the gap pass), one turn less while the inductance is
+// above it; an inductance still above it, or a small gap, is a warning.
+// notRaised says why the turns stayed below the secondaries' discharge.
+SMagneticCircuit FlybackCircuit(SElectricalDesign& d, const SElectricalRequest& r, const SCoreModel& core,
+                                double lp, double ipkDesign, CDesignOutcome& outcome, std::string& notRaised)
+{
+    const int givenNp = r.GivenTurns(0);
+    const double designB = (givenNp > 0 || r.GapPass()) ? 0.0 : RequestedFlux(r, core.material);
+    SMagneticCircuit circuit = DesignMagneticCircuit(lp, ipkDesign, givenNp, designB, r, core);
+    const double mostL = lp * (1.0 + kDcmInductanceMargin);
+    const bool gapGiven = r.GapPass();
+    SElectricalRequest ungapped = r;
+    ungapped.gap = kNoGapMm;
+    while (givenNp == 0 && circuit.inductance > mostL && circuit.turns > 1 &&
+           (gapGiven || physics::IsGapless(circuit.gapMm)))
+    {
+        circuit =
+            DesignMagneticCircuit(lp, ipkDesign, circuit.turns - 1, designB, gapGiven ? r : ungapped, core);
+    }
+    const int resetNp = FlybackResetPrimaryTurns(r);
+    if (circuit.turns < resetNp)
+    {
+        const int window = FlybackPrimaryTurnsInWindow(r, core, ipkDesign);
+        if (givenNp > 0)
+        {
+            notRaised = "the primary turns are given";
+        }
+        else if (gapGiven || core.toroid || core.material.powder != nullptr)
+        {
+            notRaised = "more turns on " + core.partNumber +
+                        (gapGiven ? " with the gap given" : " (no gap)") +
+                        " give more primary inductance than discontinuous conduction allows";
+        }
+        else if (window > 0 && resetNp > window)
+        {
+            notRaised = "the window holds " + std::to_string(window) + " primary turns at " +
+                        Significant(r.currentDensity, 3) + " A/mm²";
+        }
+        else
+        {
+            // More turns with a wider gap: the inductance stays lp.
+            circuit = DesignMagneticCircuit(lp, ipkDesign, resetNp, 0.0, ungapped, core);
+        }
+    }
+    if (circuit.unreachable)
+    {
+        outcome.Line(ELineKind::Warning, SaturatesBeforeInductance(core, lp, ipkDesign));
+        outcome.Error(code::kSaturated);
+    }
+    if (circuit.inductance > mostL)
+    {
+        d.warnings.push_back(
+            "Primary inductance " + Significant(circuit.inductance * 1e6, 4) + " µH is above the " +
+            Significant(lp * 1e6, 4) + " µH that discontinuous conduction allows at " +
+            Significant(r.primaryVoltage, 4) + " V and " + Significant(r.duty * 100.0, 3) +
+            " % duty cycle: at the lowest input only about " +
+            Significant(100.0 * lp / circuit.inductance, 3) + " % of the " + Significant(r.power, 4) +
+            " W can flow; widen the gap, wind fewer turns or choose another core.");
+        outcome.Error(code::kInvalidData);
+    }
+    if (const std::string gap = SmallGapWarning(circuit); !gap.empty())
+    {
+        d.warnings.push_back(gap);
+    }
+    return circuit;
+}
+
+// The flyback's secondary i on np primary turns: its given turns, else the
+// most whose discharge with an ideal rectifier at the lowest input fits the
+// off-time less the dead time (at least one). A discharge beyond that share
+// is a line naming the least primary turns that would fit it, and design
+// error 50 unless every turn count was given.
+int FlybackSecondary(SElectricalDesign& d, const SElectricalRequest& r, std::size_t i, int np,
+                     const std::string& name, const std::string& notRaised, CDesignOutcome& outcome)
+{
+    const SSecondarySpec& s = r.secondaries[i];
+    const double vin = r.primaryVoltage;
+    const double share = FlybackResetShare(r);
+    int ns = r.GivenTurns(i + 1);
+    if (ns == 0)
+    {
+        ns = std::max(1, Require(physics::FlybackSecondaryTurns(np, vin, r.duty, s.voltage, share)));
+    }
+    ns = CheckedTurns(ns, name, kFewerTurnsRemedy);
+    const double discharge =
+        Require(physics::FlybackDischargeFraction(vin, r.duty, s.voltage, Ratio(ns, np)));
+    if (discharge > share + 1e-9)
+    {
+        bool allGiven = r.GivenTurns(0) > 0;
+        for (std::size_t k = 0; k < r.secondaries.size(); ++k)
+        {
+            allGiven = allGiven && r.GivenTurns(k + 1) > 0;
+        }
+        if (!allGiven)
+        {
+            outcome.Error(code::kInvalidData);
+        }
+        const int least = Require(physics::FlybackLeastPrimaryTurns(ns, vin, r.duty, s.voltage, share));
+        d.secondaryDoesNotReset = true;
+        d.warnings.push_back(
+            "Secondary " + name + ": turns " + std::to_string(np) + ":" + std::to_string(ns) +
+            " discharge into " + Significant(s.voltage, 4) + " V in " + Significant(100.0 * discharge, 3) +
+            " % of the period at " + Significant(vin, 4) + " V and " + Significant(100.0 * r.duty, 3) +
+            " % duty cycle (D + D2 = " + Significant(r.duty + discharge, 3) + "), more than the " +
+            Significant(100.0 * share, 3) + " % the off-time leaves after " +
+            Significant(100.0 * physics::kFlybackDwellFraction, 3) +
+            " % of dead time: the converter would leave discontinuous conduction; it needs at least " +
+            std::to_string(least) + " primary turns" + (notRaised.empty() ? "" : ", and " + notRaised) +
+            ": choose a core that takes a gap or has a larger window, a lower maximum duty cycle, or fewer "
+            "secondary turns.");
+    }
+    return ns;
+}
+
+} // namespace
+
+SElectricalDesign DesignFlyback(const SElectricalRequest& r, const SCoreModel& core, CDesignOutcome& outcome)
+{
+    SElectricalDesign d;
+    d.outputPower = r.power;
+    const auto names = RecordNames(r);
+    const double vin = r.primaryVoltage;
+    const double duty = r.duty;
+
+    // DCM energy balance at the minimum input voltage and the maximum duty
+    // cycle (McLyman, ch. 13).
+    const double lp =
+        Require(physics::FlybackPrimaryInductance(r.power, vin, duty, r.frequency, r.efficiency));
+    const double ipkDesign = Require(physics::FlybackPrimaryPeakCurrent(vin, duty, r.frequency, lp));
+    std::string notRaised;
+    const SMagneticCircuit circuit = FlybackCircuit(d, r, core, lp, ipkDesign, outcome, notRaised);
+    const int np = CheckedTurns(circuit.turns, names[0], kFewerTurnsRemedy);
+    const double l = circuit.inductance;
+    // The peak current follows the inductance the core really gives.
+    const double ipk = Require(physics::FlybackPrimaryPeakCurrent(vin, duty, r.frequency, l));
+    const double bpk = circuit.peakFlux * ipk / ipkDesign;
+
+    SWindingElectrical primary = MakeWinding(names[0], EWindingRole::Primary, np, vin);
+    SetCurrent(primary, Require(physics::FlybackPrimaryCurrent(ipk, duty)));
+    primary.inductance = l;
+    d.windings.push_back(std::move(primary));
+    const SPrimarySide side{np, vin, l};
+
+    double longestDischarge = 0.0;
+    for (std::size_t i = 0; i < r.secondaries.size(); ++i)
+    {
+        const SSecondarySpec& s = r.secondaries[i];
+        const int ns = FlybackSecondary(d, r, i, np, names[i + 1], notRaised, outcome);
+        // The discharge of this secondary into its output with an ideal
+        // rectifier, kept inside the off-time.
+        double discharge = Require(physics::FlybackDischargeFraction(vin, duty, s.voltage, Ratio(ns, np)));
+        discharge = std::min(discharge, 1.0 - duty);
+        longestDischarge = std::max(longestDischarge, discharge);
+        SWindingElectrical w = Secondary(side, names[i + 1], ns, s);
+        SetCurrent(w, Require(physics::FlybackSecondaryCurrent(s.current, duty, discharge)));
+        d.windings.push_back(std::move(w));
+    }
+    AddIdleReset(d, r, names, side);
+
+    d.operatingB = bpk;
+    d.maxB = bpk;
+    d.acFluxDensity = bpk / 2.0;
+    d.gapMm = circuit.gapMm > 0.0 ? circuit.gapMm : kNoGapMm;
+    d.fringing = circuit.fringing;
+    d.fluxSegments = Require(physics::UnipolarFlux(bpk, duty, longestDischarge));
+    return d;
+}
+
+} // namespace toroxa::engine

@@ -216,6 +216,12 @@ TEST(ImportSource, AFaultySourceFailsTheImportWithItsFileAndLine)
          "column \"ratio_25_100\": \"0\" is outside 0.05 to 20"},
         {"a temperature shape given twice", shapes, ReadText(kData / shapes) + "TDK,N87,0,0,100,2.5,again\n",
          Where(shapes, LineOf(shapes, "Magnetics,F,") + 1), "a second temperature shape of"},
+        // Keys are compared as the numbers they hold: 1.5e5 is N87's 150000.
+        {"a temperature shape's frequency given twice, once as 1.5e5", shapes,
+         ReadText(kData / shapes) + "TDK,N87,1.5e5,0,80,1.2,again\n",
+         Where(shapes, LineOf(shapes, "Magnetics,F,") + 1),
+         "a second temperature shape of \"TDK N87 1.5e5 0\" (the first is on line " +
+             std::to_string(LineOf(shapes, "TDK,N87,150000,0,")) + ")"},
         {"a line short of cells", al, Replaced(al, "TDK,ETD 29/16/10,N27,2000,", "TDK,ETD 29/16/10,N27,2000"),
          Where(al, tdk), "4 cells where the header names 5"},
         // A record the reader cannot take fails the import as a table line does.

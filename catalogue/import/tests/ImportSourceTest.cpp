@@ -229,6 +229,12 @@ TEST(ImportSource, AFaultySourceFailsTheImportWithItsFileAndLine)
         {"effective parameters given twice", effective,
          ReadText(kData / effective) + "TDK,EP 5,B65855A0000R087,9.73,3.09,30,again\n",
          Where(effective, LineOf(effective, "TDK,E 100/60/28,") + 1), "a second effective parameters of"},
+        // Keys are compared as the numbers they hold: 1.5e5 is N97's 150000.
+        {"a temperature shape's frequency given twice, once as 1.5e5", shapes,
+         ReadText(kData / shapes) + "TDK,N97,1.5e5,0,80,1.2,again\n",
+         Where(shapes, LineOf(shapes, "Magnetics,F,") + 1),
+         "a second temperature shape of \"TDK N97 1.5e5 0\" (the first is on line " +
+             std::to_string(LineOf(shapes, "TDK,N97,150000,0,")) + ")"},
         {"a line short of cells", al, Replaced(al, "TDK,ETD 29/16/10,N27,2000,", "TDK,ETD 29/16/10,N27,2000"),
          Where(al, tdk), "4 cells where the header names 5"},
         // A record the reader cannot take fails the import as a table line does.

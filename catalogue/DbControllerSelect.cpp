@@ -89,6 +89,7 @@ int CDbControllerInterface::LoadDatabase()
     m_currentFamily.clear();
     m_currentPartNumber.clear();
     FreeCaches();
+    RemoveOrphanEngineeringData();
 
     Step(LoadVendors(), kNoVendors);
     Require(!m_vendors.empty(), kNoVendors, m_loadFailureCause);

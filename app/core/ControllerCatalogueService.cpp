@@ -152,12 +152,15 @@ public:
         const std::optional<CConnectionTarget> target = Target();
         const std::string where = target ? target->Describe() : std::string("the catalogue");
         SCatalogueCounts counts;
-        if (c.CountRecords(counts) != 0)
-            return "Catalogue loaded from " + where + ".";
-        return "Catalogue loaded from " + where + ": " + std::to_string(counts.vendors) + " vendors, " +
-               std::to_string(counts.cores) + " cores, " + std::to_string(counts.materials) + " materials, " +
-               std::to_string(counts.wires) + " wires, " + std::to_string(counts.insulations) +
-               " insulation materials.";
+        std::string summary = "Catalogue loaded from " + where + ".";
+        if (c.CountRecords(counts) == 0)
+            summary = "Catalogue loaded from " + where + ": " + std::to_string(counts.vendors) +
+                      " vendors, " + std::to_string(counts.cores) + " cores, " +
+                      std::to_string(counts.materials) + " materials, " + std::to_string(counts.wires) +
+                      " wires, " + std::to_string(counts.insulations) + " insulation materials.";
+        for (const std::string& note : c.OpenNotes())
+            summary += " " + note;
+        return summary;
     }
 
 private:

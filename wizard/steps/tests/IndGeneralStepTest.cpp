@@ -108,11 +108,9 @@ TEST_F(IndGeneralStepTest, FirstShowingProposesTheTemplatesValues)
         std::vector<std::string> texts;
     };
     const SCase cases[] = {
-        {"Nomex", "3.0", true, {"Nomex", "1u", "3"}},
-        {"myl", "2.6", true, {"Mylar", "1u", "2.60000"}},
-        {"Teflon", "2.6", true, {"Kapton", "1u", "2.60000"}},
-        {"", "abc", true, {"Kapton", "1u", ""}},
-        {"Nomex", "2.6", false, {"", "1u", "2.60000"}},
+        {"Nomex", "3.0", true, {"Nomex", "1u", "3"}},   {"myl", "2.6", true, {"Mylar", "1u", "2.60000"}},
+        {"Teflon", "2.6", true, {"", "1u", "2.60000"}}, // told, not replaced
+        {"", "abc", true, {"Kapton", "1u", ""}},        {"Nomex", "2.6", false, {"", "1u", "2.60000"}},
     };
     for (const SCase& c : cases)
     {
@@ -123,6 +121,7 @@ TEST_F(IndGeneralStepTest, FirstShowingProposesTheTemplatesValues)
         const auto step = Show();
         EXPECT_EQ(Texts(*step), c.texts);
         EXPECT_EQ(step->Rows().size(), c.connected ? 3u : 0u);
+        EXPECT_EQ(step->InsulationNote().empty(), c.insulation != "Teflon");
         EXPECT_EQ(step->SelectedRow(), c.texts[0] == "Kapton"  ? 1
                                        : c.texts[0].empty()    ? -1
                                        : c.texts[0] == "Mylar" ? 2

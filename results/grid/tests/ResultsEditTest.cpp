@@ -702,6 +702,31 @@ TEST(ResultsRefresh, ARedesignWritesEachWarningOnce)
     }
 }
 
+// A current density typed into a copy is the one its wires are chosen for:
+// the gauges of the catalogue reach another, which the grid then shows. A
+// line says so with both figures (the cell showed 3.8302 where 4 was typed,
+// without a word); every line of the redesign is said once.
+TEST(ResultsRefresh, ACopySaysTheCurrentDensityItsWiresReach)
+{
+    SProject p("power", 2);
+    const CMagComponent& shown = *p.Grid(1).GetComponent();
+    const double typed = shown.GetCurrentDensity() * 1.25;
+    p.Edit(1, ResultField::CurrentDensity, FormatGeneral(typed, 15));
+    p.messages.answers.push_back(IDYES);
+    p.document.output.clear();
+    ASSERT_TRUE(p.editing->RefreshDesign(1));
+    const double reached = p.document.GetComponent(1)->GetCurrentDensity();
+    ASSERT_FALSE(NearlyEqual(reached, typed));
+    const std::vector<std::string>& output = p.document.output;
+    const std::string said = "INFO: the current density of " + ReportText(typed) +
+                             " A/mm2 typed is met by the " + "catalogue's wire gauges at " +
+                             ReportText(reached) + " A/mm2, which the design shows.";
+    EXPECT_EQ(std::count(output.begin(), output.end(), said), 1) << ::testing::PrintToString(output);
+    EXPECT_EQ(*p.CellOf(1, ResultField::CurrentDensity).number, reached);
+    for (const std::string& line : output)
+        EXPECT_EQ(std::count(output.begin(), output.end(), line), 1) << line;
+}
+
 // The inductor's row shows the inductance asked; the printed report and,
 // after a redesign, the output window add the one it has at full load.
 TEST(ResultsRefresh, AnInductorSaysItsFullLoadInductance)

@@ -534,6 +534,7 @@ void BuildToroid(SCrossSection& picture, const CMagComponent& component, int cli
         rec.turns = w.GetTurns();
         rec.wireType = static_cast<WIRE>(w.wireKind);
         rec.drawn = rec.diameter / 2 > 0 && rec.turns > 0;
+        rec.colour = static_cast<int>(picture.windings.size());
         picture.windings.push_back(rec);
         shapes.slots.push_back({rec.turns, rec.diameter, rec.wireType});
     };

@@ -59,8 +59,9 @@ CLayoutSheet::CLayoutSheet(wxWindow* parent, CTransformerComponent& component, I
     m_pages[1]->GetSizer()->Add(group, 0, wxEXPAND | wxTOP, 8);
 
     // Page 3: the order of the windings or sections.
-    m_pages[2] = MakePage(_("Order the Windings : Use Up and Down buttons"),
-                          _("Move the splits in up and down to indicate there position in the winding layout."));
+    m_pages[2] =
+        MakePage(_("Order the Windings : Use Up and Down buttons"),
+                 _("Move the splits in up and down to indicate there position in the winding layout."));
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     m_arrange = new wxListBox(m_pages[2], 10073, wxDefaultPosition, wxSize(kListWidth - 60, kListHeight), 0,
                               nullptr, wxLB_SINGLE | wxLB_ALWAYS_SB);
@@ -95,9 +96,10 @@ CLayoutSheet::CLayoutSheet(wxWindow* parent, CTransformerComponent& component, I
                                        }));
 
     // Page 4: the resulting matrix.
-    m_pages[3] = MakePage(_("Winding - Split Array"),
-                          _("The final layout is presented in the matrix . X in any position indicates that no more "
-                            "spilt is present."));
+    m_pages[3] =
+        MakePage(_("Winding - Split Array"),
+                 _("The final layout is presented in the matrix . X in any position indicates that no more "
+                   "spilt is present."));
     m_matrix = new wxListCtrl(m_pages[3], 10005, wxDefaultPosition, wxSize(kListWidth, kListHeight),
                               wxLC_REPORT | wxLC_HRULES | wxLC_VRULES | wxLC_SINGLE_SEL);
     m_matrix->SetName("SplitMatrix");

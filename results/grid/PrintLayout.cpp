@@ -40,8 +40,8 @@ std::size_t CutOf(const std::string& piece, std::size_t width)
 
 std::size_t CodePoints(const std::string& text)
 {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U; }));
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U; }));
 }
 
 // The byte where the code point numbered count begins (the text's size when

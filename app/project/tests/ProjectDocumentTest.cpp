@@ -262,21 +262,61 @@ TEST_F(ProjectDocumentTest, ALaterVersionsFileOpensOnlyWhenTheUserSaysSoAndIsNev
     }
 }
 
-TEST_F(ProjectDocumentTest, OpeningReappliesTheTemplateAndWritesTheModels)
+// A saved design is the user's: opening keeps its wire standard, layout,
+// strand factor, Kadj, foil width, bobbin thickness and parallel cores; the
+// kind's template gives the values of new designs, and one line says where
+// it differs from the design.
+TEST_F(ProjectDocumentTest, OpeningKeepsTheSavedDesignAndSaysWhereTheTemplateDiffers)
 {
     const fs::path path = SaveProject("p.frx", kPowerTransformer, 5, 2);
-
-    test::WriteTemplate(m_templates.Path(), 0, "VENDOR=TDK\nWIRETYPE=AWG\nPARALEL_CORES=2\nBOBIN_THICK=2\n");
+    // The saved design: SWG, a vertical split, Kadj 0.9, strand factor 0.85,
+    // bobbin 1, one core, foil width 0.005.
+    test::WriteTemplate(m_templates.Path(), 0,
+                        "VENDOR=TDK\nWIRETYPE=AWG\nWINDING_LAYOUT=NO_SPLIT\nKADJ=1\nSTRAND_FACTOR=0.85\n"
+                        "FOIL_WIDTH=5m\nPARALEL_CORES=2\nBOBIN_THICK=2\n");
     CProjectDocument reopened;
     Prepare(reopened);
-    ASSERT_TRUE(reopened.OnOpenDocument(path, false).Ok()); // a finished project needs no catalogue
-    EXPECT_EQ(reopened.GetComponent(0)->GetWireStandard(), AWG);
-    EXPECT_EQ(reopened.GetComponent(0)->NoParallelCores, 2);
-    EXPECT_EQ(reopened.GetComponent(0)->BobbinThickness, 2.0);
-    EXPECT_EQ(reopened.GetComponent(1)->GetWireStandard(), SWG); // only design 0
+    const SProjectOutcome opened =
+        reopened.OnOpenDocument(path, false); // a finished project needs no catalogue
+    ASSERT_TRUE(opened.Ok());
+    for (int slot : {0, 1})
+    {
+        const auto* design = dynamic_cast<const CTransformerComponent*>(reopened.GetComponent(slot));
+        ASSERT_NE(design, nullptr);
+        EXPECT_EQ(design->GetWireStandard(), SWG);
+        EXPECT_EQ(design->WindingLayoutType, VERTICAL_SPLIT);
+        EXPECT_DOUBLE_EQ(design->GetKadj(), 0.9);
+        EXPECT_DOUBLE_EQ(design->GetStrandFactor(), 0.85);
+        EXPECT_EQ(design->NoParallelCores, 1);
+        EXPECT_DOUBLE_EQ(design->BobbinThickness, 1.0);
+    }
     EXPECT_EQ(reopened.GetTemplateValues().vendor, "TDK");
+    EXPECT_EQ(reopened.GetTemplateValues().wireType, "AWG");
+    EXPECT_THAT(
+        opened.noteLines,
+        ::testing::ElementsAre("The designs keep the values they were saved with; the Power Transformer "
+                               "template, which new designs take, differs from " +
+                               reopened.GetComponent(0)->GetName() +
+                               " in wire standard AWG, not SWG; winding layout no split, not vertical "
+                               "split; Kadj 1, not 0.9; bobbin thickness 2, not 1; parallel cores 2, "
+                               "not 1."));
+    EXPECT_TRUE(opened.errorLines.empty());
     EXPECT_TRUE(fs::exists(reopened.GetModelFilePath(0)));
     EXPECT_TRUE(fs::exists(reopened.GetModelFilePath(1)));
+
+    // A new design of the project takes the template's values.
+    reopened.CreateDesignObjects();
+    EXPECT_TRUE(reopened.LoadTemplateDefaults().empty());
+    EXPECT_EQ(reopened.GetComponent(0)->GetWireStandard(), AWG);
+    EXPECT_EQ(reopened.GetComponent(0)->NoParallelCores, 2);
+
+    // Where the template agrees with the design, nothing is said.
+    test::WriteTemplate(m_templates.Path(), 0, "VENDOR=TDK\nWIRETYPE=SWG\nKADJ=0.9\n");
+    CProjectDocument agreeing;
+    Prepare(agreeing);
+    const SProjectOutcome quiet = agreeing.OnOpenDocument(path, false);
+    ASSERT_TRUE(quiet.Ok());
+    EXPECT_TRUE(quiet.noteLines.empty());
 }
 
 TEST_F(ProjectDocumentTest, FailedOpensChangeNothing)

@@ -92,9 +92,17 @@ class CDataEntryTest : public CDataEntryWalk
                 Check(Catalogue().GetWires().size() == before, "no wire of size 0 is written");
                 Check(dialog.FindWindow(Id::Save)->IsEnabled() && Text(dialog, Id::WireGauge) == "99",
                       "the entry stays to be corrected");
+                // A unit typed after the number is refused with why, not
+                // stored 1000 times too small.
                 Type(dialog, Id::CrossSectionArea, "1.5u");
-                Type(dialog, Id::BareDiameter, "1.4m");
+                Type(dialog, Id::BareDiameter, "0.0305mm");
                 Type(dialog, Id::InsulatedDiameter, "1.6m");
+                const std::string unit = ClickForRealBox(dialog, Id::Save, "editor-unit-refused.png");
+                Check(unit.find("Copper Diameter: Type the value alone, in the field's unit") !=
+                          std::string::npos,
+                      "the box names the field and why: " + unit);
+                Check(Catalogue().GetWires().size() == before, "nothing is written");
+                Type(dialog, Id::BareDiameter, "1.4m");
                 Click(dialog, Id::Save);
                 Check(m_boxes->Showed(AppMessage::RecordSaved), "the wire is saved");
                 Check(Catalogue().GetWires().size() == before + 1, "the wire joins the list");

@@ -139,20 +139,23 @@ TEST_F(IndGeneralStepTest, FieldChecksRefuseEmptyUnreadableAndNonPositiveValues)
         unsigned long message; // 0: accepted
         std::string reason = {}; // added to the message
     };
+    // A unit or other text after the number is refused with why.
+    const std::string unit = " " + NumberFaultText(NumberFault::UnknownText);
     const SCase cases[] = {
         {kInductance, "", AppMessage::InductanceEmpty},
         {kInductance, "0", AppMessage::InductanceInvalid},
         {kInductance, "-1u", AppMessage::InductanceInvalid},
-        {kInductance, "1x", AppMessage::InductanceInvalid},
+        {kInductance, "1x", AppMessage::InductanceInvalid, unit},
         {kInductance, "nan", AppMessage::InductanceInvalid},
         {kInductance, "1e999", AppMessage::InductanceInvalid, " " + NumberFaultText(NumberFault::TooLarge)},
         {kInductance, "4,7u", AppMessage::InductanceInvalid, " " + NumberFaultText(NumberFault::Comma)},
         {kInductance, "1u", 0},
-        {kInductance, "47 uH", 0},
+        {kInductance, "47 uH", AppMessage::InductanceInvalid, unit},
+        {kInductance, "47 u", 0},
         {kDensity, "", AppMessage::CurrentDensityEmpty},
         {kDensity, "0", AppMessage::CurrentDensityInvalid},
         {kDensity, "abc", AppMessage::CurrentDensityInvalid},
-        {kDensity, "2A", AppMessage::CurrentDensityInvalid},
+        {kDensity, "2A", AppMessage::CurrentDensityInvalid, unit},
         {kDensity, "2.6", 0},
     };
     const auto step = Show();

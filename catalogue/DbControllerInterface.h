@@ -462,7 +462,12 @@ public:
     int GetInsulation(const std::string& name, CInsulation& out) const;
     /// The engineering data of a material (MaterialProperties.h): 0, or 29
     /// when the catalogue holds none for it, also when the catalogue was
-    /// made before those tables (out unchanged); 13, 10.
+    /// made before those tables (out unchanged); 13, 10. Each row is checked
+    /// against the ranges the importer keeps: a material row that fails
+    /// answers 29 with out holding its name, maker and leftOut only; a shape
+    /// row that fails, or a catalogue without the shapes' table, leaves the
+    /// material without a shape, said in leftOut. One statement per material
+    /// until the lookups' answers are let go.
     int GetMaterialProperties(const std::string& vendor, const std::string& name,
                               CMaterialProperties& out) const;
     /// Every material of the kind by maker and name, without its temperature

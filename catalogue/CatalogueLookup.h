@@ -82,7 +82,9 @@ public:
     // The engineering data of a vendor's material (kind, Curie temperature,
     // roll-off, loss-versus-temperature shape); 29 when the catalogue holds
     // none for it (a material a user entered, a catalogue made before these
-    // data were kept), the record then left as it was. This base holds none.
+    // data were kept), the record then left as it was, or when its row holds
+    // a figure the design cannot use (out then holds its name, maker and
+    // leftOut only). This base holds none.
     virtual int GetMaterialProperties(const std::string& vendor, const std::string& name,
                                       CMaterialProperties& out) const;
     // Every material of a kind with its data, by maker and name (list

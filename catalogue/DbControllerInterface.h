@@ -66,6 +66,14 @@ struct SWriteSteps
     bool reported = false;   ///< its failures of connection, server or the unexpected are reported
 };
 
+/// What the catalogue holds that names a material: the parts made in it (their
+/// part–material rows) and their AL/gap rows.
+struct SMaterialUses
+{
+    long long parts = 0;
+    long long alGapRows = 0;
+};
+
 /// A cached list of the controller: it owns its records.
 template <typename T> using RecordList = std::vector<std::unique_ptr<T>>;
 
@@ -295,7 +303,11 @@ public:
     /// part number, 19 bobbins, 21 materials, 22 no material for the part, 23
     /// insulations, 24 AL/gap values; 70 or 71 instead when the catalogue
     /// was busy or its server went away on the way. Reports nothing itself.
+    /// First removes engineering data that name no stored material.
     int LoadDatabase();
+    /// Lines for the output window about what the last LoadDatabase found
+    /// and mended (empty when nothing).
+    const std::vector<std::string>& OpenNotes() const { return m_openNotes; }
 
     /// The code behind the last failure of LoadDatabase or a selection: the
     /// failing step's own result (53, 9, 3, 4, ...), or 0 when the step failed
@@ -350,6 +362,10 @@ public:
     /// the material's name and vendor. Appends copies to both material lists
     /// when it is the current vendor's.
     int SaveMaterial(const CMaterial& material);
+    /// Engineering data of a name that no stored material has (left by an
+    /// earlier version's delete) are never handed on: SaveMaterial and
+    /// RenameMaterial clear them for the name they write, and LoadDatabase
+    /// removes them all; the lines telling what it found (OpenNotes).
     /// Appends a copy to the bobbin list.
     int SaveBobbin(const CBobbin& bobbin);
     /// A new key (largest plus 1) with one thickness row per thickness.
@@ -373,9 +389,19 @@ public:
     /// DeleteAlGapValues(alGap) (rows missing are no failure) and DeleteCore in
     /// one transaction.
     int DeleteCore(const CCore& core, const CAlGapValues& alGap);
-    /// The material row and every loss row of the material; 29 when no such
-    /// material. Drops the first matching entry of each material list.
+    /// The material row and every row that names it: its loss rows, its
+    /// engineering data, its parts' material rows and their AL/gap rows (the
+    /// core rows stay); 29 when no such material. Drops the first matching
+    /// entry of each material list.
     int DeleteMaterial(const CMaterial& material);
+    /// Gives the vendor's material a new name, and with it every row that
+    /// names it (as DeleteMaterial lists them), in one transaction;
+    /// kStatusNameTaken when the vendor has a material of that name, 29 when
+    /// the material is gone. The cached entries take the new name.
+    int RenameMaterial(const CMaterial& material, const std::string& newName);
+    /// The rows that name the vendor's material besides its own (parts and
+    /// their AL/gap values), as DeleteMaterial would delete them.
+    int CountMaterialUses(const std::string& vendor, const std::string& name, SMaterialUses& out) const;
     /// The bobbin rows equal in all six values; 19 when none. The bobbin list
     /// is left to the caller.
     int DeleteBobbin(const CBobbin& bobbin);
@@ -436,7 +462,12 @@ public:
     int GetInsulation(const std::string& name, CInsulation& out) const;
     /// The engineering data of a material (MaterialProperties.h): 0, or 29
     /// when the catalogue holds none for it, also when the catalogue was
-    /// made before those tables (out unchanged); 13, 10.
+    /// made before those tables (out unchanged); 13, 10. Each row is checked
+    /// against the ranges the importer keeps: a material row that fails
+    /// answers 29 with out holding its name, maker and leftOut only; a shape
+    /// row that fails, or a catalogue without the shapes' table, leaves the
+    /// material without a shape, said in leftOut. One statement per material
+    /// until the lookups' answers are let go.
     int GetMaterialProperties(const std::string& vendor, const std::string& name,
                               CMaterialProperties& out) const;
     /// Every material of the kind by maker and name, without its temperature
@@ -482,6 +513,7 @@ private:
                           const std::string& material, const std::string& part);
     void Report(int status) const;
     void ResetLoadFailure() { m_loadFailureCause = 0; }
+    int RemoveOrphanEngineeringData();
     // Runs a step of LoadDatabase or a selection: code when loader's result
     // is not 0 (its cause is kept).
     void Step(int result, int code);
@@ -524,6 +556,7 @@ private:
     std::optional<CConnectionTarget> m_target;
     CatalogueHook m_hook;
     int m_loadFailureCause = 0;
+    std::vector<std::string> m_openNotes;
     mutable std::string m_connectionProblem;
     mutable int m_connectionFailure = 0;
     // What the design lookups remember, and when they forget it.

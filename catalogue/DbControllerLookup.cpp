@@ -1,7 +1,8 @@
 // Lookups of the design side: wires, core geometry, cores by area product,
-// materials with their loss figures, insulation materials and bobbins. None
-// of them writes the catalogue; only FindCoreByAreaProduct changes the
-// controller's selection.
+// materials with their loss figures, insulation materials and bobbins (the
+// materials' engineering data: DbControllerMaterialData.cpp). None of them
+// writes the catalogue; only FindCoreByAreaProduct changes the controller's
+// selection.
 
 #include "catalogue/CatalogueLookup.h"
 #include "catalogue/DbControllerInterface.h"
@@ -268,94 +269,6 @@ int CDbControllerInterface::GetMaterial(const std::string& vendor, const std::st
             }
             ReadCoreLossFigures(vendor, name, out.GetCoreLossFigures(), true);
             return found ? 0 : kMaterialNotFound;
-        });
-}
-
-namespace
-{
-
-// True when the catalogue has the table (one made before it was kept has
-// not); the answer is remembered with the lookups' other answers, so an older
-// catalogue is asked once, not sent a statement that fails at every design.
-bool HasTable(CDbSession& s, std::string_view table)
-{
-    s.Query(s.Dialect() == SqlDialect::SQLite
-                ? "SELECT name FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"
-                : "SELECT table_name FROM information_schema.tables WHERE lower(table_name) = lower(?)",
-            {std::string(table)});
-    return s.Fetch();
-}
-
-// The MaterialProperties rows a condition selects, by maker and name; false
-// when the catalogue has no such table (made before it was kept).
-bool ReadPropertyRows(CDbSession& s, const std::string& where, const std::vector<CSqlParam>& params,
-                      std::vector<CMaterialProperties>& out)
-{
-    if (!HasTable(s, kTableMaterialProperties))
-    {
-        return false;
-    }
-    s.Query("SELECT " + s.Columns(kTableMaterialProperties) + " FROM " +
-                std::string(kTableMaterialProperties) + where + " ORDER BY " + s.ByteOrder("Manufacturer") +
-                ", " + s.ByteOrder("Name"),
-            params);
-    while (s.Fetch())
-    {
-        CMaterialProperties p;
-        p.name = s.Text(1);
-        p.manufacturer = s.Text(2);
-        p.kind = MaterialKindFromText(s.Text(3));
-        p.curieTemperature = s.Text(4).empty() ? 0.0 : s.Number(4);
-        if (!s.Text(5).empty() && !s.Text(6).empty() && !s.Text(7).empty())
-            p.rollOff = SPermeabilityRollOff{s.Number(5), s.Number(6), s.Number(7)};
-        out.push_back(std::move(p));
-    }
-    return true;
-}
-
-} // namespace
-
-int CDbControllerInterface::GetMaterialProperties(const std::string& vendor, const std::string& name,
-                                                  CMaterialProperties& out) const
-{
-    return Guarded(
-        [&]
-        {
-            RequireText(name, kEmptyName);
-            RequireText(vendor, kEmptyVendor);
-            CDbSession s = LookupSession();
-            std::vector<CMaterialProperties> found;
-            if (!ReadPropertyRows(s, " WHERE Name = ? AND Manufacturer = ?", {name, vendor}, found) ||
-                found.empty())
-                return kMaterialNotFound;
-            CMaterialProperties read = std::move(found.front());
-            // The shapes' table missing alone: no shape.
-            if (HasTable(s, kTableLossTemperatureShape))
-            {
-                s.Query("SELECT Frequency, FluxDensity, LossMinimum, Ratio25To100 FROM " +
-                            std::string(kTableLossTemperatureShape) +
-                            " WHERE Name = ? AND Manufacturer = ? ORDER BY Frequency, FluxDensity",
-                        {name, vendor});
-                while (s.Fetch())
-                    read.temperatureShape.push_back(
-                        SLossTemperatureRow{s.Number(1), s.Number(2), s.Number(3), s.Number(4)});
-            }
-            out = std::move(read);
-            return 0;
-        });
-}
-
-int CDbControllerInterface::GetMaterialsOfKind(EMaterialKind kind,
-                                               std::vector<CMaterialProperties>& out) const
-{
-    out.clear();
-    return Guarded(
-        [&]
-        {
-            CDbSession s = LookupSession();
-            if (!ReadPropertyRows(s, " WHERE Kind = ?", {std::string(MaterialKindText(kind))}, out))
-                return kMaterialNotFound;
-            return out.empty() ? kMaterialNotFound : 0;
         });
 }
 

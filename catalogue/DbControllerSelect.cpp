@@ -39,9 +39,11 @@ void CDbControllerInterface::Step(int result, int code)
     if (result != 0)
     {
         m_loadFailureCause = result;
-        // A busy catalogue or a server gone is told as such, not as an empty list.
-        throw static_cast<unsigned>(result == kStatusCatalogueBusy || result == kStatusServerGone ? result
-                                                                                                  : code);
+        // A busy catalogue, a server gone or a refused login is told as
+        // such, not as an empty list.
+        const bool told =
+            result == kStatusCatalogueBusy || result == kStatusServerGone || result == kStatusLoginRefused;
+        throw static_cast<unsigned>(told ? result : code);
     }
 }
 
@@ -87,6 +89,7 @@ int CDbControllerInterface::LoadDatabase()
     m_currentFamily.clear();
     m_currentPartNumber.clear();
     FreeCaches();
+    RemoveOrphanEngineeringData();
 
     Step(LoadVendors(), kNoVendors);
     Require(!m_vendors.empty(), kNoVendors, m_loadFailureCause);

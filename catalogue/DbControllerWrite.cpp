@@ -2,8 +2,7 @@
 // record, connects, runs its statements in one transaction and keeps the
 // cached lists in step once the transaction is committed.
 
-#include "catalogue/DbControllerInterface.h"
-#include "catalogue/DbControllerSession.h"
+#include "catalogue/DbControllerWriteRecord.h"
 #include "catalogue/Schema.h"
 #include "catalogue/StatusCodes.h"
 #include "catalogue/StorableText.h"
@@ -19,12 +18,6 @@ namespace
 
 using namespace status;
 
-void RequireFinite(double value)
-{
-    if (!std::isfinite(value))
-        RaiseStatus(kInvalidValue);
-}
-
 void CheckAlGap(const CAlGapValues& values)
 {
     RequireText(values.GetManufacturerPartNumber(), kEmptyPart);
@@ -36,31 +29,6 @@ void CheckAlGap(const CAlGapValues& values)
         RequireFinite(v);
     for (double v : values.Gaps())
         RequireFinite(v);
-}
-
-void CheckLossFigures(const CCoreLossFigures& figures)
-{
-    for (const SCoreLossPoint& point : figures.GetPoints())
-    {
-        RequireFinite(point.frequency);
-        if (point.losses.size() > point.fluxDensities.size())
-            RaiseStatus(kInvalidValue);
-        for (std::size_t j = 0; j < point.losses.size(); ++j)
-        {
-            RequireFinite(point.losses[j]);
-            RequireFinite(point.fluxDensities[j]);
-        }
-    }
-}
-
-// One CoreLossData row per pair of every point, under name and vendor.
-void InsertLossRows(CDbSession& s, const CCoreLossFigures& figures, const std::string& name,
-                    const std::string& vendor)
-{
-    for (const SCoreLossPoint& point : figures.GetPoints())
-        for (std::size_t j = 0; j < point.losses.size(); ++j)
-            s.Write("INSERT INTO CoreLossData VALUES (?, ?, ?, ?, ?)",
-                    {name, Num(point.frequency), Num(point.losses[j]), Num(point.fluxDensities[j]), vendor});
 }
 
 // Stores each (AL, gap) pair: updates the AL value of the pair's gap, or adds
@@ -96,18 +64,42 @@ std::int64_t DeleteAlGapRows(CDbSession& s, const CAlGapValues& values)
     return deleted;
 }
 
-template <typename T, typename Match> void EraseFirst(RecordList<T>& list, Match&& match)
+// Runs an INSERT whose key an earlier count of this operation found free.
+// Another program may store the same key between the count and the insert:
+// the insert then fails on the key, which is told as that race (72) rather
+// than as a failed write, and the driver's message is kept quiet for it.
+void InsertCheckedKey(CDbSession& s, std::string_view sql, const std::vector<CSqlParam>& values)
 {
-    const auto found =
-        std::find_if(list.begin(), list.end(), [&](const auto& entry) { return match(*entry); });
-    if (found != list.end())
-        list.erase(found);
+    s.Db().SetSuppressErrors(true);
+    try
+    {
+        s.Write(sql, values);
+    }
+    catch (const CDbException& failure)
+    {
+        s.Db().SetSuppressErrors(false);
+        if (IsUniqueViolation(failure))
+            RaiseStatus(kStatusKeyRace);
+        s.Db().ShowError();
+        throw;
+    }
+    s.Db().SetSuppressErrors(false);
 }
 
-// Records as the catalogue stores them: every text without the blanks at its
-// end (StoredText), the form that reads give back. Each write takes such a
-// copy, so it checks, stores, matches and keeps in the cached lists the
-// texts the lists will show.
+// A record of a core write: the core, and the AL/gap values written with it.
+struct SCoreWrite
+{
+    CCore core;
+    std::optional<CAlGapValues> alGap;
+};
+
+SCoreWrite Stored(const SCoreWrite& w)
+{
+    return {Stored(w.core), w.alGap ? std::optional<CAlGapValues>(Stored(*w.alGap)) : std::nullopt};
+}
+
+} // namespace
+
 std::string Stored(const std::string& text)
 {
     return StoredText(text);
@@ -176,86 +168,6 @@ CWire Stored(CWire w)
 {
     w.SetWireType(Stored(w.GetWireType()));
     return w;
-}
-
-// The failures the vendor and core writes tell the output window about: no
-// connection, a server that went away, the unexpected.
-bool IsReported(int status)
-{
-    return status == kStatusConnectFailed || status == kStatusServerGone || status == kStatusUnexpected;
-}
-
-// Runs an INSERT whose key an earlier count of this operation found free.
-// Another program may store the same key between the count and the insert:
-// the insert then fails on the key, which is told as that race (72) rather
-// than as a failed write, and the driver's message is kept quiet for it.
-void InsertCheckedKey(CDbSession& s, std::string_view sql, const std::vector<CSqlParam>& values)
-{
-    s.Db().SetSuppressErrors(true);
-    try
-    {
-        s.Write(sql, values);
-    }
-    catch (const CDbException& failure)
-    {
-        s.Db().SetSuppressErrors(false);
-        if (IsUniqueViolation(failure))
-            RaiseStatus(kStatusKeyRace);
-        s.Db().ShowError();
-        throw;
-    }
-    s.Db().SetSuppressErrors(false);
-}
-
-// A record of a core write: the core, and the AL/gap values written with it.
-struct SCoreWrite
-{
-    CCore core;
-    std::optional<CAlGapValues> alGap;
-};
-
-SCoreWrite Stored(const SCoreWrite& w)
-{
-    return {Stored(w.core), w.alGap ? std::optional<CAlGapValues>(Stored(*w.alGap)) : std::nullopt};
-}
-
-// A check that refuses nothing, and a write that keeps no list.
-constexpr auto kNothingToCheck = [](const auto&) { return true; };
-constexpr auto kNothingToKeep = [](const auto&) {};
-
-} // namespace
-
-// Every save and delete: the record in its stored form (Stored) goes to
-// check, run before anything connects (false: nothing to write, 0), then to
-// write on a connection of its own, in one transaction when steps say so
-// (committed when write returns 0, rolled back otherwise), and after that to
-// keep, which keeps the cached lists in step. Failures become their status;
-// with steps.reported those IsReported are reported.
-template <typename Record, typename Check, typename Write, typename Keep>
-int CDbControllerInterface::WriteRecord(const Record& given, SWriteSteps steps, Check&& check, Write&& write,
-                                        Keep&& keep)
-{
-    const Record record = Stored(given);
-    const int status = Guarded(
-        [&]
-        {
-            if (!check(record))
-                return 0;
-            CDbSession s = Connect();
-            std::optional<CSqlTransaction> transaction;
-            if (steps.transaction)
-                transaction.emplace(s.Db());
-            const int written = write(s, record);
-            if (written != 0)
-                return written; // rolled back with the transaction
-            if (transaction)
-                transaction->Commit();
-            keep(record);
-            return 0;
-        });
-    if (steps.reported && IsReported(status))
-        Report(status);
-    return status;
 }
 
 // ---------------------------------------------------------------------------
@@ -425,114 +337,6 @@ int CDbControllerInterface::DeleteCoreImpl(const CCore& givenCore, const CAlGapV
                 "DELETE FROM PartNumMaterialMap WHERE Part_Num = ? AND Manufacturer = ? AND FamilyName = ?",
                 {part, vendor, w.core.GetFamilyName()});
             return 0;
-        },
-        kNothingToKeep);
-}
-
-// ---------------------------------------------------------------------------
-// Materials and core-loss figures
-
-int CDbControllerInterface::SaveMaterial(const CMaterial& given)
-{
-    std::vector<CSqlParam> values;
-    return WriteRecord(
-        given, {},
-        [&](const CMaterial& material)
-        {
-            RequireText(material.GetName(), kEmptyName);
-            RequireText(material.GetManufacturer(), kEmptyVendor);
-            values = MaterialValues(material);
-            CheckLossFigures(material.GetCoreLossFigures());
-            return true;
-        },
-        [&](CDbSession& s, const CMaterial& material)
-        {
-            s.Write("INSERT INTO Magmaterial VALUES (" + Markers(8) + ")", values);
-            InsertLossRows(s, material.GetCoreLossFigures(), material.GetName(), material.GetManufacturer());
-            return 0;
-        },
-        [this](const CMaterial& material)
-        {
-            // The lists hold the current vendor's materials only.
-            if (material.GetManufacturer() == m_currentVendor)
-            {
-                m_familyMaterials.push_back(std::make_unique<CMaterial>(material));
-                m_vendorMaterials.push_back(std::make_unique<CMaterial>(material));
-            }
-        });
-}
-
-int CDbControllerInterface::DeleteMaterial(const CMaterial& given)
-{
-    return WriteRecord(
-        given, {}, kNothingToCheck,
-        [](CDbSession& s, const CMaterial& material)
-        {
-            const std::string& name = material.GetName();
-            const std::string& vendor = material.GetManufacturer();
-            const std::int64_t deleted =
-                s.Write("DELETE FROM Magmaterial WHERE Manufacturer = ? AND Name = ?", {vendor, name});
-            if (deleted == 0)
-                return kMaterialNotFound;
-            // Every loss row of the material goes with it, whatever the
-            // caller's figures hold.
-            s.Write("DELETE FROM CoreLossData WHERE MagneticMaterialName = ? AND Manufacturer = ?",
-                    {name, vendor});
-            return 0;
-        },
-        [this](const CMaterial& material)
-        {
-            const auto same = [&](const CMaterial& m) {
-                return m.GetName() == material.GetName() && m.GetManufacturer() == material.GetManufacturer();
-            };
-            EraseFirst(m_vendorMaterials, same);
-            EraseFirst(m_familyMaterials, same);
-        });
-}
-
-int CDbControllerInterface::InsertCoreLossFigures(const CCoreLossFigures& given)
-{
-    return WriteRecord(
-        given, {},
-        [](const CCoreLossFigures& figures)
-        {
-            RequireText(figures.GetMaterialName(), kEmptyName);
-            RequireText(figures.GetManufacturer(), kEmptyVendor);
-            CheckLossFigures(figures);
-            return true;
-        },
-        [](CDbSession& s, const CCoreLossFigures& figures)
-        {
-            InsertLossRows(s, figures, figures.GetMaterialName(), figures.GetManufacturer());
-            return 0;
-        },
-        kNothingToKeep);
-}
-
-int CDbControllerInterface::DeleteCoreLossFigures(const CCoreLossFigures& given)
-{
-    return WriteRecord(
-        given, {},
-        [](const CCoreLossFigures& figures)
-        {
-            CheckLossFigures(figures);
-            return true;
-        },
-        [](CDbSession& s, const CCoreLossFigures& figures)
-        {
-            std::int64_t deleted = 0;
-            bool any = false;
-            for (const SCoreLossPoint& point : figures.GetPoints())
-                for (std::size_t j = 0; j < point.losses.size(); ++j)
-                {
-                    any = true;
-                    deleted +=
-                        s.Write("DELETE FROM CoreLossData WHERE MagneticMaterialName = ? AND Frequency = ? "
-                                "AND CoreLoss = ? AND Bvalues = ? AND Manufacturer = ?",
-                                {figures.GetMaterialName(), Num(point.frequency), Num(point.losses[j]),
-                                 Num(point.fluxDensities[j]), figures.GetManufacturer()});
-                }
-            return any && deleted == 0 ? kLossFiguresNotFound : 0;
         },
         kNothingToKeep);
 }

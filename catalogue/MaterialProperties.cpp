@@ -2,7 +2,11 @@
 
 #include "util/TextCompare.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <utility>
 
 namespace toroxa
@@ -18,7 +22,72 @@ constexpr std::array<std::pair<EMaterialKind, std::string_view>, 5> kKindTexts =
     {EMaterialKind::Nanocrystalline, "nanocrystalline"},
 }};
 
+std::string ShortFigure(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+// A stored text as a line shows it: bytes that print as nothing or control by
+// their value, and no more than a line's worth of it.
+std::string ShownText(std::string_view text)
+{
+    constexpr std::size_t kMostShown = 40;
+    std::size_t cut = std::min(text.size(), kMostShown);
+    // Not inside a UTF-8 character.
+    while (cut < text.size() && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    std::string shown;
+    for (const char c : text.substr(0, cut))
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f)
+        {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            shown += escaped;
+        }
+        else
+            shown += c;
+    }
+    return cut < text.size() ? shown + "…" : shown;
+}
+
 } // namespace
+
+std::string RefusedValue(const SEngineeringField& field, std::string_view text, double& value)
+{
+    const std::string range = "a number from " + ShortFigure(field.low) + " to " + ShortFigure(field.high) +
+                              (field.unit.empty() ? "" : " " + std::string(field.unit));
+    const std::string named = "its " + std::string(field.what) + " (" + std::string(field.table) + "." +
+                              std::string(field.column) + ")";
+    if (text.empty())
+        return named + " has no value, where it needs " + range;
+    double read = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, read);
+    const bool number = error == std::errc() && stop == end && std::isfinite(read);
+    if (!number || !field.Holds(read))
+        // A number as the catalogue keeps it (six significant digits), anything else as stored.
+        return named + " is \"" + (number ? ShortFigure(read) : ShownText(text)) + "\", not " + range;
+    value = read;
+    return {};
+}
+
+std::string RefusedKind(std::string_view text, EMaterialKind& kind)
+{
+    const EMaterialKind read = MaterialKindFromText(text);
+    if (read != EMaterialKind::Unknown)
+    {
+        kind = read;
+        return {};
+    }
+    std::string known;
+    for (const auto& [k, name] : kKindTexts)
+        known += (known.empty() ? "" : ", ") + std::string(name);
+    return "its kind (MaterialProperties.Kind) is \"" + ShownText(text) + "\", not one of " + known;
+}
 
 std::string_view MaterialKindText(EMaterialKind kind)
 {

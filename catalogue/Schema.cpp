@@ -272,6 +272,13 @@ void CreateCatalogueSchema(CIDSQLDirect& db)
     transaction.Commit();
 }
 
+std::string TableExistsQuery(SqlDialect dialect)
+{
+    return dialect == SqlDialect::SQLite
+               ? "SELECT name FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"
+               : "SELECT table_name FROM information_schema.tables WHERE lower(table_name) = lower(?)";
+}
+
 void DropCatalogueSchema(CIDSQLDirect& db)
 {
     CSqlTransaction transaction(db);

@@ -71,6 +71,10 @@ std::vector<std::string> SchemaStatements(SqlDialect dialect);
 /// data source refuses.
 void CreateCatalogueSchema(CIDSQLDirect& db);
 
+/// A query with one text marker, the name of a table: it returns a row when
+/// the catalogue holds that table (letter case ignored), none otherwise.
+std::string TableExistsQuery(SqlDialect dialect);
+
 /// Drops the tables where they exist (test fixtures, tools).
 void DropCatalogueSchema(CIDSQLDirect& db);
 

@@ -87,6 +87,7 @@ constexpr std::array<std::string_view, kStatusCount> kStatusTexts = {
     /* 73 */ "ERROR: An entry of the same name exists already in the catalogue, so this one was not stored and the catalogue is as it was. Give the entry another name, or change the stored one instead.",
     /* 74 */ "ERROR: The disk that holds the catalogue is full, so nothing was stored and the catalogue is as it was. Free some space on that disk (for a catalogue on a database server, ask its administrator to), then try again.",
     /* 75 */ "ERROR: The disk that holds the catalogue reported an error while writing (a file size limit, a full or a failing disk), so nothing was stored and the catalogue is as it was. Check the space and the health of that disk, and any size limit on the catalogue's file, then try again.",
+    /* 76 */ "ERROR: The catalogue's database server is running but refused the login, so the operation was not completed and nothing of it was stored. Check the database, the user name and the password in the data source's entry in the ODBC configuration, or ask the server's administrator whether that user may connect to that database (the right to connect, the number of connections allowed).",
 };
 // clang-format on
 

@@ -10,8 +10,8 @@
 namespace toroxa
 {
 
-// Codes 0..74 exist; 0 is success.
-inline constexpr int kStatusCount = 76;
+// Codes 0..76 exist; 0 is success.
+inline constexpr int kStatusCount = 77;
 
 /// Codes of the catalogue's operations and lookups.
 namespace status
@@ -43,7 +43,7 @@ inline constexpr int kNoWireForGauge = 56;
 inline constexpr int kInvalidValue = 57;
 } // namespace status
 
-// Text of a status code. A code outside 0..75 yields kUnknownStatusText.
+// Text of a status code. A code outside 0..76 yields kUnknownStatusText.
 std::string_view StatusText(int code) noexcept;
 
 // Severity prefix of a text ("INFO", "WARNING", "ERROR"), or empty.

@@ -143,17 +143,25 @@ SMaterialModel MaterialModelOf(const CMaterial& material, const std::string& ven
     CMaterialProperties properties;
     const bool found = catalogue != nullptr && !material.GetName().empty() && !vendor.empty() &&
                        catalogue->GetMaterialProperties(vendor, material.GetName(), properties) == 0;
-    return MaterialModel(material, vendor, found ? &properties : nullptr);
+    SMaterialModel model = MaterialModel(material, vendor, found ? &properties : nullptr);
+    // A material whose row was left out comes back as one without data, and why.
+    model.leftOut = std::move(properties.leftOut);
+    return model;
 }
 
 void TellOfMaterialDefaults(const SMaterialModel& material, CDesignOutcome& outcome)
 {
+    for (const std::string& line : material.leftOut)
+    {
+        outcome.Line(ELineKind::Info, line);
+    }
     if (material.hasProperties || material.name.empty())
     {
         return;
     }
     outcome.Line(ELineKind::Info,
-                 "the catalogue holds no engineering data for the material " + material.name +
+                 "the catalogue holds no " + std::string(material.leftOut.empty() ? "" : "usable ") +
+                     "engineering data for the material " + material.name +
                      (material.vendor.empty() ? "" : " of " + material.vendor) +
                      " (its kind, Curie temperature, loss against temperature, permeability under DC "
                      "bias): its loss curves are taken at every core temperature, its permeability as "

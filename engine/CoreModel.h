@@ -48,6 +48,9 @@ struct SMaterialModel
     /// False when the catalogue holds no engineering data for the material
     /// (one a user entered): the defaults above hold and the design says so.
     bool hasProperties = false;
+    /// What the catalogue held of the material that its reader left out as
+    /// unusable, each naming the field and the value (CMaterialProperties::leftOut).
+    std::vector<std::string> leftOut;
 };
 
 /// °C, the Curie temperature taken for a material whose catalogue entry has
@@ -65,8 +68,9 @@ SMaterialModel MaterialModel(const CMaterial& material, const std::string& vendo
 SMaterialModel MaterialModelOf(const CMaterial& material, const std::string& vendor,
                                const ICatalogueLookup* catalogue);
 
-/// For a material without engineering data: the line naming the defaults it
-/// is designed with (an info line); nothing for one that has them.
+/// An info line for each part of the material's engineering data that was
+/// left out as unusable; for a material without engineering data, the line
+/// naming the defaults it is designed with.
 void TellOfMaterialDefaults(const SMaterialModel& material, CDesignOutcome& outcome);
 
 /// Loss curves referring to the material's points (valid while it lives).

@@ -482,7 +482,7 @@ double CoreLoss(const SElectricalDesign& design, const SCoreModel& core, CDesign
 }
 
 double CoreLossAt(double lossAtCurveTemperature, const SElectricalDesign& design, const SCoreModel& core,
-                  double coreTemperatureC)
+                  double coreTemperatureC, CDesignOutcome* outcome)
 {
     if (core.material.temperatureShape.empty() || !(lossAtCurveTemperature > 0.0))
     {
@@ -492,7 +492,20 @@ double CoreLossAt(double lossAtCurveTemperature, const SElectricalDesign& design
     const auto factor = physics::FerriteTemperatureFactor(core.material.temperatureShape, design.frequency,
                                                           std::isfinite(peakB) && peakB > 0.0 ? peakB : 0.0,
                                                           core.material.curveTemperature, coreTemperatureC);
-    return factor ? lossAtCurveTemperature * factor.Value() : lossAtCurveTemperature;
+    if (factor)
+    {
+        return lossAtCurveTemperature * factor.Value();
+    }
+    if (outcome != nullptr)
+    {
+        outcome->Line(ELineKind::Info,
+                      "the core loss of " + core.material.name + " is taken as its curves give it at " +
+                          PlainFigure(core.material.curveTemperature) +
+                          " °C: its loss against temperature gives no factor to the core's " +
+                          PlainFigure(coreTemperatureC) + " °C at " + FrequencyText(design.frequency) +
+                          " and " + FluxText(peakB));
+    }
+    return lossAtCurveTemperature;
 }
 
 SLossResult ComputeLosses(const SElectricalDesign& design, const SCoreModel& core, const SBuildResult& build,
@@ -531,7 +544,7 @@ SLossResult ComputeLosses(const SElectricalDesign& design, const SCoreModel& cor
         result.operatingTemperature = physics::kAmbientTemperatureC + rise;
         outcome.Error(code::kInvalidData);
     }
-    result.coreLoss = CoreLossAt(curveCoreLoss, design, core, result.operatingTemperature);
+    result.coreLoss = CoreLossAt(curveCoreLoss, design, core, result.operatingTemperature, &outcome);
     SCopperState copper = CopperAt(result.operatingTemperature, design, build, portionLayers);
     result.windings = std::move(copper.windings);
     result.copperLoss = copper.total;

@@ -53,10 +53,12 @@ SLossResult ComputeLosses(const SElectricalDesign& design, const SCoreModel& cor
 /// outside them.
 double CoreLoss(const SElectricalDesign& design, const SCoreModel& core, CDesignOutcome& outcome);
 
-/// The core loss at the core's temperature (°C): a ferrite with a compiled-in
-/// loss-versus-temperature shape scales the curves' loss by R(T)/R(T_curve);
-/// any other material keeps the curves' loss.
+/// The core loss at the core's temperature (°C): a ferrite with a
+/// loss-versus-temperature shape from the catalogue scales the curves' loss by
+/// R(T)/R(T_curve); any other material keeps the curves' loss, and so does
+/// one whose shape gives no factor there, with an info line through outcome
+/// when one is given.
 double CoreLossAt(double lossAtCurveTemperature, const SElectricalDesign& design, const SCoreModel& core,
-                  double coreTemperatureC);
+                  double coreTemperatureC, CDesignOutcome* outcome = nullptr);
 
 } // namespace toroxa::engine

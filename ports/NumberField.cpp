@@ -56,7 +56,10 @@ SNumberParse ParseNumber(std::string_view text)
     CZtDoubleEx number;
     if (!number.Parse(trimmed) || !number.HasValue())
         return parse;
-    if (number.HasUnrecognisedSuffix() || number.HasTrailingText() || UnitHoldsNumber(number.Unit()))
+    // A scale suffix alone is the number's ("4.7m"); a unit or any text after
+    // it is refused, so that "29.2mm" is not read as 29.2 milli.
+    if (number.HasUnrecognisedSuffix() || number.HasTrailingText() || UnitHoldsNumber(number.Unit()) ||
+        !number.Unit().empty())
     {
         parse.fault = NumberFault::UnknownText;
         return parse;
@@ -109,6 +112,9 @@ std::string NumberFaultText(NumberFault fault)
         return "The number is too large.";
     case NumberFault::TooSmall:
         return "The number is too close to zero to be held.";
+    case NumberFault::UnknownText:
+        return "Type the value alone, in the field's unit, without a unit or text after it (29.2, not "
+               "29.2mm).";
     case NumberFault::TwoSigns:
         return "A number has one sign at most (-5, not +-5).";
     case NumberFault::NotWhole:

@@ -1,6 +1,7 @@
 #pragma once
 // The one rule for numbers typed into fields, cells and list entries: a
-// number with an optional scale suffix and unit ("50k", "4.7mH", "2meg"),
+// number with an optional scale suffix ("50k", "4.7m", "2meg") and nothing
+// after it (a unit, as in "29.2mm" or "4.7mH", is refused with its reason),
 // read with the form's number type (CZtDoubleEx: locale-independent, '.'
 // decimal point), and printed back in the same form. What a screen takes
 // beyond a number (zero, sign, unit letters) is a named SNumberRule; what no
@@ -88,9 +89,9 @@ enum class NumberFault
     /// A comma: the decimal mark is the point, and a comma is never read
     /// ("1,5", "12,5", "1,500").
     Comma,
-    /// Text after the number that is no scale and unit: a letter that is no
-    /// scale ("5x", "0x10"), digits in the unit ("1k5"), a second word
-    /// ("1 000", "5 V", "50k Hz").
+    /// Text after the number and its scale: a unit ("29.2mm", "27 mm",
+    /// "50kHz"), a letter that is no scale ("5x", "0x10", "12 A/m"), digits
+    /// after the scale ("1k5"), a second word ("1 000", "5 V", "50k Hz").
     UnknownText,
     /// Infinite: "inf", "1e999", "1e308k".
     TooLarge,
@@ -127,9 +128,9 @@ struct SNumberRead
 };
 
 /// What a text is refused for, as a field's message adds it ("use a point as
-/// the decimal mark (12.5, not 12,5)", "is too large"); empty for the faults
-/// whose message the field has itself (no number, zero, sign, unit length,
-/// below a whole number's least value).
+/// the decimal mark (12.5, not 12,5)", "is too large", "type the value alone
+/// ... without a unit"); empty for the faults whose message the field has
+/// itself (no number, zero, sign, below a whole number's least value).
 std::string NumberFaultText(NumberFault fault);
 /// A field's message with the reason after it, a blank between; the message
 /// alone when the reason is empty, the reason alone when the message is.

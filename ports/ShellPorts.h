@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace toroxa
 {
@@ -91,6 +92,13 @@ public:
     /// Applies the design template of the wizard's kind to the template
     /// texts and design 0; unusable values go to the output window.
     virtual void LoadTemplateDefaults() = 0;
+    /// The design templates (their file names) whose insulation material is
+    /// name (letter case ignored); none by default.
+    virtual std::vector<std::string> TemplatesNamingInsulation(const std::string& name) const
+    {
+        (void)name;
+        return {};
+    }
 
     virtual bool IsModified() const = 0;
     virtual void SetModified(bool modified) = 0;

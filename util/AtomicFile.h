@@ -60,9 +60,18 @@ public:
     CPreparedFile(const CPreparedFile&) = delete;
     CPreparedFile& operator=(const CPreparedFile&) = delete;
 
+    /// Which file of the name a commit may replace.
+    enum class Replace
+    {
+        Any,      ///< whatever file the kernel lets this user replace
+        UsersOwn, ///< only a file of this process's user: another user's file (a
+                  ///< root or the owner of a shared sticky folder could replace
+                  ///< it) is left as it is, also one made after the file was prepared
+    };
+
     /// Renames the temporary file over the file; false with a reason (the
     /// file then stays as it was). Only once.
-    bool Commit(std::string& error);
+    bool Commit(std::string& error, Replace rule = Replace::Any);
 
 private:
     friend std::unique_ptr<CPreparedFile> PrepareFileAtomically(const std::filesystem::path&,
@@ -109,7 +118,8 @@ struct SFileAside
 /// leave: the next save of the file removes it once this process no longer
 /// needs it (at the latest when the process has ended). Nothing, with error
 /// empty, when there is no such regular file; nothing with a reason when it
-/// cannot be moved.
+/// cannot be moved, or when it belongs to another user (it is never moved
+/// then, whatever the kernel allows).
 std::optional<SFileAside> MoveAside(const std::filesystem::path& target, std::string& error);
 
 /// True when a save of the file target names (through links as

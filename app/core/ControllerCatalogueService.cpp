@@ -79,6 +79,16 @@ public:
                    "reachable from this computer and that the data source's entry in the ODBC "
                    "configuration (~/.odbc.ini or /etc/odbc.ini) names it, then start Toroxa again; or "
                    "remove the data source so that Toroxa uses its own catalogue.";
+        if (target && target->GetKind() == CConnectionTarget::Kind::DataSourceName &&
+            c.GetConnectionFailure() == kStatusLoginRefused)
+            return "The database server of the data source \"" + target->GetText() +
+                   "\" is running but refused the login: " + problem +
+                   " Check the database, the user name and the password in the data source's entry in the "
+                   "ODBC "
+                   "configuration (~/.odbc.ini or /etc/odbc.ini), or ask the server's administrator whether "
+                   "that "
+                   "user may connect to that database; or remove the data source so that Toroxa uses its own "
+                   "catalogue.";
         if (target && target->GetKind() == CConnectionTarget::Kind::DataSourceName)
             return "The data source \"" + target->GetText() + "\" cannot be reached: " + problem +
                    " Correct its entry in the ODBC configuration (~/.odbc.ini or /etc/odbc.ini), or remove the "
@@ -100,6 +110,10 @@ public:
             return "The " + target->Describe() +
                    " is in use: another program holds it locked. Wait until that program is done or "
                    "close it, then start Toroxa again. The catalogue itself is not damaged: keep it.";
+        if (cause == kStatusLoginRefused && target)
+            return "The database server of the " + target->Describe() +
+                   " refused the login while the catalogue was read. Ask its administrator whether this user "
+                   "may connect to the catalogue's database, then start Toroxa again.";
         if (cause == kStatusServerGone && target)
             return "The database server of the " + target->Describe() +
                    " went away while the catalogue was read. Check that the server is running and reachable "
@@ -138,12 +152,15 @@ public:
         const std::optional<CConnectionTarget> target = Target();
         const std::string where = target ? target->Describe() : std::string("the catalogue");
         SCatalogueCounts counts;
-        if (c.CountRecords(counts) != 0)
-            return "Catalogue loaded from " + where + ".";
-        return "Catalogue loaded from " + where + ": " + std::to_string(counts.vendors) + " vendors, " +
-               std::to_string(counts.cores) + " cores, " + std::to_string(counts.materials) + " materials, " +
-               std::to_string(counts.wires) + " wires, " + std::to_string(counts.insulations) +
-               " insulation materials.";
+        std::string summary = "Catalogue loaded from " + where + ".";
+        if (c.CountRecords(counts) == 0)
+            summary = "Catalogue loaded from " + where + ": " + std::to_string(counts.vendors) +
+                      " vendors, " + std::to_string(counts.cores) + " cores, " +
+                      std::to_string(counts.materials) + " materials, " + std::to_string(counts.wires) +
+                      " wires, " + std::to_string(counts.insulations) + " insulation materials.";
+        for (const std::string& note : c.OpenNotes())
+            summary += " " + note;
+        return summary;
     }
 
 private:

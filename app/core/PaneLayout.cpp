@@ -2,6 +2,7 @@
 
 #include "util/TextHelpers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <optional>
@@ -117,6 +118,17 @@ SPaneLayoutCheck CheckPaneLayout(std::string_view layout, const std::vector<SPan
 std::string PaneLayoutToLoad(std::string_view saved, const std::vector<SPaneLeast>& panes)
 {
     return CheckPaneLayout(saved, panes).usable ? std::string(saved) : std::string();
+}
+
+int SashPositionKeepingCentre(DockSide side, int now, int wanted, int centreExtent, int least)
+{
+    const int room = std::max(0, centreExtent - least);
+    // The bottom and right docks grow towards the centre as their sash
+    // moves to smaller coordinates; the top and left ones as it moves to
+    // larger ones.
+    if (side == DockSide::Bottom || side == DockSide::Right)
+        return std::max(wanted, now - room);
+    return std::min(wanted, now + room);
 }
 
 } // namespace toroxa

@@ -2,7 +2,8 @@
 // The main window's pane layout as saved at its last close (the docking
 // manager's "perspective" text: "layout2|name=...;state=...;...|...|
 // dock_size(d,l,r)=n|"): a layout in which a pane is too small to use is not
-// loaded again; the panes then take their built-in places and sizes.
+// loaded again; the panes then take their built-in places and sizes. And the
+// limit of a dock's sash while it is dragged: the centre window keeps room.
 
 #include <string>
 #include <string_view>
@@ -36,5 +37,23 @@ SPaneLayoutCheck CheckPaneLayout(std::string_view layout, const std::vector<SPan
 /// The saved layout to load at start: the text as saved, or "" (the
 /// built-in layout) when CheckPaneLayout finds it unusable.
 std::string PaneLayoutToLoad(std::string_view saved, const std::vector<SPaneLeast>& panes);
+
+/// The side of the main window a dock lies on.
+enum class DockSide
+{
+    Top,
+    Right,
+    Bottom,
+    Left
+};
+
+/// Where the sash of the dock on side may go when the pointer asks for
+/// wanted (sash positions along the axis across the dock: y for the top and
+/// bottom docks, x for the left and right ones); now is where it lies, and
+/// centreExtent the centre window's height or width there. The sash stops
+/// where the centre would get less than least; a centre that has less
+/// already is not squeezed further, and the sash may always move to give it
+/// more.
+int SashPositionKeepingCentre(DockSide side, int now, int wanted, int centreExtent, int least);
 
 } // namespace toroxa

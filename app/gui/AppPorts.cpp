@@ -2,7 +2,12 @@
 
 #include "app/gui/FerrodynApp.h"
 #include "app/gui/FerrodynDoc.h"
+#include "app/project/DesignTemplates.h"
 #include "catalogue/DbControllerInterface.h"
+#include "model/DesignKinds.h"
+#include "util/TextCompare.h"
+
+#include <algorithm>
 
 #include <wx/intl.h>
 
@@ -123,6 +128,23 @@ void CAppDocumentPort::LoadTemplateDefaults()
 {
     if (CFerrodynDoc* document = Document())
         document->LoadTemplateDefaults();
+}
+
+std::vector<std::string> CAppDocumentPort::TemplatesNamingInsulation(const std::string& name) const
+{
+    std::vector<std::string> named;
+    std::vector<std::filesystem::path> seen;
+    const std::vector<std::filesystem::path> folders = DefaultTemplateFolders();
+    for (int kind = kPowerTransformer; kind <= kDcInductor; ++kind)
+    {
+        const std::filesystem::path file = FindTemplateFile(kind, folders);
+        if (file.empty() || std::find(seen.begin(), seen.end(), file) != seen.end())
+            continue;
+        seen.push_back(file);
+        if (EqualsIgnoringCase(ReadDesignTemplate(file).values.insulationMaterial, name))
+            named.push_back(file.filename().string());
+    }
+    return named;
 }
 
 bool CAppDocumentPort::IsModified() const

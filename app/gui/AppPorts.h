@@ -49,6 +49,7 @@ public:
     SWizardState& GetWizardState() override;
     TemplateProperties& GetTemplateValues() override;
     void LoadTemplateDefaults() override;
+    std::vector<std::string> TemplatesNamingInsulation(const std::string& name) const override;
     bool IsModified() const override;
     void SetModified(bool modified) override;
     bool SaveIfModified() override;

@@ -26,7 +26,9 @@ CChildFrame::CChildFrame(wxDocument* document, wxView* view, wxMDIParentFrame* p
     CFerrodynApp::Get().RegisterFileMenu(m_fileMenu);
     wxSize size = parent->GetClientWindow() ? parent->GetClientWindow()->GetClientSize() : wxSize();
     size.IncTo(wxSize(400, 300));
-    m_host = new wxPanel(this, wxID_ANY, wxDefaultPosition, size, wxTAB_TRAVERSAL, "StepHost");
+    m_host = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, size,
+                                  wxTAB_TRAVERSAL | wxVSCROLL | wxHSCROLL, "StepHost");
+    m_host->SetScrollRate(10, 10);
     m_host->SetSizer(new wxBoxSizer(wxVERTICAL));
 }
 
@@ -63,6 +65,7 @@ bool CChildFrame::ShowStepPage(StepView view, const SShellPorts& ports)
     CHelpSystem::SetContextHelpId(window, static_cast<unsigned>(StepHelpTopic(StepIndexOf(view))));
     m_host->GetSizer()->Add(window, 1, wxEXPAND);
     page->UpdateStep();
+    m_host->FitInside();
     m_host->Layout();
     window->Show();
     return true;

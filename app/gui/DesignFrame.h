@@ -8,6 +8,7 @@
 #include <wx/docmdi.h>
 #include <wx/docview.h>
 #include <wx/panel.h>
+#include <wx/scrolwin.h>
 
 #include <optional>
 
@@ -47,7 +48,10 @@ public:
     wxMenu* GetFileMenu() const { return m_fileMenu; }
 
 private:
-    wxPanel* m_host = nullptr;
+    // The page fills the frame; in a frame smaller than the page needs
+    // (the output window's sash dragged up) it keeps its size and scrolls,
+    // instead of having its controls squeezed below their own sizes.
+    wxScrolledWindow* m_host = nullptr;
     IStepPage* m_page = nullptr;
     std::optional<StepView> m_view;
     wxMenu* m_fileMenu = nullptr;

@@ -82,9 +82,9 @@ void CMultDocManager::OnPrintCommand(wxCommandEvent& event)
     // The page on screen prints, whatever view holds it.
     wxWindow* frame = CFerrodynApp::Get().GetMainFrame();
     if (event.GetId() == wxID_PRINT)
-        PrintActivePage(frame, GetPageSetupDialogData().GetPrintData());
+        PrintActivePage(frame, GetPageSetupDialogData());
     else
-        PreviewActivePage(frame, GetPageSetupDialogData().GetPrintData());
+        PreviewActivePage(frame, GetPageSetupDialogData());
 }
 
 void CMultDocManager::OnUpdateSave(wxUpdateUIEvent& event)

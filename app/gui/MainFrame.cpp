@@ -42,6 +42,9 @@ constexpr int kStatusFieldCount = 4;
 // layout with a pane below them is not loaded.
 const wxSize kOutputLeast(240, 80);
 const wxSize kStepsLeast(160, 120);
+// The centre (the design windows' tabs): room for a tab and the top of its
+// page, whatever a dock's sash is dragged to.
+const wxSize kCentreLeast(240, 120);
 // The output window floated: wide enough for its lines.
 const wxSize kOutputFloating(800, 220);
 
@@ -62,7 +65,8 @@ void SetOutputPaneSizes(wxAuiPaneInfo& pane)
 
 CMainFrame::CMainFrame(wxDocManager* manager, COutputLog& output)
     : wxDocMDIParentFrame(manager, nullptr, wxID_ANY, kApplicationTitle, wxDefaultPosition, wxSize(1024, 720),
-                          wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU, "MainFrame")
+                          wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU, "MainFrame"),
+      m_panes(kCentreLeast)
 {
     SetIcon(wxIcon(toroxa_xpm));
     SetMenuBar(CreateMenuBar(MenuSet::Main, m_fileMenu));
@@ -359,7 +363,7 @@ void CMainFrame::ClearOutputWindow()
 
 bool CMainFrame::IsOutputWindowShown() const
 {
-    return const_cast<wxAuiManager&>(m_panes).GetPane(kOutputPane).IsShown();
+    return const_cast<CPaneManager&>(m_panes).GetPane(kOutputPane).IsShown();
 }
 
 void CMainFrame::ShowOutputWindow(bool show)
@@ -373,7 +377,7 @@ void CMainFrame::ShowOutputWindow(bool show)
 
 bool CMainFrame::IsOutputWindowFloating() const
 {
-    return const_cast<wxAuiManager&>(m_panes).GetPane(kOutputPane).IsFloating();
+    return const_cast<CPaneManager&>(m_panes).GetPane(kOutputPane).IsFloating();
 }
 
 void CMainFrame::DockOutputWindow()
@@ -456,7 +460,7 @@ void CMainFrame::OnWindowPainted(const wxWindow* window)
 
 bool CMainFrame::IsStepsBarShown() const
 {
-    return const_cast<wxAuiManager&>(m_panes).GetPane(kStepsPane).IsShown();
+    return const_cast<CPaneManager&>(m_panes).GetPane(kStepsPane).IsShown();
 }
 
 void CMainFrame::ShowSteps(int n)

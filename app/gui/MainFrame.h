@@ -7,8 +7,8 @@
 // closes.
 
 #include "app/core/OutputLog.h"
+#include "app/gui/PaneManager.h"
 
-#include <wx/aui/framemanager.h>
 #include <wx/docmdi.h>
 
 #include <string>
@@ -97,7 +97,7 @@ private:
     bool IsDrawnWithFrame(const wxWindow* window) const;
     void OnClose(wxCloseEvent& event);
 
-    wxAuiManager m_panes;
+    CPaneManager m_panes;
     CDockingListCtrlWnd* m_output = nullptr;
     CFDShortCutBar* m_stepsBar = nullptr;
     wxMenu* m_fileMenu = nullptr;

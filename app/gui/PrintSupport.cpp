@@ -4,6 +4,7 @@
 #include "app/gui/FerrodynApp.h"
 #include "ports/wx/PageHooks.h"
 #include "ports/wx/Placement.h"
+#include "results/views/ResultsGridPrintout.h"
 
 #include <wx/cmndata.h>
 #include <wx/print.h>
@@ -29,27 +30,29 @@ bool CanPrintActivePage(wxWindow* mainFrame)
     return PrintablePage(mainFrame) != nullptr;
 }
 
-void PrintActivePage(wxWindow* mainFrame, wxPrintData& data)
+void PrintActivePage(wxWindow* mainFrame, wxPageSetupDialogData& setup)
 {
     IPrintablePage* page = PrintablePage(mainFrame);
     if (!page)
         return;
+    SetPrintPageSetup(setup);
     std::unique_ptr<wxPrintout> printout(page->MakePrintout());
     if (!printout)
         return;
-    wxPrintDialogData dialogData(data);
+    wxPrintDialogData dialogData(setup.GetPrintData());
     wxPrinter printer(&dialogData);
     if (printer.Print(mainFrame, printout.get(), true))
-        data = printer.GetPrintDialogData().GetPrintData();
+        setup.SetPrintData(printer.GetPrintDialogData().GetPrintData());
     else if (wxPrinter::GetLastError() == wxPRINTER_ERROR)
         CFerrodynApp::Get().OutputMessage(2, _("The page could not be printed.").utf8_string());
 }
 
-wxPreviewFrame* PreviewActivePage(wxWindow* mainFrame, const wxPrintData& data)
+wxPreviewFrame* PreviewActivePage(wxWindow* mainFrame, const wxPageSetupDialogData& setup)
 {
     IPrintablePage* page = PrintablePage(mainFrame);
     if (!page)
         return nullptr;
+    SetPrintPageSetup(setup);
     // One printout for the screen and one for printing from the preview.
     wxPrintout* shown = page->MakePrintout();
     wxPrintout* printed = page->MakePrintout();
@@ -58,7 +61,7 @@ wxPreviewFrame* PreviewActivePage(wxWindow* mainFrame, const wxPrintData& data)
         delete printed;
         return nullptr;
     }
-    wxPrintDialogData dialogData(data);
+    wxPrintDialogData dialogData(setup.GetPrintData());
     auto* preview = new wxPrintPreview(shown, printed, &dialogData);
     if (!preview->IsOk())
     {

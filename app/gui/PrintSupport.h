@@ -5,8 +5,8 @@
 // hidden or moved, and a preview that cannot start leaves everything as it
 // was.
 
+class wxPageSetupDialogData;
 class wxPreviewFrame;
-class wxPrintData;
 class wxWindow;
 
 namespace toroxa
@@ -15,12 +15,14 @@ namespace toroxa
 /// True when the active page of mainFrame can print now.
 bool CanPrintActivePage(wxWindow* mainFrame);
 
-/// Prints the active page through the print dialog; the settings the user
-/// chose are kept in data. Does nothing when the page cannot print.
-void PrintActivePage(wxWindow* mainFrame, wxPrintData& data);
+/// Prints the active page through the print dialog, inside the page setup's
+/// margins (10 mm where it gives none); the settings the user chose are
+/// kept in setup. Does nothing when the page cannot print.
+void PrintActivePage(wxWindow* mainFrame, wxPageSetupDialogData& setup);
 
-/// Opens the print preview of the active page; null (and an output line)
-/// when it cannot be shown. The frame deletes itself when closed.
-wxPreviewFrame* PreviewActivePage(wxWindow* mainFrame, const wxPrintData& data);
+/// Opens the print preview of the active page, laid out as PrintActivePage
+/// prints it; null (and an output line) when it cannot be shown. The frame
+/// deletes itself when closed.
+wxPreviewFrame* PreviewActivePage(wxWindow* mainFrame, const wxPageSetupDialogData& setup);
 
 } // namespace toroxa

@@ -3,11 +3,13 @@
 #include "catalogue/DoubleEx.h"
 #include "framework/InstallLayout.h"
 #include "model/TransformerComponent.h"
+#include "ports/NumberField.h"
 #include "util/ProfilePathList.h"
 #include "util/TextHelpers.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace toroxa
 {
@@ -25,21 +27,57 @@ std::string ReadKey(const std::filesystem::path& file, const char* key)
     return buffer.data();
 }
 
-// Applies an engineering number (scale suffixes allowed) through set.
-template <class Setter>
-void ApplyNumber(const char* key, const std::string& text, std::vector<std::string>& errors, Setter set)
+// A template's engineering number (scale suffixes allowed); none when the
+// text is empty or no number.
+std::optional<double> TemplateNumber(const std::string& text)
 {
-    if (text.empty())
-        return;
     doubleEx number;
     number.SetPrecision(5);
-    if (!number.Parse(text))
-    {
-        errors.push_back("Template value " + std::string(key) + "=" + text +
-                         " is not a number; the design keeps its value.");
-        return;
-    }
-    set(number.GetValue());
+    if (text.empty() || !number.Parse(text))
+        return std::nullopt;
+    return number.GetValue();
+}
+
+LAYOUTTYPE LayoutOfText(const std::string& text)
+{
+    return text == "HORIZONTAL_SPLIT" ? HORIZONTAL_SPLIT
+           : text == "VERTICAL_SPLIT" ? VERTICAL_SPLIT
+                                      : NO_SPLIT;
+}
+
+std::string LayoutName(LAYOUTTYPE layout)
+{
+    return layout == HORIZONTAL_SPLIT ? "horizontal split"
+           : layout == VERTICAL_SPLIT ? "vertical split"
+                                      : "no split";
+}
+
+// One of the four number keys a template sets in a design.
+struct STemplateNumberKey
+{
+    const char* key;
+    const char* name;
+    const std::string TemplateProperties::*text;
+    double (*get)(const CMagComponent&);
+    void (*set)(CMagComponent&, double);
+};
+
+const STemplateNumberKey kNumberKeys[] = {
+    {"KADJ", "Kadj", &TemplateProperties::kadj, [](const CMagComponent& c) { return c.GetKadj(); },
+     [](CMagComponent& c, double x) { c.SetKadj(x); }},
+    {"FOIL_WIDTH", "foil width", &TemplateProperties::foilWidth,
+     [](const CMagComponent& c) { return c.GetWidth(); }, [](CMagComponent& c, double x) { c.SetWidth(x); }},
+    {"BOBIN_THICK", "bobbin thickness", &TemplateProperties::bobbinThick,
+     [](const CMagComponent& c) { return c.BobbinThickness; },
+     [](CMagComponent& c, double x) { c.BobbinThickness = x; }},
+    {"STRAND_FACTOR", "strand factor", &TemplateProperties::strandFactor,
+     [](const CMagComponent& c) { return c.GetStrandFactor(); },
+     [](CMagComponent& c, double x) { c.SetStrandFactor(x); }},
+};
+
+std::string StandardName(STANDARD standard)
+{
+    return standard == SWG ? "SWG" : "AWG";
 }
 
 } // namespace
@@ -127,19 +165,48 @@ std::vector<std::string> ApplyDesignTemplate(const SDesignTemplate& designTempla
         return errors;
     if (!v.wireType.empty())
         slot0->SetWireStandard(v.wireType == "SWG" ? SWG : AWG);
-    ApplyNumber("KADJ", v.kadj, errors, [slot0](double x) { slot0->SetKadj(x); });
-    ApplyNumber("FOIL_WIDTH", v.foilWidth, errors, [slot0](double x) { slot0->SetWidth(x); });
-    ApplyNumber("BOBIN_THICK", v.bobbinThick, errors, [slot0](double x) { slot0->BobbinThickness = x; });
-    ApplyNumber("STRAND_FACTOR", v.strandFactor, errors, [slot0](double x) { slot0->SetStrandFactor(x); });
-    if (CTransformerComponent* transformer = AsTransformer(slot0); transformer && !v.windingLayout.empty())
+    for (const STemplateNumberKey& key : kNumberKeys)
     {
-        transformer->WindingLayoutType = v.windingLayout == "HORIZONTAL_SPLIT" ? HORIZONTAL_SPLIT
-                                         : v.windingLayout == "VERTICAL_SPLIT" ? VERTICAL_SPLIT
-                                                                               : NO_SPLIT;
+        const std::string& text = v.*key.text;
+        if (const std::optional<double> number = TemplateNumber(text))
+            key.set(*slot0, *number);
+        else if (!text.empty())
+            errors.push_back("Template value " + std::string(key.key) + "=" + text +
+                             " is not a number; the design keeps its value.");
     }
+    if (CTransformerComponent* transformer = AsTransformer(slot0); transformer && !v.windingLayout.empty())
+        transformer->WindingLayoutType = LayoutOfText(v.windingLayout);
     if (!v.parallelCores.empty())
         slot0->NoParallelCores = ParallelCoresFromText(v.parallelCores);
     return errors;
+}
+
+std::vector<std::string> TemplateDifferences(const TemplateProperties& v, const CMagComponent& design)
+{
+    std::vector<std::string> differences;
+    const auto differ =
+        [&](const std::string& name, const std::string& fromTemplate, const std::string& saved)
+    {
+        if (fromTemplate != saved)
+            differences.push_back(name + " " + fromTemplate + ", not " + saved);
+    };
+    if (!v.wireType.empty())
+        differ("wire standard", StandardName(v.wireType == "SWG" ? SWG : AWG),
+               StandardName(design.GetWireStandard()));
+    if (const CTransformerComponent* transformer = AsTransformer(&design);
+        transformer && !v.windingLayout.empty())
+        differ("winding layout", LayoutName(LayoutOfText(v.windingLayout)),
+               LayoutName(transformer->WindingLayoutType));
+    for (const STemplateNumberKey& key : kNumberKeys)
+    {
+        const std::optional<double> number = TemplateNumber(v.*key.text);
+        if (number && !NearlyEqual(*number, key.get(design)))
+            differ(key.name, GeneralText(*number), GeneralText(key.get(design)));
+    }
+    if (!v.parallelCores.empty())
+        differ("parallel cores", std::to_string(ParallelCoresFromText(v.parallelCores)),
+               std::to_string(design.NoParallelCores));
+    return differences;
 }
 
 } // namespace toroxa

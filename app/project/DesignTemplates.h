@@ -6,10 +6,11 @@
 // PARALEL_CORES).
 //
 // Applying a template stores its texts in the document and sets seven
-// values of design 0's component: wire standard, Kadj, width, bobbin
+// values of a new design's component: wire standard, Kadj, width, bobbin
 // thickness, strand factor, winding layout and parallel cores. A missing
 // file, section or key, or an empty value, leaves the component's value as
-// it is; a number that does not parse is reported and leaves it too.
+// it is; a number that does not parse is reported and leaves it too. A
+// design read from a project file keeps its own seven values.
 
 #include "model/MagComponent.h"
 #include "ports/TemplateValues.h"
@@ -50,6 +51,11 @@ SDesignTemplate ReadDesignTemplate(const std::filesystem::path& file);
 /// line per value that could not be used.
 std::vector<std::string> ApplyDesignTemplate(const SDesignTemplate& designTemplate, TemplateProperties& texts,
                                              CMagComponent* slot0);
+
+/// Where the template's seven design values differ from a design's, one
+/// entry each: "wire standard AWG, not SWG", "Kadj 1, not 0.9". Values the
+/// template leaves empty or that are no number are not compared.
+std::vector<std::string> TemplateDifferences(const TemplateProperties& values, const CMagComponent& design);
 
 /// The PARALEL_CORES rule: the value's leading decimal integer, at least 1.
 int ParallelCoresFromText(const std::string& text);

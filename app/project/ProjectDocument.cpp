@@ -185,11 +185,15 @@ SModelWriteResult CProjectDocument::WriteSubcircuitFile(int slot)
     return CSubcircuitWriter(*folder, m_clock).WriteSubcircuit(first->GetKind(), *component);
 }
 
+std::vector<std::filesystem::path> CProjectDocument::TemplateFolders() const
+{
+    return m_templateFolders.empty() ? DefaultTemplateFolders() : m_templateFolders;
+}
+
 std::vector<std::string> CProjectDocument::LoadTemplateDefaults()
 {
-    const std::vector<std::filesystem::path> folders =
-        m_templateFolders.empty() ? DefaultTemplateFolders() : m_templateFolders;
-    const SDesignTemplate designTemplate = ReadDesignTemplate(FindTemplateFile(m_wizard.designKind, folders));
+    const SDesignTemplate designTemplate =
+        ReadDesignTemplate(FindTemplateFile(m_wizard.designKind, TemplateFolders()));
     return ApplyDesignTemplate(designTemplate, m_templateValues, GetComponent(0));
 }
 
@@ -340,10 +344,24 @@ SProjectOutcome CProjectDocument::OnOpenDocument(const std::filesystem::path& pa
     SetPathName(path);
 
     outcome.errorLines = WriteSubcircuitFiles();
-    // Before the template touches design 0: the library is the file's.
     RebuildCutShortLibrary(outcome);
-    for (std::string& line : LoadTemplateDefaults())
-        outcome.errorLines.push_back(std::move(line));
+    // The template of the kind gives the values of new designs; the designs
+    // read stay as saved.
+    const SDesignTemplate designTemplate =
+        ReadDesignTemplate(FindTemplateFile(m_wizard.designKind, TemplateFolders()));
+    m_templateValues = designTemplate.values;
+    if (const CMagComponent* design = GetComponent(0))
+    {
+        const std::vector<std::string> differences = TemplateDifferences(m_templateValues, *design);
+        std::string line;
+        for (const std::string& difference : differences)
+            line += (line.empty() ? "" : "; ") + difference;
+        if (!line.empty())
+            outcome.noteLines.push_back("The designs keep the values they were saved with; the " +
+                                        std::string(DesignKindName(m_wizard.designKind)) +
+                                        " template, which new designs take, differs from " +
+                                        design->GetName() + " in " + line + ".");
+    }
     return outcome;
 }
 

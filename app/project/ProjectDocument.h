@@ -159,13 +159,17 @@ public:
         m_templateFolders = std::move(folders);
     }
     /// Reads the template of the wizard's kind into the template texts and
-    /// slot 0's component; returns lines for values that could not be used.
+    /// slot 0's component (a new design); returns lines for values that
+    /// could not be used.
     std::vector<std::string> LoadTemplateDefaults();
 
     // --- files ----------------------------------------------------------------
     /// Reads a project file. Nothing of the document changes unless it
     /// succeeds; then the designs, default design and wizard state are the
-    /// file's, the models are written and the template is applied again.
+    /// file's, the models are written and the template of the kind gives
+    /// the template texts (the values of new designs); the designs keep
+    /// their saved values, and a note line names where the template's
+    /// differ from the first design's.
     /// A project before the results step needs catalogueConnected. When a
     /// save of the project was cut short (see DoSave), its library is built
     /// again from the designs as read, and a note says so. A file of a later
@@ -214,6 +218,7 @@ public:
     bool LibraryQuestionDue(const std::filesystem::path& projectPath) const;
 
 private:
+    std::vector<std::filesystem::path> TemplateFolders() const;
     CModelFolder* ModelFolder(std::string& error);
     /// The bytes of the project file; WriteFailed when they cannot be made.
     SProjectOutcome ProjectFileBytes(std::string& bytes) const;

@@ -111,12 +111,23 @@ SProjectOutcome CProjectDocument::WriteProjectAndLibrary(const std::filesystem::
                                        "project's model library; it was left as it was";
 
     // The library of the designs as they are saved; its failure does not
-    // stop the project from being saved.
-    const std::filesystem::path saved = m_path;
-    m_path = path;
+    // stop the project from being saved. Another user's file is never
+    // replaced, even where the kernel would let this user (root, or the
+    // owner of the shared sticky folder): the library is not written then.
+    SProjectOutcome library;
     std::string text;
-    SProjectOutcome library = ModelLibraryText(text);
-    m_path = saved;
+    if (othersFile)
+    {
+        library.status = ProjectStatus::WriteFailed;
+        library.detail = othersFileLine + "; the model library was not written.";
+    }
+    else
+    {
+        const std::filesystem::path saved = m_path;
+        m_path = path;
+        library = ModelLibraryText(text);
+        m_path = saved;
+    }
     std::string error;
     std::unique_ptr<CPreparedFile> newLibrary;
     if (library.Ok())
@@ -140,15 +151,13 @@ SProjectOutcome CProjectDocument::WriteProjectAndLibrary(const std::filesystem::
     // short, so that a kill before the project's rename leaves a trace the
     // next open rebuilds the library from.
     std::optional<SFileAside> oldLibrary;
-    if (!newLibrary)
+    if (!newLibrary && !othersFile)
     {
         oldLibrary = MoveAside(libraryPath, error);
         if (!oldLibrary && !error.empty())
         {
             outcome.status = ProjectStatus::WriteFailed;
-            outcome.detail = othersFile
-                                 ? othersFileLine + " and the project was not saved beside it: " + error
-                                 : "The old model library could not be replaced: " + error;
+            outcome.detail = "The old model library could not be replaced: " + error;
             return outcome;
         }
     }
@@ -165,16 +174,17 @@ SProjectOutcome CProjectDocument::WriteProjectAndLibrary(const std::filesystem::
     // library lies beside the project at every moment. A kill between the
     // two renames leaves the new library's temporary file too: the next
     // open sees the save was cut short and builds the library again.
-    if (newLibrary && !newLibrary->Commit(error))
+    if (newLibrary && !newLibrary->Commit(error, CPreparedFile::Replace::UsersOwn))
     {
         library.status = ProjectStatus::WriteFailed;
         library.detail = "The model library was not written: " + error;
-        oldLibrary = MoveAside(libraryPath, error);
-        if (!oldLibrary && !error.empty())
-            library.errorLines.push_back(othersFile ? othersFileLine + ": " + error
-                                                    : "The model library beside the project is still the "
-                                                      "one of its previous save: " +
-                                                          error);
+        const std::optional<SFileFacts> now = LookUpFile(libraryPath, lookUpError);
+        if (now && now->exists && !now->usersOwn)
+            library.errorLines.push_back(othersFileLine + "."); // made meanwhile
+        else if (oldLibrary = MoveAside(libraryPath, error); !oldLibrary && !error.empty())
+            library.errorLines.push_back("The model library beside the project is still the one of its "
+                                         "previous save: " +
+                                         error);
     }
     if (oldLibrary)
         Discard(*oldLibrary);

@@ -1,5 +1,6 @@
 #include "catalogue/import/DataTable.h"
 
+#include "catalogue/DbControllerInterface.h"
 #include "catalogue/DoubleEx.h"
 #include "catalogue/StorableText.h"
 
@@ -268,15 +269,21 @@ void DataTable::RefuseRepeatedKeys(std::initializer_list<std::string_view> key, 
     std::vector<std::size_t> columns;
     for (std::string_view name : key)
         columns.push_back(Column(name));
-    std::map<std::vector<std::string>, std::size_t> first; // key cells -> line
+    // A number column is compared by the value the catalogue stores (so
+    // "1.5e5" and "150000" are one key, as they are to the database's
+    // unique key), a text column by its text.
+    using KeyCell = std::pair<std::string, double>;
+    std::map<std::vector<KeyCell>, std::size_t> first; // key -> line
     std::vector<TableRow> kept;
     for (TableRow& row : m_rows)
     {
-        std::vector<std::string> cells;
+        std::vector<KeyCell> cells;
         std::string shown;
         for (std::size_t column : columns)
         {
-            cells.push_back(row.cells[column]);
+            const std::optional<double>& number = row.numbers[column];
+            cells.push_back(number ? KeyCell{{}, CatalogueNumber(*number) + 0.0}
+                                   : KeyCell{row.cells[column], 0.0});
             shown += (shown.empty() ? "" : " ") + row.cells[column];
         }
         const auto [it, added] = first.emplace(std::move(cells), row.line);

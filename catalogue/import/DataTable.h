@@ -102,8 +102,9 @@ public:
     void Refuse(const TableRow& row, const std::string& reason, ImportLog& log);
 
     /// Refuses, and takes out of Rows(), every row whose cells in the key
-    /// columns equal an earlier row's; the log line names both lines, as
-    /// the catalogue would refuse the second entry of that key.
+    /// columns equal an earlier row's (number columns by the value the
+    /// catalogue stores: "1.5e5" is "150000"); the log line names both
+    /// lines, as the catalogue would refuse the second entry of that key.
     void RefuseRepeatedKeys(std::initializer_list<std::string_view> key, const std::string& what,
                             ImportLog& log);
 

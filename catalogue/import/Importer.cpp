@@ -211,6 +211,18 @@ private:
             figures.push_back({{"remanence", 0, 5, "T"}, point.value});
         for (const TemperaturePoint& point : source.coerciveForce)
             figures.push_back({{"coercive force", 0, 1e6, "A/m"}, point.value});
+        // The engineering data: the ranges the catalogue's reader checks too.
+        const auto engineering = [&](const SEngineeringField& field, double value) {
+            figures.push_back({{field.what.data(), field.low, field.high, field.unit.data()}, value});
+        };
+        if (source.curieTemperature)
+            engineering(kCurieTemperatureField, *source.curieTemperature);
+        if (source.powder && source.rollOff)
+        {
+            engineering(kRollOffAField, source.rollOff->a);
+            engineering(kRollOffBField, source.rollOff->b);
+            engineering(kRollOffCField, source.rollOff->c);
+        }
         for (const auto& [range, value] : figures)
         {
             if (value >= range.min && value <= range.max)

@@ -23,11 +23,14 @@ bool AddTemperatureShapes(const std::filesystem::path& dataFolder, ImportResult&
 
 bool AddTemperatureShapes(std::istream& in, const std::string& fileName, ImportResult& result)
 {
+    // The catalogue's reader checks its rows against the same ranges.
+    const auto number = [](std::string_view column, const SEngineeringField& field, std::string_view unit)
+    { return ColumnSpec::Number(column, field.low, field.high, unit); };
     DataTable table(fileName, {ColumnSpec::Name("maker"), ColumnSpec::Name("material"),
-                               ColumnSpec::Number("from_hz", 0, 1e9, "Hz"),
-                               ColumnSpec::Number("flux_density_t", 0, 2, "T"),
-                               ColumnSpec::Number("loss_minimum_c", -200, 400, "degC"),
-                               ColumnSpec::Number("ratio_25_100", 0.05, 20), ColumnSpec::Text("source")});
+                               number("from_hz", kShapeFrequencyField, "Hz"),
+                               number("flux_density_t", kShapeFluxDensityField, "T"),
+                               number("loss_minimum_c", kShapeLossMinimumField, "degC"),
+                               number("ratio_25_100", kShapeRatioField, {}), ColumnSpec::Text("source")});
     table.Read(in, result.log);
     table.RefuseRepeatedKeys({"maker", "material", "from_hz", "flux_density_t"}, "temperature shape of",
                              result.log);

@@ -1,7 +1,9 @@
 #include "catalogue/odbc/DbException.h"
 
+#include "catalogue/odbc/StatusCode.h"
 #include "util/TextCompare.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 #include <utility>
@@ -106,6 +108,44 @@ bool MeansDiskFull(const SqlDiagnostic& diagnostic)
 bool MeansDiskError(const SqlDiagnostic& diagnostic)
 {
     return StateOrDriverWords(diagnostic, "58030", "disk I/O error");
+}
+
+bool MeansConnectionLost(const std::string& state)
+{
+    return state.starts_with("08") || state == "57P01" || state == "57P02" || state == "57P03";
+}
+
+bool MeansLoginRefused(const SqlDiagnostic& diagnostic)
+{
+    const std::string& state = diagnostic.state;
+    if (state == "28000" || state == "28P01" || state == "42501" || state == "53300" || state == "08004" ||
+        state == "3D000")
+        return true;
+    if (state != "08001")
+        return false;
+    // The server's refusals as psqlODBC passes them on (libpq's words).
+    for (const char* words :
+         {"password authentication failed", "authentication failed for user", "no pg_hba.conf entry",
+          "pg_hba.conf rejects connection", "is not permitted to log in", "permission denied for database",
+          "too many connections for", "sorry, too many clients already",
+          "remaining connection slots are reserved", "no password supplied"})
+        if (diagnostic.message.find(words) != std::string::npos)
+            return true;
+    // A role or a database the server does not know.
+    const std::string& text = diagnostic.message;
+    return (text.find("FATAL:  role \"") != std::string::npos ||
+            text.find("FATAL:  database \"") != std::string::npos) &&
+           text.find("\" does not exist") != std::string::npos;
+}
+
+int ConnectFailureStatus(const std::vector<SqlDiagnostic>& diagnostics)
+{
+    if (std::any_of(diagnostics.begin(), diagnostics.end(), MeansLoginRefused))
+        return kStatusLoginRefused;
+    if (std::any_of(diagnostics.begin(), diagnostics.end(),
+                    [](const SqlDiagnostic& d) { return MeansConnectionLost(d.state); }))
+        return kStatusServerGone;
+    return kStatusConnectFailed;
 }
 
 std::string CDbException::SqlState() const

@@ -33,16 +33,35 @@ bool MeansDiskFull(const SqlDiagnostic& diagnostic);
 /// gives it (a file that may not grow, a failing disk).
 bool MeansDiskError(const SqlDiagnostic& diagnostic);
 
+/// SQLSTATEs that mean the connection is gone or the server cannot be
+/// reached: class 08 of the standard and PostgreSQL's administrator, crash
+/// and start-up or shut-down refusals (57P01, 57P02, 57P03). One list for
+/// statements and for connects.
+bool MeansConnectionLost(const std::string& state);
+
+/// A login the server answered and refused: SQLSTATE 28000 or 28P01 (the
+/// user or the password), 42501 (the right to connect taken away), 53300
+/// (too many connections), 3D000 (no database of that name), 08004 (the
+/// server rejected the connection); or,
+/// from a driver that reports every failed connect as 08001 (psqlODBC), the
+/// server's own words for one of those.
+bool MeansLoginRefused(const SqlDiagnostic& diagnostic);
+
+/// The status of a failed connect: kStatusLoginRefused (76) for a refused
+/// login, kStatusServerGone (71) for a server that cannot be reached,
+/// else kStatusConnectFailed (53).
+int ConnectFailureStatus(const std::vector<SqlDiagnostic>& diagnostics);
+
 /// A failed database call. The status code is one of the status table's
 /// codes: kStatusConnectFailed (53) when no connection could be made,
+/// kStatusLoginRefused (76) when the server refused the login,
 /// kStatusQueryFailed (9) for a query, kStatusWriteFailed (58) for a write,
 /// kStatusServerGone (71) when the server does not answer or the connection
 /// was lost, kStatusCatalogueBusy (70) when another program holds the
 /// database locked, kStatusNameTaken (73) for a write that would store a
 /// second entry of a unique key, kStatusDiskFull (74) when the database has
-/// no room left, kStatusDiskError (75) when its disk failed a write, kStatusUnexpected (4) for a call the wrapper could not
-/// make sense of. Other layers may throw
-/// it with their own codes and no diagnostics.
+/// no room left, kStatusDiskError (75) when its disk failed a write, kStatusUnexpected (4) for a call the
+/// wrapper could not make sense of. Other layers may throw it with their own codes and no diagnostics.
 ///
 /// The text never holds a connection string or a password.
 class CDbException : public std::runtime_error

@@ -36,13 +36,6 @@ constexpr SQLULEN kLoginTimeoutSeconds = 5;
 std::mutex g_handlerMutex;
 SqlErrorHandler g_errorHandler;
 
-// SQLSTATEs that mean the connection is gone: class 08 of the standard and
-// PostgreSQL's administrator or crash shut-downs.
-bool MeansConnectionLost(const std::string& state)
-{
-    return state.starts_with("08") || state == "57P01" || state == "57P02" || state == "57P03";
-}
-
 // The database is held by another program: SQLite's busy and locked
 // results (the driver's native errors 5 and 6, or its words), PostgreSQL's
 // lock time-out, dead-lock and serialisation failures.
@@ -178,12 +171,10 @@ void CIDSQLDirect::ConnectWith(const std::function<short(void* connection)>& con
         std::vector<SqlDiagnostic> diagnostics = m_diagnostics;
         Disconnect();
         m_diagnostics = diagnostics;
-        // A server that does not answer is not a broken installation.
-        const bool unreachable =
-            std::any_of(diagnostics.begin(), diagnostics.end(),
-                        [](const SqlDiagnostic& d) { return d.state == "08001" || d.state == "08006"; });
-        throw CDbException(unreachable ? kStatusServerGone : kStatusConnectFailed,
-                           "cannot connect to the " + description, std::move(diagnostics));
+        // A server that does not answer, or one that refuses the login, is
+        // not a broken installation.
+        const int status = ConnectFailureStatus(diagnostics);
+        throw CDbException(status, "cannot connect to the " + description, std::move(diagnostics));
     };
 
     SQLHANDLE env = SQL_NULL_HANDLE;

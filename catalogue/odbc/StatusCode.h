@@ -19,7 +19,8 @@ enum StatusCode : int
     kStatusKeyRace = 72,         ///< another program stored the same entry at the same moment
     kStatusNameTaken = 73,       ///< an entry of the same name (unique key) is stored already
     kStatusDiskFull = 74,        ///< the disk (or the server's) that holds the catalogue is full
-    kStatusDiskError = 75,       ///< the disk that holds the catalogue failed a write (I/O error, file size limit)
+    kStatusDiskError = 75, ///< the disk that holds the catalogue failed a write (I/O error, file size limit)
+    kStatusLoginRefused = 76, ///< the database server answered but refused this user's login
 };
 
 } // namespace toroxa

@@ -255,7 +255,7 @@ TEST_P(ControllerLoad, ConnectionLostMidLoadIsAStatus)
     m_controller.SetTestHook(
         [&, connections](CatalogueEvent event, CIDSQLDirect& db, std::string_view)
         {
-            if (event != CatalogueEvent::Connected || ++*connections != 3)
+            if (event != CatalogueEvent::Connected || ++*connections != 4)
                 return;
             if (IsSQLite())
             {
@@ -265,7 +265,8 @@ TEST_P(ControllerLoad, ConnectionLostMidLoadIsAStatus)
             }
             EndServerSession(m_db, db);
         });
-    // The third connection is the core loader's. A SQLite connection still
+    // The fourth connection is the core loader's (after the clean-up of
+    // engineering data that name no material, the vendors' and the wires'). A SQLite connection still
     // reads the file it holds open, so the next loader (bobbins) is the one
     // that cannot connect; PostgreSQL loses the core loader's connection.
     const int thrown = ThrownStatus([&] { m_controller.LoadDatabase(); });

@@ -190,6 +190,79 @@ TEST_P(ControllerLookup, MaterialWithItsLossFigures)
     EXPECT_EQ(lookup.GetMaterial("", "F", ghost), 10);
 }
 
+// Engineering data rows as a hand-edited file or a shared catalogue may hold
+// them, outside the ranges the importer keeps: the row is left out and the
+// material says which field held what. The fixture's F is a ferrite without
+// Curie temperature with one shape row (minimum 45.7746 °C, ratio 0.64375).
+TEST_P(ControllerLookup, EngineeringDataOutsideTheirRangesAreLeftOutAndNamed)
+{
+    struct SCase
+    {
+        std::string spoil;
+        int status;              ///< 29: the material as one without data
+        std::size_t shapeRows;   ///< rows of F's shape kept
+        std::string leftOut;     ///< in its one leftOut sentence ("" none)
+        bool sqliteOnly = false; ///< a text in a number column
+    };
+    const std::vector<SCase> cases = {
+        {"UPDATE LossTemperatureShape SET Ratio25To100 = 0", 0, 0,
+         "ratio of the loss at 25 °C to that at 100 °C (LossTemperatureShape.Ratio25To100) is \"0\""},
+        {"UPDATE LossTemperatureShape SET Ratio25To100 = -0.64375", 0, 0, "Ratio25To100) is \"-0.64375\""},
+        {"UPDATE LossTemperatureShape SET LossMinimum = NULL", 0, 0,
+         "(LossTemperatureShape.LossMinimum) has no value, where it needs a number from -200 to 400 °C"},
+        {"UPDATE LossTemperatureShape SET Ratio25To100 = 'abc'", 0, 0,
+         "Ratio25To100) is \"abc\", not a number from 0.05 to 20", true},
+        {"DROP TABLE LossTemperatureShape", 0, 0,
+         "the catalogue has no table LossTemperatureShape: the loss curves of the material F of Magnetics "
+         "are "
+         "taken at every core temperature"},
+        {"UPDATE MaterialProperties SET CurieTemperature = 'hot'", 29, 0,
+         "the engineering data of the material F of Magnetics are left out: its Curie temperature "
+         "(MaterialProperties.CurieTemperature) is \"hot\", not a number from 50 to 1200 °C",
+         true},
+        {"UPDATE MaterialProperties SET CurieTemperature = -30", 29, 0, "CurieTemperature) is \"-30\""},
+        {"UPDATE MaterialProperties SET RollOffA = 0, RollOffB = 0, RollOffC = 1.5", 29, 0,
+         "roll-off coefficient a (MaterialProperties.RollOffA) is \"0\""},
+        {"UPDATE MaterialProperties SET RollOffB = 1e-9", 29, 0,
+         "(MaterialProperties.RollOffA) has no value"},
+        {"UPDATE MaterialProperties SET Kind = 'potato'", 29, 0, "(MaterialProperties.Kind) is \"potato\""},
+        // In range: read as stored.
+        {"UPDATE MaterialProperties SET CurieTemperature = 215, RollOffA = 0.01, RollOffB = 1e-9, RollOffC = "
+         "1.7",
+         0, 1, ""},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.spoil);
+        if (c.sqliteOnly && !IsSQLite())
+            continue;
+        DropCatalogueSchema(m_db);
+        CreateCatalogueSchema(m_db);
+        BuildFixtureCatalogue(m_db);
+        Exec(c.spoil);
+        m_controller.ForgetLookupAnswers();
+        const CDbCatalogueLookup lookup(m_controller);
+        CMaterialProperties f;
+        EXPECT_EQ(lookup.GetMaterialProperties("Magnetics", "F", f), c.status);
+        EXPECT_EQ(f.temperatureShape.size(), c.shapeRows);
+        if (c.leftOut.empty())
+        {
+            EXPECT_TRUE(f.leftOut.empty());
+            EXPECT_EQ(f.curieTemperature, 215.0);
+            ASSERT_TRUE(f.rollOff);
+            EXPECT_EQ(f.rollOff->c, 1.7);
+            continue;
+        }
+        ASSERT_EQ(f.leftOut.size(), 1U);
+        EXPECT_NE(f.leftOut[0].find(c.leftOut), std::string::npos) << f.leftOut[0];
+        if (c.status != 0)
+        {
+            EXPECT_EQ(f.kind, EMaterialKind::Unknown);
+            EXPECT_FALSE(f.rollOff);
+        }
+    }
+}
+
 TEST_P(ControllerLookup, InsulationWithItsDistinctThicknesses)
 {
     const CDbCatalogueLookup lookup(m_controller);

@@ -185,6 +185,91 @@ TEST_P(ControllerWrite, DeletedMaterialTakesAllItsLossRowsAndOneCachedEntry)
     EXPECT_EQ(m_controller.DeleteMaterial(material), 29);
 }
 
+// Magnetics' F in the fixture: a ferrite with a loss-temperature shape, four
+// loss rows, the material of parts E-100 and E-200 and of E-100's three AL/gap
+// pairs. Every one of those rows goes with F; a plain material entered under
+// F's name afterwards (as in the editor: no engineering data) is designed
+// with the stated defaults, not with what the deleted F had.
+TEST_P(ControllerWrite, DeletedMaterialTakesEveryRowThatNamesIt)
+{
+    LoadFixture();
+    CMaterial f;
+    ASSERT_EQ(m_controller.GetMaterial("Magnetics", "F", f), 0);
+    SMaterialUses uses;
+    ASSERT_EQ(m_controller.CountMaterialUses("Magnetics", "F", uses), 0);
+    EXPECT_EQ(uses.parts, 2);
+    EXPECT_EQ(uses.alGapRows, 3);
+
+    ASSERT_EQ(m_controller.DeleteMaterial(f), 0);
+    const auto named = [&](const char* table, const char* column)
+    {
+        m_db.ExecuteQuery(std::string("SELECT COUNT(*) FROM ") + table + " WHERE " + column + " = 'F'");
+        EXPECT_TRUE(m_db.Fetch());
+        return std::stoll(m_db.GetColumn(1));
+    };
+    for (const auto& [table, column] :
+         std::vector<std::pair<const char*, const char*>>{{"CoreLossData", "MagneticMaterialName"},
+                                                          {"MaterialProperties", "Name"},
+                                                          {"LossTemperatureShape", "Name"},
+                                                          {"PartNumMaterialMap", "Material_Name"},
+                                                          {"AlGap", "MaterialName"}})
+        EXPECT_EQ(named(table, column), 0) << table;
+    EXPECT_EQ(Count("core"), 6); // the parts stay, with their other materials
+    EXPECT_EQ(Count("PartNumMaterialMap"), 5);
+
+    CMaterial plain = MakeMaterial("F");
+    plain.SetPermeability(2200.0);
+    plain.SetBMax(0.39);
+    ASSERT_EQ(m_controller.SaveMaterial(plain), 0);
+    CMaterialProperties properties;
+    EXPECT_NE(m_controller.GetMaterialProperties("Magnetics", "F", properties), 0);
+}
+
+// A renamed material keeps everything that named it under its new name; a
+// name another material of the vendor has is refused with nothing changed.
+TEST_P(ControllerWrite, RenamedMaterialCarriesEveryRowThatNamesIt)
+{
+    LoadFixture();
+    CMaterial f;
+    ASSERT_EQ(m_controller.GetMaterial("Magnetics", "F", f), 0);
+    const CTableSnapshot before = Snapshot();
+    EXPECT_EQ(m_controller.RenameMaterial(f, "P"), kStatusNameTaken);
+    EXPECT_EQ(Snapshot(), before);
+
+    ASSERT_EQ(m_controller.RenameMaterial(f, "F 2"), 0);
+    CMaterial renamed;
+    EXPECT_EQ(m_controller.GetMaterial("Magnetics", "F", renamed), 29);
+    ASSERT_EQ(m_controller.GetMaterial("Magnetics", "F 2", renamed), 0);
+    EXPECT_EQ(renamed.GetCoreLossFigures().GetPoints(), f.GetCoreLossFigures().GetPoints());
+    CMaterialProperties properties;
+    ASSERT_EQ(m_controller.GetMaterialProperties("Magnetics", "F 2", properties), 0);
+    EXPECT_EQ(properties.kind, EMaterialKind::Ferrite);
+    EXPECT_EQ(properties.temperatureShape.size(), 1u);
+    SMaterialUses uses;
+    ASSERT_EQ(m_controller.CountMaterialUses("Magnetics", "F 2", uses), 0);
+    EXPECT_EQ(uses.parts, 2);
+    EXPECT_EQ(uses.alGapRows, 3);
+    EXPECT_EQ(m_controller.GetVendorMaterials()[0]->GetName(), "F 2");
+    EXPECT_EQ(m_controller.RenameMaterial(f, "F 3"), 29); // F is gone
+}
+
+// Engineering data that name no stored material (an earlier version's delete
+// left them) are removed when the catalogue is opened, and a line says so.
+TEST_P(ControllerWrite, OrphanEngineeringDataAreRemovedOnOpen)
+{
+    Exec("INSERT INTO MaterialProperties VALUES ('Kool Mu 14', 'Magnetics', 'powder', 500, 0.01, 1e-7, 2.4)");
+    Exec("INSERT INTO LossTemperatureShape VALUES ('Gone', 'Ferroxcube', 0, 0, 80, 1.2)");
+    LoadFixture();
+    EXPECT_EQ(Count("MaterialProperties"), 1); // F's own row stays
+    EXPECT_EQ(Count("LossTemperatureShape"), 1);
+    ASSERT_EQ(m_controller.OpenNotes().size(), 1u);
+    EXPECT_NE(m_controller.OpenNotes()[0].find("Gone (Ferroxcube), Kool Mu 14 (Magnetics)"),
+              std::string::npos)
+        << m_controller.OpenNotes()[0];
+    LoadFixture();
+    EXPECT_TRUE(m_controller.OpenNotes().empty());
+}
+
 TEST_P(ControllerWrite, BobbinIsMatchedByItsRoundedValues)
 {
     LoadFixture();

@@ -8,6 +8,7 @@
 #include "dataentry/dialogs/ManufacturerDlg.h"
 #include "dataentry/dialogs/MaterialDlg.h"
 #include "dataentry/dialogs/WireDlg.h"
+#include "dataentry/editors/RecordUses.h"
 #include "ports/wx/DataEntryRegistry.h"
 #include "ports/wx/ScreenRegistration.h"
 
@@ -28,6 +29,11 @@ template <class Dialog> DataEntryDialogFactory EditorFactory()
             return;
         }
         Dialog dialog(parent, *catalogue, ports.output);
+        // The material and insulation editors name the templates and the
+        // open project's designs that use a record before deleting it.
+        const CDocumentRecordUsers users(ports.document);
+        if constexpr (requires { dialog.SetRecordUsers(&users); })
+            dialog.SetRecordUsers(&users);
         dialog.ShowModal();
     };
 }

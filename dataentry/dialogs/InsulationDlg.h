@@ -16,6 +16,8 @@ public:
     CInsulationDlg(wxWindow* parent, CDbControllerInterface& catalogue, IOutputSink& output);
 
     int ShowModal() override;
+    /// What outside the catalogue uses the records (asked before a delete).
+    void SetRecordUsers(const IRecordUsers* users) { m_presenter.SetRecordUsers(users); }
     /// The material last saved or deleted while the dialog was open.
     const std::string& GetLastChangedName() const { return m_presenter.LastChangedName(); }
 

@@ -20,6 +20,8 @@ public:
     /// An opener's preset: materials are added to this vendor.
     void SetPresetVendor(const std::string& vendor) { m_presenter.SetPresetVendor(vendor); }
     int ShowModal() override;
+    /// What outside the catalogue uses the records (asked before a delete).
+    void SetRecordUsers(const IRecordUsers* users) { m_presenter.SetRecordUsers(users); }
 
     void SetChoices(int field, const std::vector<std::string>& entries) override;
     int GetSelection(int field) const override;

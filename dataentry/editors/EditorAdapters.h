@@ -25,6 +25,10 @@ public:
     int DeleteWire(const CWire& wire) override { return m_controller.DeleteWire(wire); }
     int SaveMaterial(const CMaterial& material) override { return m_controller.SaveMaterial(material); }
     int DeleteMaterial(const CMaterial& material) override { return m_controller.DeleteMaterial(material); }
+    int CountMaterialUses(const std::string& vendor, const std::string& name, SMaterialUses& out) override
+    {
+        return m_controller.CountMaterialUses(vendor, name, out);
+    }
     int SaveInsulation(const CInsulation& insulation) override { return m_controller.SaveInsulation(insulation); }
     int DeleteInsulation(const CInsulation& insulation) override
     {

@@ -93,6 +93,14 @@ public:
     virtual int DeleteWire(const CWire& wire) = 0;
     virtual int SaveMaterial(const CMaterial& material) = 0;
     virtual int DeleteMaterial(const CMaterial& material) = 0;
+    /// The parts and AL/gap rows a delete of the vendor's material takes with it.
+    virtual int CountMaterialUses(const std::string& vendor, const std::string& name, SMaterialUses& out)
+    {
+        (void)vendor;
+        (void)name;
+        out = {};
+        return 0;
+    }
     virtual int SaveInsulation(const CInsulation& insulation) = 0;
     virtual int DeleteInsulation(const CInsulation& insulation) = 0;
 };

@@ -63,18 +63,21 @@ std::string NumberFaultReason(std::string_view text)
 namespace
 {
 
+// Every refused text says why, one that holds no number too.
 std::string LineWithReason(std::string_view line, const std::string& reason)
 {
-    if (reason.empty())
-        return std::string(line);
     const auto end = line.find_last_not_of(' ');
-    return std::string(line.substr(0, end == std::string_view::npos ? 0 : end + 1)) + ": " + reason;
+    return std::string(line.substr(0, end == std::string_view::npos ? 0 : end + 1)) + ": " +
+           (reason.empty() ? std::string("Type a number (29.2, 4.7m, 50k).") : reason);
 }
 
 } // namespace
 
 std::string NotNumberLine(std::string_view line, std::string_view text)
 {
+    // A number the field refused all the same is zero where no zero is taken.
+    if (IsNumber(text))
+        return LineWithReason(line, "The value must not be 0.");
     return LineWithReason(line, NumberFaultReason(text));
 }
 

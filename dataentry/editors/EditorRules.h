@@ -74,7 +74,8 @@ bool IsNumber(std::string_view text);
 std::string NumberFaultReason(std::string_view text);
 /// The fault line of a number field whose text is no number: line (a field's
 /// own, "\nBMax") with the reason after it ("\nBMax: The number is too
-/// large."), or line as it stands when there is no reason to add.
+/// large.", "\nBMax: Type the value alone, ... (29.2, not 29.2mm).");
+/// a text with no number at all is asked for a number.
 std::string NotNumberLine(std::string_view line, std::string_view text);
 /// The same for a field that takes a whole number (ReadWholeNumber): its
 /// line, with the reason when the line cannot tell it ("\nWireGauge: The

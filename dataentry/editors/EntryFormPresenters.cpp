@@ -21,13 +21,11 @@ std::vector<std::string> VendorNames(IEditorCatalogue& catalogue)
     return SortedEntries(names);
 }
 
-// The title row and one row per material of the controller's current vendor
-// and family, by name; names receives the first column.
-std::vector<std::vector<std::string>> FamilyMaterialRows(IPartCatalogue& catalogue, std::vector<std::string>& names)
+// The title row and one row per material, by name; names receives the first
+// column.
+std::vector<std::vector<std::string>> MaterialRows(std::vector<const CMaterial*> materials,
+                                                   std::vector<std::string>& names)
 {
-    std::vector<const CMaterial*> materials;
-    for (const auto& material : catalogue.GetFamilyMaterials())
-        materials.push_back(material.get());
     std::stable_sort(materials.begin(), materials.end(),
                      [](const CMaterial* a, const CMaterial* b) { return LessIgnoringCase(a->GetName(), b->GetName()); });
     std::vector<std::vector<std::string>> rows = {MaterialTitleRow()};
@@ -38,6 +36,23 @@ std::vector<std::vector<std::string>> FamilyMaterialRows(IPartCatalogue& catalog
         names.push_back(material->GetName());
     }
     return rows;
+}
+
+// The rows of the materials of the controller's current vendor and family.
+std::vector<std::vector<std::string>> FamilyMaterialRows(IPartCatalogue& catalogue,
+                                                         std::vector<std::string>& names)
+{
+    std::vector<const CMaterial*> materials;
+    for (const auto& material : catalogue.GetFamilyMaterials())
+        materials.push_back(material.get());
+    return MaterialRows(std::move(materials), names);
+}
+
+// The index of entry in entries (letter case counts), else fallback.
+int IndexOr(const std::vector<std::string>& entries, const std::string& entry, int fallback)
+{
+    const auto found = std::find(entries.begin(), entries.end(), entry);
+    return found == entries.end() || entry.empty() ? fallback : static_cast<int>(found - entries.begin());
 }
 
 // Row 0 of a material list holds the titles: choosing it chooses the first
@@ -86,13 +101,29 @@ void CAlGapPresenter::Initialise()
 {
     m_view.EnableList(kAlGapCorePart, false);
     SetList(kAlGapVendor, VendorNames(m_catalogue));
-    m_view.SetRows(kAlGapMaterial, FamilyMaterialRows(m_catalogue, m_entries[kAlGapMaterial]));
+    FillFamilies({});
+    FillMaterials({});
+    SetList(kAlGapCorePart, {});
+}
+
+void CAlGapPresenter::FillFamilies(const std::string& chosen)
+{
     std::vector<std::string> families;
     for (const auto& core : m_catalogue.GetCores())
         if (!ContainsIgnoringCase(families, core->GetFamilyName()))
             families.push_back(core->GetFamilyName());
     SetList(kAlGapFamily, families);
-    SetList(kAlGapCorePart, {});
+    const std::string current = chosen.empty() ? m_catalogue.GetCurrentFamily() : chosen;
+    m_view.SetSelection(kAlGapFamily, IndexOr(m_entries[kAlGapFamily], current, families.empty() ? -1 : 0));
+}
+
+void CAlGapPresenter::FillMaterials(const std::string& chosen)
+{
+    m_view.SetRows(kAlGapMaterial, FamilyMaterialRows(m_catalogue, m_entries[kAlGapMaterial]));
+    const std::size_t rows = m_entries[kAlGapMaterial].size();
+    m_view.SetSelection(kAlGapMaterial, IndexOr(m_entries[kAlGapMaterial], chosen, rows > 1 ? 1 : -1));
+    if (!chosen.empty() && Selected(kAlGapMaterial) != chosen)
+        m_view.SetSelection(kAlGapMaterial, rows > 1 ? 1 : -1);
 }
 
 void CAlGapPresenter::FillCoreParts()
@@ -102,38 +133,47 @@ void CAlGapPresenter::FillCoreParts()
     SetList(kAlGapCorePart, parts);
 }
 
+// The lists follow the chosen vendor: its own families (the family chosen
+// before when it has one, else its first), the materials of that family and
+// their parts. A vendor without cores, a family without materials are told
+// by the catalogue; nothing else is.
 void CAlGapPresenter::OnSelchangeVendor()
 {
-    if (m_view.GetSelection(kAlGapFamily) < 0 && !m_entries[kAlGapFamily].empty())
-        m_view.SetSelection(kAlGapFamily, 0);
-    if (m_view.GetSelection(kAlGapMaterial) < 0 && m_entries[kAlGapMaterial].size() > 1)
-        m_view.SetSelection(kAlGapMaterial, 1);
+    const std::string family = Selected(kAlGapFamily);
+    const std::string material = Selected(kAlGapMaterial);
     m_view.EnableList(kAlGapCorePart, true);
-    if (m_catalogue.SelectVendor(Selected(kAlGapVendor)) != 0 || m_catalogue.SelectFamily(Selected(kAlGapFamily)) != 0
-        || m_catalogue.SelectMaterial(Selected(kAlGapMaterial)) != 0)
+    SetList(kAlGapCorePart, {});
+    if (Selected(kAlGapVendor).empty() || m_catalogue.SelectVendor(Selected(kAlGapVendor)) != 0)
         return;
-    FillCoreParts();
+    FillFamilies(family);
+    ShowFamily(material);
 }
 
 void CAlGapPresenter::OnSelchangeFamily()
 {
+    ShowFamily(Selected(kAlGapMaterial));
+}
+
+// The chosen family's materials (material when the family has it) and the
+// parts of the chosen one.
+void CAlGapPresenter::ShowFamily(const std::string& material)
+{
     SetList(kAlGapCorePart, {});
+    if (Selected(kAlGapVendor).empty() || Selected(kAlGapFamily).empty())
+        return;
     m_catalogue.SelectFamily(Selected(kAlGapFamily));
-    if (Selected(kAlGapVendor).empty())
-        return;
-    if (m_catalogue.SelectVendor(Selected(kAlGapVendor)) != 0
-        || m_catalogue.SelectMaterial(Selected(kAlGapMaterial)) != 0)
-        return;
-    FillCoreParts();
+    FillMaterials(material);
+    if (!Selected(kAlGapMaterial).empty() && m_catalogue.SelectMaterial(Selected(kAlGapMaterial)) == 0)
+        FillCoreParts();
 }
 
 void CAlGapPresenter::OnSelchangeMaterial()
 {
     SkipTitleRow(m_view, kAlGapMaterial, m_entries[kAlGapMaterial].size());
     SetList(kAlGapCorePart, {});
-    if (m_catalogue.SelectMaterial(Selected(kAlGapMaterial)) != 0 || Selected(kAlGapVendor).empty())
+    if (Selected(kAlGapVendor).empty() || Selected(kAlGapMaterial).empty())
         return;
-    if (m_catalogue.SelectVendor(Selected(kAlGapVendor)) != 0 || m_catalogue.SelectFamily(Selected(kAlGapFamily)) != 0)
+    if (m_catalogue.SelectMaterial(Selected(kAlGapMaterial)) != 0)
         return;
     FillCoreParts();
 }
@@ -207,19 +247,26 @@ void CCoreLossPresenter::Initialise()
     m_view.SetColumnHeader(1, "Frequency");
     m_view.SetColumnHeader(2, "Coreloss");
     m_view.SetColumnHeader(3, "B Val");
-    FillMaterialCombo();
     m_manufacturers = VendorNames(m_catalogue);
     m_view.SetChoices(kLossManufacturer, m_manufacturers);
+    m_view.SetSelection(kLossManufacturer, IndexOr(m_manufacturers, m_catalogue.GetCurrentVendor(), -1));
+    FillMaterialCombo();
 }
 
+// Every material of the chosen vendor, whatever family another dialog chose.
 void CCoreLossPresenter::FillMaterialCombo()
 {
-    m_view.SetRows(kLossMaterial, FamilyMaterialRows(m_catalogue, m_materials));
+    std::vector<CMaterial> materials;
+    if (const std::string vendor = Selected(kLossManufacturer); !vendor.empty())
+        m_catalogue.GetMaterialsOfVendor(vendor, materials);
+    std::vector<const CMaterial*> listed;
+    for (const CMaterial& material : materials)
+        listed.push_back(&material);
+    m_view.SetRows(kLossMaterial, MaterialRows(std::move(listed), m_materials));
 }
 
 void CCoreLossPresenter::OnSelchangeManufacturer()
 {
-    m_catalogue.SelectVendor(Selected(kLossManufacturer));
     FillMaterialCombo();
 }
 

@@ -64,6 +64,13 @@ private:
     // The part numbers of the controller's current material, vendor and
     // family into the core-part list.
     void FillCoreParts();
+    // The families of the controller's current vendor, chosen (or the
+    // controller's current family, else the first) selected.
+    void FillFamilies(const std::string& chosen);
+    // The materials of the controller's current family, chosen (else the
+    // first) selected.
+    void FillMaterials(const std::string& chosen);
+    void ShowFamily(const std::string& material);
 
     IAlGapView& m_view;
     IMessagePort& m_messages;

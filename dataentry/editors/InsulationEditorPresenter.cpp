@@ -96,6 +96,16 @@ void CInsulationEditorPresenter::OnSaveStatus(int status)
     CRecordEditorPresenter::OnSaveStatus(status);
 }
 
+std::string CInsulationEditorPresenter::InUseQuestion()
+{
+    if (!m_users || RecordCount() == 0)
+        return {};
+    if (!m_shown)
+        LoadRecord(ClampIndex(RecordCount()));
+    const SRecordUses uses = m_users->InsulationUsers(m_shown->GetMaterialName());
+    return uses.Any() ? DeleteInUseQuestion(m_shown->GetMaterialName(), uses, false) : std::string();
+}
+
 int CInsulationEditorPresenter::DeleteShown()
 {
     if (!m_shown)

@@ -46,6 +46,7 @@ protected:
     int ValidateEntries() override;
     int SaveEntered() override;
     int DeleteShown() override;
+    std::string InUseQuestion() override;
     void ForgetDeleted() override;
     void AfterDeleted() override;
     void OnSaveStatus(int status) override;

@@ -366,15 +366,17 @@ void CMaterialEditorPresenter::OnSave()
 
 void CMaterialEditorPresenter::OnDelete()
 {
-    if (m_newRecord || !AskYes(AppMessage::DeleteRecord))
+    if (m_newRecord)
         return;
     ReadControls();
     LoadMaterials(ChosenVendor());
-    if (!m_materials.empty())
+    if (!m_shown && !m_materials.empty())
+        m_shown = m_materials.at(ClampIndex(m_materials.size()));
+    if (!ConfirmDelete())
+        return;
+    if (m_shown && !m_materials.empty())
     {
-        if (!m_shown)
-            m_shown = m_materials.at(ClampIndex(m_materials.size()));
-        // The catalogue deletes the material with every loss row it has,
+        // The catalogue deletes the material with every row that names it,
         // whatever the grid shows.
         if (ReportWrite(m_catalogue.DeleteMaterial(*m_shown), AppMessage::RecordDeleted))
         {
@@ -386,6 +388,25 @@ void CMaterialEditorPresenter::OnDelete()
     }
     m_index = 0;
     Initialise();
+}
+
+// What uses the shown material: its parts and their AL/gap values in the
+// catalogue, and the open project's designs.
+std::string CMaterialEditorPresenter::InUseQuestion()
+{
+    if (!m_shown)
+        return {};
+    SRecordUses uses =
+        m_users ? m_users->MaterialUsers(m_shown->GetManufacturer(), m_shown->GetName()) : SRecordUses{};
+    SMaterialUses rows;
+    if (m_catalogue.CountMaterialUses(m_shown->GetManufacturer(), m_shown->GetName(), rows) == 0)
+    {
+        uses.parts = rows.parts;
+        uses.alGapRows = rows.alGapRows;
+    }
+    return uses.Any()
+               ? DeleteInUseQuestion(m_shown->GetName() + " of " + m_shown->GetManufacturer(), uses, true)
+               : std::string();
 }
 
 std::string CMaterialEditorPresenter::FieldLabel(int field) const

@@ -72,6 +72,7 @@ protected:
     int ValidateEntries() override;
     int SaveEntered() override { return 0; }
     int DeleteShown() override { return 0; }
+    std::string InUseQuestion() override;
     std::string FieldLabel(int field) const override;
     void ReadControls() override;
     void WriteControls() override;

@@ -186,7 +186,7 @@ void CRecordEditorPresenter::OnSaveStatus(int status)
 
 void CRecordEditorPresenter::OnDelete()
 {
-    if (m_newRecord || !AskYes(AppMessage::DeleteRecord))
+    if (m_newRecord || !ConfirmDelete())
         return;
     if (RecordCount() == 0)
         return;
@@ -258,6 +258,14 @@ int CRecordEditorPresenter::ReportFaults(const std::string& faults)
         return 0;
     m_messages.Show(AppMessage::FaultyValues, 0, faults);
     return static_cast<int>(AppMessage::FaultyValues);
+}
+
+bool CRecordEditorPresenter::ConfirmDelete()
+{
+    const std::string question = InUseQuestion();
+    if (question.empty())
+        return AskYes(AppMessage::DeleteRecord);
+    return m_messages.ShowText(question, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 bool CRecordEditorPresenter::AskYes(AppMessage::Id number)

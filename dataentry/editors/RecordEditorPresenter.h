@@ -11,6 +11,7 @@
 
 #include "dataentry/editors/EditorPorts.h"
 #include "dataentry/editors/EditorRules.h"
+#include "dataentry/editors/RecordUses.h"
 
 #include <cstddef>
 #include <string>
@@ -63,6 +64,9 @@ public:
     virtual void OnReset();
     virtual void OnSave();
     virtual void OnDelete();
+    /// What outside the catalogue uses the records (not owned; null: nothing
+    /// is asked of templates or a project).
+    void SetRecordUsers(const IRecordUsers* users) { m_users = users; }
     /// A key that would change the text was pressed in a field of the record
     /// shown (its fields are read-only): says which field keeps its stored
     /// value and how a record is entered. Nothing in new-record mode.
@@ -149,11 +153,17 @@ protected:
     /// (an empty key the catalogue refused); empty when there is none.
     virtual std::string StatusFaultLine(int) const { return {}; }
     bool AskYes(AppMessage::Id number);
+    /// The question before a delete of the shown record that others use
+    /// (DeleteInUseQuestion); empty asks the plain question.
+    virtual std::string InUseQuestion() { return {}; }
+    /// Asks before deleting the shown record: true for Yes.
+    bool ConfirmDelete();
 
     IRecordEditorView& m_view;
     IMessagePort& m_messages;
     std::size_t& m_index;
     bool m_newRecord = false;
+    const IRecordUsers* m_users = nullptr;
 
 private:
     std::vector<std::string> m_texts;

@@ -65,6 +65,35 @@ TEST(Losses, TheTemperatureStepReadsTheCatalogueShapeAtTheDesignsFluxDensity)
     }
 }
 
+TEST(Losses, AShapeWithoutAFactorAtTheCoresTemperatureKeepsTheCurvesLossAndSaysSo)
+{
+    // Loss minimum −200 °C and 25/100 °C ratio 20, both inside the catalogue's ranges: R(T) =
+    // 1 + a·((T + 200)² − 300²) with a = 19/(225² − 300²) = −4.825e-4. At 60 °C R = 1 + 4.825e-4 ·
+    // (90000 − 67600) = 11.81; at 110 °C R = 1 − 4.825e-4 · 6100 = −1.94, no factor: the loss
+    // stays the curves' own and the loss step says so.
+    CMaterial material;
+    material.SetName("Edge ferrite");
+    material.SetTemperature(100.0);
+    CMaterialProperties properties;
+    properties.kind = EMaterialKind::Ferrite;
+    properties.temperatureShape = {{0.0, 0.0, -200.0, 20.0}};
+    engine::SCoreModel core;
+    core.material = engine::MaterialModel(material, "Acme", &properties);
+    engine::SElectricalDesign design;
+    design.frequency = 100e3;
+    design.sineFlux = true;
+    design.sinePeakB = 0.1;
+    auto outcome = engine::CDesignOutcome::Quiet();
+    EXPECT_NEAR(engine::CoreLossAt(2.0, design, core, 60.0, &outcome), 2.0 * 11.809, 2.0 * 0.001);
+    EXPECT_TRUE(outcome.Lines().empty());
+    EXPECT_EQ(engine::CoreLossAt(2.0, design, core, 110.0, &outcome), 2.0);
+    ASSERT_EQ(outcome.Lines().size(), 1U);
+    EXPECT_EQ(outcome.Lines()[0],
+              "INFO: the core loss of Edge ferrite is taken as its curves give it at 100 °C: "
+              "its loss against temperature gives no factor to the core's 110 °C at 100 kHz "
+              "and 100 mT");
+}
+
 TEST(Losses, FerriteCoreLossFromTheCurvesInWattPerKilogram)
 {
     // TDK data in W/kg: N87 at 50 kHz, B̂ between the 0.05 and 0.1 T points of a

@@ -18,6 +18,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -376,6 +377,126 @@ TEST_F(ShippedCatalogue, ACatalogueMadeBeforeTheEngineeringDataDesignsWithTheDef
     Design(POWER_TRANSFORMER, specs, "TDK", "ETD", "N87", report);
     EXPECT_TRUE(HasLine("the catalogue holds no engineering data for the material N87 of TDK")) << AllLines();
     m_lookup.reset();
+}
+
+// Engineering data a design cannot use, as a hand-edited file or a shared catalogue may hold them
+// (the importer refuses each): the row is left out with a line naming the material, the field and
+// the value, and the design comes out as on the stated defaults, that is as on the catalogue
+// without that row (N87 without its shape rows or without any engineering data, Kool Mµ 60
+// without any). They were read as they stood: a text in a number column as a number near 0, a
+// ratio of 0 took a third off N87's loss, a Curie temperature "hot" failed the designs.
+TEST_F(ShippedCatalogue, EngineeringDataADesignCannotUseAreLeftOutWithALine)
+{
+    const std::string n87 = " WHERE Name = 'N87' AND Manufacturer = 'TDK'";
+    const std::string koolMu = " WHERE Name = 'Kool Mµ 60' AND Manufacturer = 'Magnetics'";
+    const std::string n87Row = "DELETE FROM MaterialProperties" + n87;
+    const std::string n87Shape = "DELETE FROM LossTemperatureShape" + n87;
+    struct SCase
+    {
+        std::string spoil;
+        std::string field; ///< with the value, in a line that names the material
+        std::string stated;
+    };
+    const std::vector<SCase> cases = {
+        {"UPDATE MaterialProperties SET CurieTemperature = 'hot'" + n87,
+         "Curie temperature (MaterialProperties.CurieTemperature) is \"hot\"", n87Row},
+        {"UPDATE LossTemperatureShape SET Ratio25To100 = 'abc'" + n87,
+         "(LossTemperatureShape.Ratio25To100) is \"abc\"", n87Shape},
+        {"UPDATE LossTemperatureShape SET Ratio25To100 = 0" + n87,
+         "(LossTemperatureShape.Ratio25To100) is \"0\"", n87Shape},
+        {"UPDATE LossTemperatureShape SET Ratio25To100 = -1.2" + n87,
+         "(LossTemperatureShape.Ratio25To100) is \"-1.2\"", n87Shape},
+        {"UPDATE LossTemperatureShape SET LossMinimum = NULL" + n87,
+         "(LossTemperatureShape.LossMinimum) has no value", n87Shape},
+        {"DROP TABLE LossTemperatureShape", "the catalogue has no table LossTemperatureShape", n87Shape},
+        {"UPDATE MaterialProperties SET RollOffA = 0, RollOffB = 0" + koolMu,
+         "(MaterialProperties.RollOffA) is \"0\"", "DELETE FROM MaterialProperties" + koolMu},
+    };
+    struct SOutcome
+    {
+        unsigned int code = 0;
+        std::string part;
+        double coreLoss = 0.0;
+        double rise = 0.0;
+        bool operator==(const SOutcome&) const = default;
+    };
+    // A 48 VA power transformer on a copy of the shipped catalogue changed by sql: N87 at 100 kHz,
+    // or Kool Mµ 60 at 50 kHz.
+    const auto design = [&](const std::string& sql, bool powder)
+    {
+        const auto file = Target().GetFile().parent_path() / "changed.db";
+        std::filesystem::copy_file(TOROXA_SHIPPED_CATALOGUE, file,
+                                   std::filesystem::copy_options::overwrite_existing);
+        {
+            CIDSQLDirect db;
+            db.Connect(CConnectionTarget::SqliteFile(file));
+            db.ExecuteWrite(sql);
+        }
+        CDbControllerInterface changed;
+        changed.SetConnectionTarget(CConnectionTarget::SqliteFile(file));
+        EXPECT_EQ(changed.LoadDatabase(), 0);
+        m_lookup = std::make_unique<CDbCatalogueLookup>(changed);
+        lines.clear();
+        auto specs = PowerSpecs(48, 230, 12, powder ? 50e3 : 100e3);
+        CTransformerManufactureReport report;
+        SOutcome o;
+        o.code = powder ? Design(POWER_TRANSFORMER, specs, "Magnetics", "EE", "Kool Mµ 60", report)
+                        : Design(POWER_TRANSFORMER, specs, "TDK", "ETD", "N87", report);
+        o.part = report.getPartNumber();
+        o.coreLoss = report.getCoreLoss();
+        o.rise = report.getTempRise();
+        m_lookup.reset();
+        return o;
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.spoil);
+        const bool powder = c.spoil.find("Kool") != std::string::npos;
+        const SOutcome stated = design(c.stated, powder);
+        const SOutcome spoiled = design(c.spoil, powder);
+        EXPECT_EQ(spoiled, stated) << spoiled.coreLoss << " W against " << stated.coreLoss << " W\n"
+                                   << AllLines();
+        const std::string material =
+            powder ? "the material Kool Mµ 60 of Magnetics" : "the material N87 of TDK";
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [&](const std::string& l)
+                                {
+                                    return l.starts_with("INFO: ") && l.find(material) != std::string::npos &&
+                                           l.find(c.field) != std::string::npos;
+                                }))
+            << AllLines();
+    }
+}
+
+// A design reads its material's engineering data with one statement (the material's row with its
+// shape rows), once until the catalogue is written or its answers are let go: a sweep over the
+// catalogue then sends one read per material beyond the lookups it had before these data.
+TEST_F(ShippedCatalogue, EngineeringDataAreOneReadPerMaterial)
+{
+    auto reads = std::make_shared<std::vector<std::string>>();
+    m_controller.SetTestHook(
+        [reads](CatalogueEvent event, CIDSQLDirect&, std::string_view sql)
+        {
+            if (event == CatalogueEvent::QueryRun &&
+                (sql.find("MaterialProperties") != std::string_view::npos ||
+                 sql.find("LossTemperatureShape") != std::string_view::npos ||
+                 sql.find("sqlite_master") != std::string_view::npos))
+                reads->push_back(std::string(sql));
+        });
+    const auto design = [this](const char* vendor, const char* family, const char* material)
+    {
+        auto specs = PowerSpecs(48, 230, 12, 100e3);
+        CTransformerManufactureReport report;
+        Design(POWER_TRANSFORMER, specs, vendor, family, material, report);
+    };
+    design("TDK", "ETD", "N87");
+    design("TDK", "ETD", "N87");
+    design("Ferroxcube", "ETD", "3C94");
+    EXPECT_EQ(reads->size(), 2U);
+    m_controller.ForgetLookupAnswers();
+    design("TDK", "ETD", "N87");
+    EXPECT_EQ(reads->size(), 3U);
+    m_controller.SetTestHook({});
 }
 
 TEST_F(ShippedCatalogue, TheSmallestPartOfAFamilyTellsOfSmallerFamilies)

@@ -44,20 +44,21 @@ TEST(NumberFieldTest, EveryRuleOnTheTextsThatTellItApart)
         {"+1.5e3", RULE(kStepValue), V, 1.5e3},
         {"abc", RULE(kScaledNumber), I, 0.0},
         {"1,5", RULE(kScaledNumber), I, 0.0}, // no decimal comma: refused, not cut
-        {"50 kHz", RULE(kFiniteNumber), V, 50e3, true},
+        {"27 m", RULE(kFiniteNumber), V, 27e-3},
         // Unknown scale letters: refused by every rule.
         {"5x", RULE(kScaledNumber), I, 0.0},
         {"5V", RULE(kResultsCell), I, 0.0},
         {"5 V", RULE(kFiniteNumber), I, 0.0},
-        // Unit letters after the scale: one is taken, more are refused where the rule says.
-        {"50mV", RULE(kResultsCell), V, 50e-3},
-        {"50mVs", RULE(kResultsCell), I, 50e-3, true},
-        {"50kHz", RULE(kFiniteNumber), V, 50e3, true},
-        {"50kHz", RULE(kCoreStepValue), I, 50e3, true},
-        {"50kHz", RULE(kStepValue), I, 50e3, true},
-        {"50kHz", RULE(kStepValueAnyUnit), V, 50e3, true},
-        {"50kHz", RULE(kStepReading), V, 50e3, true},
-        {"1mmm", RULE(kFoilSize), V, 1e-3, true},
+        // A unit after the scale: refused by every rule, the "m" of "mm" is
+        // no milli.
+        {"50 kHz", RULE(kFiniteNumber), I, 0.0},
+        {"50mV", RULE(kResultsCell), I, 0.0},
+        {"50kHz", RULE(kStepValueAnyUnit), I, 0.0},
+        {"50kHz", RULE(kStepReading), I, 0.0},
+        {"0.0305mm", RULE(kScaledNumber), I, 0.0},
+        {"29.2mm", RULE(kScaledNumber), I, 0.0},
+        {"27 mm", RULE(kScaledNumber), I, 0.0},
+        {"1mmm", RULE(kFoilSize), I, 0.0},
         // Zero: refused within the shared tolerance, taken where allowed.
         {"0", RULE(kStepValue), I, 0.0},
         {"1e-13", RULE(kStepValue), I, 1e-13},
@@ -134,18 +135,19 @@ TEST(NumberFieldTest, NoRuleTakesACommaTextItDoesNotUnderstandOrANonFiniteNumber
     using F = NumberFault;
     const std::string tinyDigits = "0." + std::string(323, '0') + "1";
     const std::pair<std::string, NumberFault> texts[] = {
-        {"1,5", F::Comma},         {"12,5", F::Comma},        {"4,7m", F::Comma},
-        {"1,5e3", F::Comma},       {"1,500", F::Comma},       {",5", F::Comma},
-        {"1k,5", F::Comma},        {"1 000", F::UnknownText}, {"0x10", F::UnknownText},
-        {"1k5", F::UnknownText},   {"1m.5", F::UnknownText},  {"50k Hz", F::UnknownText},
-        {"5 V", F::UnknownText},   {"2.5.3", F::UnknownText}, {"info", F::UnknownText},
-        {"inf", F::TooLarge},      {"-inf", F::TooLarge},     {"Infinity", F::TooLarge},
-        {"1e999", F::TooLarge},    {"-1e999", F::TooLarge},   {"1e308k", F::TooLarge},
-        {"2e303meg", F::TooLarge}, {"nan", F::NotANumber},    {"-NaN", F::NotANumber},
-        {"abc", F::NotANumber},    {"1e-320", F::TooSmall},   {"1e-400", F::TooSmall},
-        {"-1e-400", F::TooSmall},  {tinyDigits, F::TooSmall}, {"1e-300f", F::TooSmall},
-        {"+-5", F::TwoSigns},      {"-+5", F::TwoSigns},      {"--5", F::TwoSigns},
-        {"+ -5", F::TwoSigns},     {" ++5k", F::TwoSigns},
+        {"1,5", F::Comma},         {"12,5", F::Comma},         {"4,7m", F::Comma},
+        {"1,5e3", F::Comma},       {"1,500", F::Comma},        {",5", F::Comma},
+        {"1k,5", F::Comma},        {"1 000", F::UnknownText},  {"0x10", F::UnknownText},
+        {"1k5", F::UnknownText},   {"1m.5", F::UnknownText},   {"50k Hz", F::UnknownText},
+        {"5 V", F::UnknownText},   {"2.5.3", F::UnknownText},  {"info", F::UnknownText},
+        {"inf", F::TooLarge},      {"-inf", F::TooLarge},      {"Infinity", F::TooLarge},
+        {"1e999", F::TooLarge},    {"-1e999", F::TooLarge},    {"1e308k", F::TooLarge},
+        {"2e303meg", F::TooLarge}, {"nan", F::NotANumber},     {"-NaN", F::NotANumber},
+        {"abc", F::NotANumber},    {"1e-320", F::TooSmall},    {"1e-400", F::TooSmall},
+        {"-1e-400", F::TooSmall},  {tinyDigits, F::TooSmall},  {"1e-300f", F::TooSmall},
+        {"+-5", F::TwoSigns},      {"-+5", F::TwoSigns},       {"--5", F::TwoSigns},
+        {"+ -5", F::TwoSigns},     {" ++5k", F::TwoSigns},     {"29.2mm", F::UnknownText},
+        {"27 mm", F::UnknownText}, {"12 A/m", F::UnknownText}, {"4.7mH", F::UnknownText},
     };
     const std::pair<const char*, SNumberRule> rules[] = {
         {RULE(kScaledNumber)},      {RULE(kFiniteNumber)}, {RULE(kResultsCell)},
@@ -173,14 +175,15 @@ TEST(NumberFieldTest, NoRuleTakesACommaTextItDoesNotUnderstandOrANonFiniteNumber
     // The rule's own refusals name theirs; NaN fails each range.
     EXPECT_EQ(ReadNumber("-2", NumberRule::kStepValue).fault, F::Negative);
     EXPECT_EQ(ReadNumber("0", NumberRule::kStepValue).fault, F::Zero);
-    EXPECT_EQ(ReadNumber("5kHz", NumberRule::kStepValue).fault, F::LongUnit);
-    EXPECT_EQ(ReadNumber("5kHz", NumberRule::kStepValueAnyUnit).fault, F::None);
+
     // The reasons a field's own message cannot give are told in words.
     EXPECT_EQ(NumberFaultText(F::Comma), "Use a point as the decimal mark (12.5, not 12,5).");
     EXPECT_EQ(NumberFaultText(F::TooLarge), "The number is too large.");
     EXPECT_EQ(NumberFaultText(F::TooSmall), "The number is too close to zero to be held.");
     EXPECT_EQ(NumberFaultText(F::TwoSigns), "A number has one sign at most (-5, not +-5).");
-    EXPECT_EQ(NumberFaultText(F::UnknownText), "");
+    EXPECT_EQ(
+        NumberFaultText(F::UnknownText),
+        "Type the value alone, in the field's unit, without a unit or text after it (29.2, not 29.2mm).");
     EXPECT_EQ(NumberFaultText(F::NotANumber), "");
     EXPECT_EQ(NumberFaultText(F::None), "");
 }

@@ -7,6 +7,7 @@
 #include "model/InductorComponent.h"
 #include "model/ReportTransfer.h"
 #include "model/TransformerComponent.h"
+#include "ports/NumberField.h"
 #include "util/TextCompare.h"
 
 #include <cmath>
@@ -121,6 +122,13 @@ SRedesignResult RedesignEdits(const CResultsGridModel& grid, const SDesignContex
         return result;
     }
     result.fullLoadLine = FullLoadInductanceText(*result.component, *result.report);
+    const double typed = edited->GetCurrentDensity();
+    const double reached = result.component->GetCurrentDensity();
+    if ((grid.GetEditFlags() & EditFlagOf(ResultField::CurrentDensity)) != 0 &&
+        ReportText(typed) != ReportText(reached))
+        result.densityLine = "INFO: the current density of " + ReportText(typed) +
+                             " A/mm2 typed is met by the catalogue's wire gauges at " + ReportText(reached) +
+                             " A/mm2, which the design shows.";
     if (missesOnlyAsked)
         result.missedFigures = AskedFigureMisses(*result.component, *result.report);
     return result;
@@ -248,6 +256,8 @@ void CResultsEditing::ReportTaken(const SRedesignResult& result)
 {
     if (!result.fullLoadLine.empty())
         m_document.OutputInfo(result.fullLoadLine);
+    if (!result.densityLine.empty())
+        m_document.OutputInfo(result.densityLine);
     // A missed figure brings the output window forward.
     for (const std::string& line : result.missedFigures)
         m_document.OutputError(line);

@@ -59,6 +59,9 @@ struct SRedesignResult
     std::vector<std::string> reasons;
     /// An inductor's redesign: its inductance at full load (FullLoadInductanceText).
     std::string fullLoadLine;
+    /// A current density typed that the wires chosen do not meet exactly:
+    /// the line with the one typed and the one reached, which the grid shows.
+    std::string densityLine;
     /// A redesign built although it misses figures asked on step 2: its
     /// AskedFigureMisses lines.
     std::vector<std::string> missedFigures;

@@ -106,6 +106,7 @@ namespace
 struct SNumberCell
 {
     ResultField field;
+    const char* name; ///< the cell's name before a reason of the number reader
     AppMessage::Id message;
     bool (*valid)(double value, const CMagComponent& shown);
     double (*read)(const CMagComponent& component, const CWinding* winding);
@@ -129,27 +130,27 @@ bool Positive(double value, const CMagComponent&)
 }
 
 const std::array<SNumberCell, 6> kNumberCells = {{
-    {ResultField::OperatingFluxDensity, AppMessage::BadFlux,
+    {ResultField::OperatingFluxDensity, "Operating flux density", AppMessage::BadFlux,
      [](double v, const CMagComponent& c)
      { return Positive(v, c) && v <= c.GetCore().GetMaterial().GetBMax(); },
      [](const CMagComponent& c, const CWinding*) { return c.GetOperatingFluxDensity(); },
      [](CMagComponent& c, CWinding*, double v) { c.SetOperatingFluxDensity(v); }, AsTyped},
-    {ResultField::CurrentDensity, AppMessage::NotNegative, Positive,
+    {ResultField::CurrentDensity, "Current density", AppMessage::NotNegative, Positive,
      [](const CMagComponent& c, const CWinding*) { return c.GetCurrentDensity(); },
      [](CMagComponent& c, CWinding*, double v) { c.SetCurrentDensity(v); }, AsTyped},
-    {ResultField::EndInsulation, AppMessage::EndInsulationNegative, NotNegative,
+    {ResultField::EndInsulation, "End insulation", AppMessage::EndInsulationNegative, NotNegative,
      [](const CMagComponent&, const CWinding* w) { return w->endInsulation; },
      [](CMagComponent&, CWinding* w, double v) { w->endInsulation = v; }, AsTyped},
-    {ResultField::InterlayerInsulation, AppMessage::InterlayerNegative, NotNegative,
+    {ResultField::InterlayerInsulation, "Interlayer insulation", AppMessage::InterlayerNegative, NotNegative,
      [](const CMagComponent&, const CWinding* w) { return w->GetInterlayerInsulation(); },
      [](CMagComponent&, CWinding* w, double v) { w->SetInterlayerInsulation(v); }, AsTyped},
     // A gap typed as 0 is stored as "no gap".
-    {ResultField::Gap, AppMessage::GapNegative, NotNegative,
+    {ResultField::Gap, "Gap", AppMessage::GapNegative, NotNegative,
      [](const CMagComponent& c, const CWinding*) { return c.GetGap(); },
      [](CMagComponent& c, CWinding*, double v) { c.SetGap(v); },
      [](double typed) { return NearlyEqual(typed, 0.0) ? kNoGapMm : typed; }},
     // Transformers only (the cell is not checked for another kind).
-    {ResultField::Separation, AppMessage::IsolationInvalid, NotNegative,
+    {ResultField::Separation, "Separation", AppMessage::IsolationInvalid, NotNegative,
      [](const CMagComponent& c, const CWinding*) { return AsTransformer(&c)->PrimarytoSecondarySeparation; },
      [](CMagComponent& c, CWinding*, double v) { AsTransformer(&c)->PrimarytoSecondarySeparation = v; },
      AsTyped},
@@ -229,10 +230,13 @@ CellEditOutcome CResultsGridModel::EditNumberCell(const SCellEdit& typed)
     if (!found || (found->field == ResultField::Separation && !AsTransformer(&typed.shown)))
         return CellEditOutcome::NoCheck;
     const SNumberCell& rule = *found;
-    // An engineering number with an optional scale suffix and at most one
-    // unit character ("50m", "50mV"; not "50mVs").
+    // An engineering number with an optional scale suffix ("50m"; not "50mV").
     const SNumberRead read = ReadNumber(typed.text, NumberRule::kResultsCell);
     const std::optional<double> number = read.Valid();
+    // What the reader refuses (a comma, a unit after the number) is said
+    // alone after the cell's name: the cell's own message is about its range.
+    if (const std::string reason = NumberFaultText(read.fault); !number && !reason.empty())
+        return Refuse(typed.document, std::string(rule.name) + ": " + reason);
     if (!number)
         return Refuse(typed.document, rule.message, read.fault);
     if (!rule.valid(*number, typed.shown))

@@ -1,5 +1,8 @@
 #include "results/views/ModelPrintout.h"
 
+#include "results/grid/PrintLayout.h"
+#include "results/views/ResultsGridPrintout.h"
+
 #include <wx/dc.h>
 
 #include <algorithm>
@@ -15,33 +18,13 @@ CModelPrintout::CModelPrintout(const wxString& title, std::vector<std::string> l
 int CModelPrintout::PrepareDC(wxDC& dc, int& lineHeight, wxRect& area)
 {
     // Logical units of one point (1/72 inch) on the paper's printable part.
-    FitThisSizeToPageMargins(wxSize(595, 842), wxPageSetupDialogData());
-    area = GetLogicalPageMarginsRect(wxPageSetupDialogData());
-    area.Deflate(36, 36);
+    const wxPageSetupDialogData setup = PrintPageSetup();
+    FitThisSizeToPageMargins(wxSize(595, 842), setup);
+    area = GetLogicalPageMarginsRect(setup);
     dc.SetFont(wxFont(wxFontInfo(9).Family(wxFONTFAMILY_TELETYPE)));
     dc.SetTextForeground(*wxBLACK);
     lineHeight = std::max(1, dc.GetCharHeight());
     return std::max(1, area.GetHeight() / lineHeight);
-}
-
-std::vector<std::string> CModelPrintout::WrapLines(const std::vector<std::string>& lines, std::size_t width)
-{
-    width = std::max<std::size_t>(width, 1);
-    std::vector<std::string> wrapped;
-    for (const std::string& line : lines)
-    {
-        std::size_t start = 0;
-        do
-        {
-            std::size_t end = std::min(line.size(), start + width);
-            // Never inside a UTF-8 sequence.
-            while (end > start + 1 && end < line.size() && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
-                --end;
-            wrapped.push_back(line.substr(start, end - start));
-            start = end;
-        } while (start < line.size());
-    }
-    return wrapped;
 }
 
 void CModelPrintout::OnPreparePrinting()
@@ -53,7 +36,7 @@ void CModelPrintout::OnPreparePrinting()
     wxRect area;
     const int perPage = PrepareDC(*dc, lineHeight, area);
     const int charWidth = std::max(1, dc->GetTextExtent("M").GetWidth());
-    m_printed = WrapLines(m_lines, static_cast<std::size_t>(std::max(1, area.GetWidth() / charWidth)));
+    m_printed = PrintedLines(m_lines, static_cast<std::size_t>(std::max(1, area.GetWidth() / charWidth)));
     const int count = static_cast<int>(m_printed.size());
     m_pages = std::max(1, (count + perPage - 1) / perPage);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The printout of a model view: its name, library folder, default mark,
 // warning and every model line in a fixed-width font, as many pages as the
-// lines need (the text is drawn, not copied from the screen). A line wider
-// than the page goes on in the next printed line.
+// lines need (the text is drawn, not copied from the screen), inside the
+// page's margins. A line wider than the page goes on in the next printed
+// line, broken at a blank (PrintedLines), never inside a number.
 
 #include <wx/print.h>
 
@@ -23,8 +24,6 @@ public:
     void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
 
     int GetPageCount() const { return m_pages; }
-    /// Cuts lines into pieces of at most width characters (at least one).
-    static std::vector<std::string> WrapLines(const std::vector<std::string>& lines, std::size_t width);
 
 private:
     // Sets up the DC's scale and font; the number of lines a page holds.

@@ -1,5 +1,8 @@
 #include "results/views/ResultsGridPrintout.h"
 
+#include "results/grid/PrintLayout.h"
+
+#include <wx/cmndata.h>
 #include <wx/dc.h>
 
 #include <algorithm>
@@ -13,7 +16,29 @@ namespace
 constexpr int kNarrowest = 30; // logical units of a column without text
 constexpr int kPadding = 3;
 
+wxPageSetupDialogData& PageSetup()
+{
+    static wxPageSetupDialogData setup;
+    return setup;
+}
+
 } // namespace
+
+void SetPrintPageSetup(const wxPageSetupDialogData& setup)
+{
+    PageSetup() = setup;
+}
+
+wxPageSetupDialogData PrintPageSetup()
+{
+    wxPageSetupDialogData setup = PageSetup();
+    const wxPoint topLeft = setup.GetMarginTopLeft();
+    const wxPoint bottomRight = setup.GetMarginBottomRight();
+    const SPrintMarginsMm margins = PrintMargins({topLeft.x, topLeft.y, bottomRight.x, bottomRight.y});
+    setup.SetMarginTopLeft(wxPoint(margins.left, margins.top));
+    setup.SetMarginBottomRight(wxPoint(margins.right, margins.bottom));
+    return setup;
+}
 
 CResultsGridPrintout::CResultsGridPrintout(const wxString& title, SGridPicture picture)
     : wxPrintout(title), m_title(title), m_picture(std::move(picture))
@@ -58,7 +83,7 @@ bool CResultsGridPrintout::OnPrintPage(int page)
     const int notesHeight = static_cast<int>(m_picture.notes.size()) * rowHeight;
     const wxSize total(std::max({1, left.back(), notesWidth}),
                        std::max(1, m_picture.notes.empty() ? top.back() : notesTop + notesHeight));
-    FitThisSizeToPageMargins(total, wxPageSetupDialogData());
+    FitThisSizeToPageMargins(total, PrintPageSetup());
 
     dc->SetFont(bold);
     dc->SetTextForeground(*wxBLACK);

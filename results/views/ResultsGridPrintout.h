@@ -3,7 +3,7 @@
 // label shading, bold labels, edited values in red, covered ranges) taken
 // when the printout is made, drawn with a title line and the notes under the
 // table (an inductor's inductance at full load) on one page and scaled to
-// fit the page's margins. Column widths follow the texts in the
+// fit the page's margins (PrintPageSetup). Column widths follow the texts in the
 // printer's font. The picture is a copy, so the printout does not
 // depend on the grid window afterwards.
 
@@ -13,6 +13,13 @@
 
 namespace toroxa
 {
+
+/// Takes the page setup the printouts of the results window follow (its
+/// margins; see PrintMargins for a side it leaves at zero).
+void SetPrintPageSetup(const wxPageSetupDialogData& setup);
+/// The page setup a printout lays its page out with: the one set, each
+/// margin it leaves at zero 10 mm.
+wxPageSetupDialogData PrintPageSetup();
 
 struct SGridPicture
 {

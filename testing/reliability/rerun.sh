@@ -9,6 +9,8 @@
 # or a locked catalogue (SQLite, and PostgreSQL when a DSN is given).
 #
 #   rerun.sh <source> <build folder> <scratch folder> [dsn stop-command start-command]
+#
+# TOROXA_RERUN_ONLY=<family> runs that one family alone (in <scratch>/<family>).
 set -euo pipefail
 SRC=$1 BUILD=$2 WORK=$3
 DSN=${4:-} STOP=${5:-} START=${6:-}
@@ -20,6 +22,10 @@ g++ -std=c++20 -O1 -I"$SRC" "$HERE/Harness.cpp" "${FAMILIES[@]}" "$SRC/app/proje
   "$SRC/results/models/tests/ModelFixtures.cpp" -Wl,--start-group "${LIBS[@]}" -Wl,--end-group \
   -lodbc -lexpat -lpthread -o "$WORK/harness"
 H=$WORK/harness
+if [ -n "${TOROXA_RERUN_ONLY:-}" ]; then
+  mkdir -p "$WORK/$TOROXA_RERUN_ONLY"
+  exec "$H" "$TOROXA_RERUN_ONLY" "$WORK/$TOROXA_RERUN_ONLY"
+fi
 "$H" texts "$WORK/texts.db"
 [ -n "$DSN" ] && "$H" texts "dsn:$DSN"
 "$H" lock "$WORK/locked.db"

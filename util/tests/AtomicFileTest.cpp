@@ -477,6 +477,43 @@ TEST_F(AtomicFile, ReadToEndStopsPastItsLimitAndTellsAFailedRead)
     ::close(folder);
 }
 
+// A commit that may replace only the user's own file leaves another user's
+// file whole, also one made after the new contents were prepared, and a
+// move aside never takes it; the user's own file is replaced. Run as root,
+// whom the kernel lets replace anything.
+TEST_F(AtomicFile, AnotherUsersFileIsNeverReplacedNorMovedWhereOnlyTheUsersOwnMayBe)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file of another user needs root";
+    const fs::path theirs = m_folder / "theirs.lib";
+    const fs::path ours = m_folder / "ours.lib";
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(ours, "old", error)) << error;
+    const auto ownersFile = [&] // made after the prepare, as another user would
+    {
+        std::ofstream(theirs, std::ios::binary) << "their own file";
+        return ::chown(theirs.c_str(), 65534, 65534) == 0;
+    };
+    for (const bool madeBefore : {true, false})
+    {
+        SCOPED_TRACE(madeBefore ? "there before the prepare" : "made after the prepare");
+        fs::remove(theirs);
+        ASSERT_TRUE(!madeBefore || ownersFile());
+        const std::unique_ptr<CPreparedFile> prepared = PrepareFileAtomically(theirs, "new", error);
+        ASSERT_TRUE(prepared) << error;
+        ASSERT_TRUE(madeBefore || ownersFile());
+        EXPECT_FALSE(prepared->Commit(error, CPreparedFile::Replace::UsersOwn));
+        EXPECT_EQ(test::ReadText(theirs), "their own file");
+        EXPECT_FALSE(MoveAside(theirs, error));
+        EXPECT_NE(error.find("another user"), std::string::npos) << error;
+        EXPECT_EQ(test::ReadText(theirs), "their own file");
+        EXPECT_EQ(EntryCount(), 2u); // no temporary file left
+    }
+    const std::unique_ptr<CPreparedFile> prepared = PrepareFileAtomically(ours, "new", error);
+    ASSERT_TRUE(prepared && prepared->Commit(error, CPreparedFile::Replace::UsersOwn)) << error;
+    EXPECT_EQ(test::ReadText(ours), "new");
+}
+
 TEST_F(AtomicFile, AMissingFolderIsAnError)
 {
     std::string error;

@@ -75,6 +75,74 @@ std::vector<int> DrawingOrder(const std::vector<std::string>& stack, const std::
     return order;
 }
 
+// An interleaved layout: the layout stack holds the sections of some
+// winding apart from each other ("P0 0", "S0 0", "P0 1", "S0 1"). Each run
+// of one winding's sections in the stack is then drawn as a winding of its
+// own, in the stack's order, with its share of the turns (the first sections
+// take what does not divide evenly); sections next to each other in the
+// stack lie side by side. Empty when the stack interleaves nothing or does
+// not name every winding.
+std::vector<SWindingDrawInfo> InterleavedSections(const std::vector<std::string>& stack,
+                                                  const std::vector<SWindingDrawInfo>& records)
+{
+    struct SRun
+    {
+        std::size_t record;
+        int sections;
+    };
+    std::vector<SRun> runs;
+    std::vector<int> total(records.size(), 0);
+    for (const std::string& entry : stack)
+    {
+        const std::string name = StackName(entry);
+        const auto it = std::find_if(records.begin(), records.end(),
+                                     [&](const SWindingDrawInfo& r) { return r.name == name; });
+        if (it == records.end())
+        {
+            return {};
+        }
+        const auto record = static_cast<std::size_t>(it - records.begin());
+        if (!runs.empty() && runs.back().record == record)
+        {
+            ++runs.back().sections;
+        }
+        else
+        {
+            runs.push_back({record, 1});
+        }
+        ++total[record];
+    }
+    if (runs.size() <= records.size() || std::find(total.begin(), total.end(), 0) != total.end())
+    {
+        return {};
+    }
+    std::vector<SWindingDrawInfo> sections;
+    std::vector<int> laid(records.size(), 0); // sections laid so far, by winding
+    for (const SRun& run : runs)
+    {
+        SWindingDrawInfo rec = records[run.record];
+        const int n = total[run.record];
+        int turns = 0;
+        for (int k = 0; k < run.sections; ++k, ++laid[run.record])
+        {
+            turns += rec.turns / n + (laid[run.record] < rec.turns % n ? 1 : 0);
+        }
+        rec.turns = turns;
+        rec.sections = run.sections;
+        if (rec.wireType == FOIL)
+        {
+            rec.layers = std::max(1, turns);
+        }
+        else if (rec.turnsPerLayer > 0)
+        {
+            rec.turnsPerLayer = std::min(rec.turnsPerLayer, std::max(1, turns));
+            rec.layers = std::max(1, (turns + rec.turnsPerLayer - 1) / rec.turnsPerLayer);
+        }
+        sections.push_back(rec);
+    }
+    return sections;
+}
+
 int Sections(const std::vector<int>& counts, std::size_t index)
 {
     return index < counts.size() ? std::max(1, counts[index]) : 1;
@@ -138,6 +206,7 @@ std::vector<SWindingDrawInfo> ECoreWindingRecords(SCrossSection& picture, const 
             rec.diameter = Trunc(w.GetWire().GetBareDiameter() * 1000);
             rec.turns = w.GetTurns();
             rec.wireType = static_cast<WIRE>(w.wireKind);
+            rec.colour = static_cast<int>(position);
             if (details != nullptr && position < details->size())
             {
                 const CWindingParameter& p = (*details)[position];
@@ -145,6 +214,17 @@ std::vector<SWindingDrawInfo> ECoreWindingRecords(SCrossSection& picture, const 
                 rec.turnsPerLayer = p.getTurnsperlayer().empty() ? 0 : p.getTurnsperlayer().front();
                 rec.layers = std::max(1, static_cast<int>(p.getNumberoflayers()));
                 rec.wireType = p.getWireType();
+                if (rec.wireType == FOIL)
+                {
+                    // A foil is one turn a layer, as thick as the foil.
+                    if (p.getFoilHeight() > 0.0)
+                    {
+                        rec.diameter = Trunc(p.getFoilHeight() * 1000);
+                    }
+                    rec.foilWidth = Trunc(p.getFoilWidth() * 1000);
+                    rec.turnsPerLayer = 1;
+                    rec.layers = std::max(1, rec.turns);
+                }
             }
             if (vertical)
             {
@@ -186,7 +266,7 @@ void AddLayerInsulation(SCrossSection& picture, std::size_t i, const SRect& r)
     const std::size_t segmentsBefore = shapes.insulationSegments.size();
     shapes.LayoutInsulationLines(r, rec.sections, rec.turnsPerLayer, rec.diameter, rec.insulation,
                                  rec.layers);
-    const bool primary = static_cast<int>(i) == picture.primaryIndex;
+    const bool primary = rec.name == "P0";
     for (std::size_t k = segmentsBefore; k + 1 < shapes.insulationSegments.size(); k += 2)
     {
         picture.lines.push_back({shapes.insulationSegments[k], shapes.insulationSegments[k + 1],
@@ -203,6 +283,27 @@ void LayWindingTurns(SCrossSection& picture, const SWindingDrawInfo& rec, SRect&
 {
     if (rec.wireType == FOIL)
     {
+        // One copper strip a turn, layer above layer, as wide as the foil
+        // and never wider than the build-up area between its end insulation.
+        const int room = Trunc(r.right - r.left - 2 * picture.shapes.endInsulation);
+        const int width = rec.foilWidth > 0 ? std::min(rec.foilWidth, room) : room;
+        const int left = r.left + (r.right - r.left - width) / 2;
+        const int winding = picture.shapes.currentWinding;
+        const SLine::Kind kind = rec.name == "P0" ? SLine::PrimaryInsulation : SLine::Insulation;
+        int y = r.bottom;
+        for (int layer = 0; layer < rec.layers; ++layer)
+        {
+            picture.foilStrips.push_back({{left, y + rec.diameter, left + width, y}, winding});
+            if (layer + 1 < rec.layers)
+            {
+                // The insulation between two turns, as wide as the foil.
+                const int ym = Trunc(y + rec.diameter + rec.insulation * 0.5);
+                picture.lines.push_back(
+                    {{left, ym}, {left + width, ym}, Trunc(rec.insulation), kind, winding});
+                y = Trunc(y + rec.diameter + rec.insulation);
+            }
+        }
+        r.bottom = y;
         return;
     }
     CLayoutRoutines& shapes = picture.shapes;
@@ -241,8 +342,10 @@ void StepToNextWinding(SCrossSection& picture, std::size_t i, double separation,
         const int p = rec.turnsPerLayer;
         const int s = rec.sections;
         shapes.ComputeMoveOffset(r, s, p, d);
-        const int pos = static_cast<int>(i);
-        if (picture.primaryIndex >= 0 && (pos == picture.primaryIndex || pos == picture.primaryIndex - 1))
+        // Between a primary section and a secondary one lies the separation.
+        const bool primaryHere = rec.name == "P0";
+        const bool primaryNext = picture.windings[i + 1].name == "P0";
+        if (picture.primaryIndex >= 0 && primaryHere != primaryNext)
         {
             const int y = Trunc(r.bottom + d + separation * 0.5);
             const int x1 = Trunc(r.left + shapes.endInsulation);
@@ -288,7 +391,10 @@ std::vector<STip> LayECoreWindings(SCrossSection& picture, double separation,
         {
             DebugWinding(rec, debug);
         }
-        AddLayerInsulation(picture, i, r);
+        if (rec.wireType != FOIL)
+        {
+            AddLayerInsulation(picture, i, r);
+        }
         LayWindingTurns(picture, rec, r);
         StepToNextWinding(picture, i, separation, r, separationTips);
     }
@@ -303,14 +409,22 @@ void AddECoreTips(SCrossSection& picture, std::vector<STip> separationTips)
     const SMapping& map = picture.mapping;
     const CLayoutRoutines& shapes = picture.shapes;
     picture.tips = separationTips;
+    const auto primary = [&](int position)
+    {
+        return position >= 0 && static_cast<std::size_t>(position) < picture.windings.size() &&
+               picture.windings[static_cast<std::size_t>(position)].name == "P0";
+    };
     for (const SWindingRect& tip : shapes.insulationTips)
     {
-        AddTip(picture, tip.rect, tip.winding == picture.primaryIndex ? kTipPrimaryIns : kTipSecondaryIns);
+        AddTip(picture, tip.rect, primary(tip.winding) ? kTipPrimaryIns : kTipSecondaryIns);
     }
     for (const SWindingRect& band : shapes.windingBands)
     {
-        AddTip(picture, band.rect,
-               picture.inductor || band.winding == picture.primaryIndex ? kTipPrimary : kTipSecondary);
+        AddTip(picture, band.rect, picture.inductor || primary(band.winding) ? kTipPrimary : kTipSecondary);
+    }
+    for (const SWindingRect& strip : picture.foilStrips)
+    {
+        AddTip(picture, strip.rect, primary(strip.winding) ? kTipPrimary : kTipSecondary);
     }
     const SRect buildUp = map.ToDevice(picture.buildUp);
     picture.tips.push_back({buildUp, kTipBuildUp});
@@ -361,11 +475,15 @@ void BuildECore(SCrossSection& picture, const CMagComponent& component, const CM
         picture.inductor || transformer == nullptr ? 0.0 : transformer->PrimarytoSecondarySeparation * 1000;
     shapes.windingSeparation = separation;
 
-    for (int index : DrawingOrder(stack, records))
+    picture.windings = InterleavedSections(stack, records);
+    if (picture.windings.empty())
     {
-        picture.windings.push_back(records[static_cast<std::size_t>(index)]);
+        for (int index : DrawingOrder(stack, records))
+        {
+            picture.windings.push_back(records[static_cast<std::size_t>(index)]);
+        }
     }
-    for (std::size_t i = 0; i < picture.windings.size(); ++i)
+    for (std::size_t i = picture.windings.size(); i-- > 0;)
     {
         if (picture.windings[i].name == "P0")
         {
@@ -416,6 +534,7 @@ void BuildToroid(SCrossSection& picture, const CMagComponent& component, int cli
         rec.turns = w.GetTurns();
         rec.wireType = static_cast<WIRE>(w.wireKind);
         rec.drawn = rec.diameter / 2 > 0 && rec.turns > 0;
+        rec.colour = static_cast<int>(picture.windings.size());
         picture.windings.push_back(rec);
         shapes.slots.push_back({rec.turns, rec.diameter, rec.wireType});
     };

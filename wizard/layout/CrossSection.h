@@ -36,6 +36,9 @@ struct SWindingDrawInfo
     int layers = 1;
     int sections = 1;
     WIRE wireType = SINGLE_WIRE;
+    int foilWidth = 0;     // a foil's width, µm (0: the build-up area's, less the end insulation)
+    int colour = 0;        // the winding's place in the component (its colour): the sections
+                           // of an interleaved winding share it
     bool drawn = false;    // false: zero diameter or turns per layer, left out
 };
 
@@ -95,9 +98,10 @@ struct SCrossSection
     SRect area;    // the core window
     SRect bobbin;
     SRect buildUp; // where the windings lie
-    std::vector<SWindingDrawInfo> windings; // drawing order
-    int primaryIndex = -1;                  // drawing position of "P0"
+    std::vector<SWindingDrawInfo> windings; // drawing order: each section of an interleaved layout
+    int primaryIndex = -1;                  // drawing position of "P0" (its first section)
     std::vector<SLine> lines;
+    std::vector<SWindingRect> foilStrips; // a foil winding's copper, one strip a turn
     CLayoutRoutines shapes;
     std::vector<STip> tips; // hit-test order
 };

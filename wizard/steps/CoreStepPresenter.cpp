@@ -1,5 +1,7 @@
 #include "wizard/steps/CoreStepPresenter.h"
 
+#include "catalogue/DbControllerInterface.h"
+#include "catalogue/StatusCodes.h"
 #include "model/DesignKinds.h"
 #include "model/DesignLines.h"
 #include "ports/NumberField.h"
@@ -199,13 +201,19 @@ void CCoreStepPresenter::LoadValues()
     ClearAll();
     m_pictureHidden = false;
     m_picture = 0;
+    m_goneMaterial.clear();
     const CMagComponent* design = Design();
     const bool connected = IsConnected();
     const bool revisit = Revisit() && design;
     SCoreChoice keys;
     if (design)
         keys = ChoiceOf(design->GetCore());
-    if (connected && revisit && !m_list.SelectInCatalogue(keys, false))
+    // Design 0's material deleted since: its vendor, family and part are
+    // shown without it.
+    const bool gone = connected && revisit && NoteGoneMaterial(keys);
+    if (gone)
+        keys.material.clear();
+    if (connected && revisit && !m_list.SelectInCatalogue(keys, gone))
         return;
     // An earlier step changed, and the core the user chose before still
     // stands in the catalogue: the choice is shown again, not the template's.
@@ -237,6 +245,8 @@ void CCoreStepPresenter::LoadValues()
         m_proposeEnabled = connected ? !listed : false;
         m_nextEnabled = m_backEnabled = connected ? listed : true;
         ShowCoreLossAndAl(true, true);
+        if (gone)
+            m_nextEnabled = false;
     }
     else
     {
@@ -365,8 +375,24 @@ bool CCoreStepPresenter::PickedPartReady() const
            FieldFaultText(kOperatingBField).empty() && FieldFaultText(kUtilFactorField).empty();
 }
 
+// Design 0's material deleted from the catalogue since it was chosen: the
+// design cannot go on with it. True when it is gone.
+bool CCoreStepPresenter::NoteGoneMaterial(const SCoreChoice& keys)
+{
+    const CDbControllerInterface* controller = m_ports.catalogue.GetController();
+    CMaterial found;
+    if (!controller || Trim(keys.material).empty() ||
+        controller->GetMaterial(keys.vendor, keys.material, found) != status::kMaterialNotFound)
+        return false;
+    m_goneMaterial = keys.material + " of " + keys.vendor;
+    return true;
+}
+
 std::string CCoreStepPresenter::FieldNote() const
 {
+    if (!m_goneMaterial.empty() && Trim(m_list.Shown().material).empty())
+        return "The material " + m_goneMaterial +
+               " this design uses is no longer in the catalogue: choose another material.";
     if (Wizard().noPartFlag)
         return {};
     for (const int control : {kOperatingBField, kUtilFactorField})

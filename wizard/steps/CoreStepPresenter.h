@@ -151,6 +151,7 @@ private:
     /// utilisation factor pass their checks: Next may design with them.
     bool PickedPartReady() const;
     void KeepEarlierPart(const std::string& part);
+    bool NoteGoneMaterial(const SCoreChoice& keys);
     /// Design 0's core records the shown vendor, family and material when
     /// no part is shown and they differ from its own (the page is left).
     void RecordShownChoice();
@@ -165,6 +166,10 @@ private:
     bool m_toroid = false;
     int m_picture = 0;
     bool m_pictureHidden = false;
+    // The material design 0 names when the catalogue no longer holds it
+    // ("3C94 of Ferroxcube"); empty otherwise. The step says so and keeps Next
+    // off until another material is chosen.
+    std::string m_goneMaterial;
 };
 
 } // namespace toroxa

@@ -3,6 +3,7 @@
 #include "catalogue/DbControllerInterface.h"
 #include "model/InductorComponent.h"
 #include "ports/NumberField.h"
+#include "wizard/steps/InsulationNote.h"
 
 #include <algorithm>
 #include <cctype>
@@ -109,6 +110,7 @@ bool CInductorGeneralValuesPresenter::IsFirstVisit(const CMagComponent& componen
 void CInductorGeneralValuesPresenter::LoadValues()
 {
     m_fromDesign.clear();
+    m_insulationNote.clear();
     CMagComponent* component = m_ports.document.GetComponent(0);
     if (!component)
         return;
@@ -119,7 +121,10 @@ void CInductorGeneralValuesPresenter::LoadValues()
 
     if (!IsFirstVisit(*component))
     {
-        ShowText(kInsulationField, RowStartingWith(component->GetInsulation().GetMaterialName()));
+        const std::string& held = component->GetInsulation().GetMaterialName();
+        ShowText(kInsulationField, RowStartingWith(held));
+        if (m_ports.catalogue.IsConnected() && Text(kInsulationField).empty())
+            m_insulationNote = GoneInsulationNote(held);
         ShowText(kCurrentDensityField, FieldText(component->GetCurrentDensity()));
         m_fromDesign.push_back(kCurrentDensityField);
         return;
@@ -131,10 +136,17 @@ void CInductorGeneralValuesPresenter::LoadValues()
     if (const auto resistivity = ReadNumber(proposals.resistivity, NumberRule::kFiniteNumber).Valid())
         component->SetResistivityOfWire(*resistivity);
 
+    // A template's material the catalogue does not hold is told, not
+    // replaced by another.
     std::string name = RowStartingWith(proposals.insulationMaterial);
     CDbControllerInterface* controller = m_ports.catalogue.GetController();
     if (name.empty() && m_ports.catalogue.IsConnected() && controller)
-        name = controller->GetFirstInsulationName();
+    {
+        if (Trim(proposals.insulationMaterial).empty())
+            name = controller->GetFirstInsulationName();
+        else
+            m_insulationNote = TemplateInsulationNote(proposals.insulationMaterial);
+    }
     ShowText(kInsulationField, name);
 }
 
@@ -143,6 +155,7 @@ void CInductorGeneralValuesPresenter::OnSelectInsulation(int row)
     if (row > 0 && row <= static_cast<int>(m_rows.size()))
     {
         SetText(kInsulationField, m_rows[static_cast<std::size_t>(row - 1)].front());
+        m_insulationNote.clear();
         return;
     }
     // The title row is no choice: the first insulation takes its place.
@@ -165,7 +178,12 @@ void CInductorGeneralValuesPresenter::OnCatalogueChanged()
         return;
     LoadRows(*component);
     if (SelectedRow() < 0)
-        SetText(kInsulationField, RowStartingWith(Text(kInsulationField)));
+    {
+        const std::string held = Text(kInsulationField);
+        SetText(kInsulationField, RowStartingWith(held));
+        if (Text(kInsulationField).empty() && !held.empty())
+            m_insulationNote = GoneInsulationNote(held);
+    }
     RefreshView();
 }
 

@@ -40,6 +40,9 @@ public:
     void OnCatalogueChanged();
     /// The list row the chosen insulation is in (-1 for none).
     int SelectedRow() const;
+    /// Why no material is selected when the design's or the template's is
+    /// not in the catalogue (empty otherwise, and once one is chosen).
+    const std::string& InsulationNote() const { return m_insulationNote; }
 
 protected:
     void LoadValues() override;
@@ -57,6 +60,7 @@ private:
     double ValueToWrite(int control, double stored) const;
 
     std::vector<Row> m_rows;
+    std::string m_insulationNote;
     std::vector<int> m_fromDesign;
 };
 

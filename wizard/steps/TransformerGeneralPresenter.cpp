@@ -4,6 +4,7 @@
 #include "model/ModelNames.h"
 #include "model/TransformerComponent.h"
 #include "ports/NumberField.h"
+#include "wizard/steps/InsulationNote.h"
 
 #include <optional>
 
@@ -139,13 +140,17 @@ void CTransformerGeneralPresenter::LoadFromTemplate(CTransformerComponent& compo
         resistivity.state == NumberState::Valid)
         component.SetResistivityOfWire(resistivity.value);
 
+    // A template's material the catalogue does not hold is told, not
+    // replaced by another.
     const int templateRow = FindRow(values.insulationMaterial);
     if (templateRow >= 0)
         m_insulation = m_rows[static_cast<std::size_t>(templateRow)][0];
-    else if (m_ports.catalogue.IsConnected() && !m_rows.empty())
+    else if (m_ports.catalogue.IsConnected() && !m_rows.empty() && Trim(values.insulationMaterial).empty())
         m_insulation = m_rows.front()[0];
     else
         m_insulation.clear();
+    if (templateRow < 0 && m_ports.catalogue.IsConnected())
+        m_insulationNote = TemplateInsulationNote(values.insulationMaterial);
     ShowText(kEfficiencyField, kDefaultEfficiency);
     ShowText(kRegulationField, kDefaultRegulation);
 }
@@ -154,6 +159,8 @@ void CTransformerGeneralPresenter::LoadFromDesign(const CTransformerComponent& c
 {
     const int row = FindRow(component.GetInsulation().GetMaterialName());
     m_insulation = row >= 0 ? m_rows[static_cast<std::size_t>(row)][0] : std::string();
+    if (row < 0 && m_ports.catalogue.IsConnected())
+        m_insulationNote = GoneInsulationNote(component.GetInsulation().GetMaterialName());
     ShowText(kCurrentDensityField, FieldText(component.GetCurrentDensity()));
     ShowText(kEfficiencyField, FieldText(component.Efficiency));
     ShowText(kRegulationField,
@@ -165,6 +172,7 @@ void CTransformerGeneralPresenter::LoadFromDesign(const CTransformerComponent& c
 // step 3 finds what was entered, not the template again.
 void CTransformerGeneralPresenter::LoadValues()
 {
+    m_insulationNote.clear();
     LoadRows();
     CTransformerComponent* component = Transformer();
     if (!component)
@@ -225,12 +233,15 @@ void CTransformerGeneralPresenter::OnSelectInsulation(int row)
         return;
     }
     m_insulation = chosen;
+    m_insulationNote.clear();
 }
 
 void CTransformerGeneralPresenter::OnCatalogueChanged()
 {
     LoadRows();
     const int row = SelectedRow();
+    if (row < 0 && !m_insulation.empty())
+        m_insulationNote = GoneInsulationNote(m_insulation);
     m_insulation = row >= 0 ? m_rows[static_cast<std::size_t>(row)][0] : std::string();
     RefreshView();
 }

@@ -39,6 +39,9 @@ public:
     const std::vector<InsulationRow>& InsulationRows() const { return m_rows; }
     /// The selected material's name (empty: none).
     const std::string& SelectedInsulation() const { return m_insulation; }
+    /// Why no material is selected when the design's or the template's is
+    /// not in the catalogue (empty otherwise, and once one is chosen).
+    const std::string& InsulationNote() const { return m_insulationNote; }
     /// The row of the selection, -1 for none.
     int SelectedRow() const;
     /// The user picked a row: after step 3 was reached a different material
@@ -76,6 +79,7 @@ private:
 
     std::vector<InsulationRow> m_rows;
     std::string m_insulation;
+    std::string m_insulationNote;
 };
 
 } // namespace toroxa

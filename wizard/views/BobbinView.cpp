@@ -75,10 +75,23 @@ void RenderECore(wxDC& dc, const SCrossSection& p)
         dc.DrawLine(map.ToDevice(line.from).x, map.ToDevice(line.from).y, map.ToDevice(line.to).x,
                     map.ToDevice(line.to).y);
     }
+    // The sections of an interleaved winding share its colour.
+    const auto colour = [&p](int position)
+    {
+        return WindingColour(position >= 0 && static_cast<std::size_t>(position) < p.windings.size()
+                                 ? p.windings[static_cast<std::size_t>(position)].colour
+                                 : position);
+    };
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    for (const layout::SWindingRect& strip : p.foilStrips)
+    {
+        dc.SetBrush(wxBrush(colour(strip.winding)));
+        dc.DrawRectangle(ToWx(map.ToDevice(strip.rect)));
+    }
     dc.SetPen(*wxWHITE_PEN);
     for (const layout::SWindingRect& turn : p.shapes.turnCircles)
     {
-        dc.SetBrush(wxBrush(WindingColour(turn.winding)));
+        dc.SetBrush(wxBrush(colour(turn.winding)));
         dc.DrawEllipse(ToWx(map.ToDevice(turn.rect)));
     }
 }

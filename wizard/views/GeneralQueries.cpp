@@ -43,6 +43,12 @@ CGeneralQueries::CGeneralQueries(wxWindow* parent, const SShellPorts& ports)
     labels.push_back(
         AddStepRow(input, inputGrid, _("Current &Density"), m_density, wxString::FromUTF8("A/mm\u00b2")));
     inputBox->Add(inputGrid, 0, wxALL, 8);
+    // Why no insulation material is selected (the design's or the
+    // template's is not in the catalogue).
+    m_insulationNote = new wxStaticText(input, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                                        "InsulationNote");
+    m_insulationNote->SetForegroundColour(*wxRED);
+    inputBox->Add(m_insulationNote, 0, wxLEFT | wxRIGHT | wxBOTTOM, 8);
 
     auto* outputBox = new wxStaticBoxSizer(wxVERTICAL, this, _("Out&put Specifications"));
     wxWindow* output = outputBox->GetStaticBox();
@@ -99,6 +105,8 @@ void CGeneralQueries::ShowValues()
     FillInsulations();
     const int row = m_presenter.SelectedRow();
     m_insulation->SetSelection(row >= 0 ? row + 1 : wxNOT_FOUND);
+    m_insulationNote->SetLabel(wxString::FromUTF8(m_presenter.InsulationNote()));
+    m_insulationNote->Wrap(FromDIP(520));
     ShowStepText(m_secondaries, m_presenter, Presenter::kSecondariesField);
     ShowStepText(m_density, m_presenter, Presenter::kCurrentDensityField);
     ShowStepText(m_efficiency, m_presenter, Presenter::kEfficiencyField);

@@ -35,6 +35,7 @@ private:
     wxTextCtrl* m_regulation = nullptr;
     wxFlexGridSizer* m_outputGrid = nullptr;
     CMultiColumnComboBox* m_insulation = nullptr;
+    wxStaticText* m_insulationNote = nullptr;
 };
 
 } // namespace toroxa

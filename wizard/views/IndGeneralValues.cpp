@@ -34,6 +34,14 @@ CIndGeneralValues::CIndGeneralValues(wxWindow* parent, const SShellPorts& ports)
     grid->Add(new wxStaticText(this, wxID_ANY, _("Insulation Material")), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(m_insulation, 0, wxEXPAND);
     grid->AddSpacer(0);
+    // Why no insulation material is selected (the design's or the
+    // template's is not in the catalogue).
+    m_insulationNote = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                                        "InsulationNote");
+    m_insulationNote->SetForegroundColour(*wxRED);
+    grid->AddSpacer(0);
+    grid->Add(m_insulationNote, 0, wxEXPAND);
+    grid->AddSpacer(0);
 
     m_inductance = AddStepField(this, grid, m_ports, m_presenter, Presenter::kInductanceField,
                                 _("Inductance Value"), _("H"), "InductanceValue");
@@ -59,6 +67,9 @@ void CIndGeneralValues::ShowValues()
         m_insulation->AddRow(row);
     const int selected = m_presenter.SelectedRow();
     m_insulation->SetSelection(selected < 0 ? wxNOT_FOUND : selected);
+    m_insulationNote->SetLabel(wxString::FromUTF8(m_presenter.InsulationNote()));
+    m_insulationNote->Wrap(FromDIP(400));
+    Layout();
     ShowStepText(m_inductance, m_presenter, Presenter::kInductanceField);
     ShowStepText(m_currentDensity, m_presenter, Presenter::kCurrentDensityField);
 }

@@ -24,6 +24,7 @@ private:
     void FocusField(int control) override;
 
     CMultiColumnComboBox* m_insulation = nullptr;
+    wxStaticText* m_insulationNote = nullptr;
     wxTextCtrl* m_inductance = nullptr;
     wxTextCtrl* m_currentDensity = nullptr;
 };

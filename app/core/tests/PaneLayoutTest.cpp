@@ -81,5 +81,35 @@ TEST(PaneLayoutTest, TheReasonNamesThePaneAndItsSize)
               "the floating pane OutputWindow is 8 x 174 pixels, below its least of 240 x 80");
 }
 
+// The output window's sash (bottom dock) on a 1600 x 1000 screen: the sash
+// at y = 810 with a centre 724 pixels high above it (from y = 86), the
+// centre to keep 120. Dragged up to y = 90 it stops at 810 - (724 - 120) =
+// 206; the steps bar's sash (left dock) at x = 270 beside a centre 1326 wide
+// stops at 270 + (1326 - 240) = 1356.
+TEST(PaneLayoutTest, ADraggedSashLeavesTheCentreItsRoom)
+{
+    struct SCase
+    {
+        const char* what;
+        DockSide side;
+        int now, wanted, centre, least, expected;
+    };
+    const SCase cases[] = {
+        {"bottom dock dragged to the top", DockSide::Bottom, 810, 90, 724, 120, 206},
+        {"bottom dock dragged a little", DockSide::Bottom, 810, 500, 724, 120, 500},
+        {"bottom dock dragged down, the centre grows", DockSide::Bottom, 810, 900, 724, 120, 900},
+        {"a centre below its least is not squeezed", DockSide::Bottom, 810, 700, 100, 120, 810},
+        {"but may grow", DockSide::Bottom, 810, 850, 100, 120, 850},
+        {"left dock dragged across", DockSide::Left, 270, 1590, 1326, 240, 1356},
+        {"top dock dragged down", DockSide::Top, 120, 990, 700, 120, 700},
+        {"right dock dragged across", DockSide::Right, 1300, 10, 1000, 240, 540},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(SashPositionKeepingCentre(c.side, c.now, c.wanted, c.centre, c.least), c.expected);
+    }
+}
+
 } // namespace
 } // namespace toroxa

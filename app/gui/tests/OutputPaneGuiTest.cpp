@@ -4,7 +4,11 @@
 // scrolling) and without the generic "no core part" line after it; the pane
 // floats at a usable size, follows a resize and docks again from its
 // context menu; a layout saved with the pane floating at 8 x 174 pixels is
-// not loaded at start. No GTK warning on the way.
+// not loaded at start. The pane is dragged as a user drags it: out of its
+// dock by its caption and back (by the floating window's title bar as well
+// under a window manager), and its sash up to the top, where the centre
+// keeps room for the design's tab, also through File > New. No GTK warning
+// on the way.
 
 #include "testing/gui/GuiTestSupport.h"
 
@@ -18,6 +22,7 @@
 #include "model/TransformerComponent.h"
 #include "testing/designs/TestDesigns.h"
 
+#include <wx/aui/dockart.h>
 #include <wx/aui/floatpane.h>
 #include <wx/display.h>
 
@@ -68,6 +73,11 @@ class COutputPaneTest : public CGuiTestApp
     void AddSteps() override
     {
         AddStep("a layout with a pane too small to use is not loaded", [this] { TinyLayoutNotLoaded(); });
+        AddStep("the pane floats and docks again by dragging its caption",
+                [this] { PaneDraggedOutAndBack(); });
+        AddStep("under a window manager the floating pane docks by its title bar",
+                [this] { PaneDockedByTitleBar(); });
+        AddStep("the pane's sash dragged to the top leaves the centre its room", [this] { SashDraggedUp(); });
         AddStep("the laminations advice fits the window", [this] { LongAdviceFits(); });
         AddStep("the pane floats at a usable size and follows a resize", [this] { PaneFloats(); });
         AddStep("the floating pane docks again from its menu", [this] { PaneDocksAgain(); });
@@ -92,6 +102,148 @@ class COutputPaneTest : public CGuiTestApp
             widest = std::max(widest, list.GetTextExtent(list.GetItemText(row)).GetWidth());
         Check(widest + COutputRows::kRowPadding <= visible,
               where + ": the widest row (" + std::to_string(widest) + " px) fits");
+    }
+
+    // The pointer moved with the button down as a hand moves it, stride
+    // pixels at a time (a window the window manager moves must go in small
+    // steps: the docking manager takes larger jumps for a window thrown,
+    // not placed, and shows no dock for them).
+    void MoveHeld(wxPoint from, wxPoint to, int stride = 15)
+    {
+        const wxPoint way = to - from;
+        const int steps = std::max(1, std::max(std::abs(way.x), std::abs(way.y)) / stride);
+        for (int step = 1; step <= steps; ++step)
+        {
+            m_sim.MouseMove(from + way * step / steps);
+            Settle(10);
+        }
+        Settle(200);
+    }
+
+    void Press(wxPoint at)
+    {
+        m_sim.MouseMove(at);
+        Settle(100);
+        m_sim.MouseDown();
+        Settle(50);
+    }
+
+    void Release()
+    {
+        m_sim.MouseUp();
+        Settle(400);
+    }
+
+    // The point on the docked pane's caption, a third of the way along.
+    wxPoint CaptionPoint()
+    {
+        CDockingListCtrlWnd& output = GetMainFrame()->GetOutputWindow();
+        return output.GetScreenPosition() + wxPoint(output.GetSize().x / 3, -8);
+    }
+
+    wxRect CentreRect() { return GetMainFrame()->GetClientWindow()->GetScreenRect(); }
+
+    bool DockedWithRoom()
+    {
+        CMainFrame* frame = GetMainFrame();
+        return !frame->IsOutputWindowFloating() && wxGetTopLevelParent(&frame->GetOutputWindow()) == frame &&
+               frame->GetOutputWindow().IsShownOnScreen() &&
+               frame->GetOutputWindow().GetSize().GetHeight() >= 80;
+    }
+
+    void PaneDraggedOutAndBack()
+    {
+        CMainFrame* frame = GetMainFrame();
+        const wxPoint caption = CaptionPoint();
+        Press(caption);
+        const wxPoint out = caption - wxPoint(0, 360);
+        MoveHeld(caption, out);
+        Check(WaitFor([frame] { return frame->IsOutputWindowFloating(); }, 2000),
+              "dragged by its caption, the pane floats");
+        Check(wxGetTopLevelParent(&frame->GetOutputWindow()) != frame &&
+                  frame->GetOutputWindow().IsShownOnScreen(),
+              "in a window of its own, on screen, following the pointer");
+        Screenshot(frame, "output-pane-dragged-float");
+        // Still held, back down to the bottom edge of the main window, where
+        // the docking manager shows the dock it will take. The last stretch
+        // slowly, as a hand places it.
+        const wxPoint near(caption.x, CentreRect().GetBottom() - 60);
+        MoveHeld(out, near);
+        MoveHeld(near, near + wxPoint(0, 57), 3);
+        Release();
+        Check(WaitFor([this] { return DockedWithRoom(); }, 2000),
+              "let go at the bottom edge, the pane is docked again with room for its lines");
+        Settle(300);
+    }
+
+    void PaneDockedByTitleBar()
+    {
+        CMainFrame* frame = GetMainFrame();
+        const wxPoint caption = CaptionPoint();
+        Press(caption);
+        MoveHeld(caption, caption - wxPoint(0, 360));
+        Release();
+        Check(WaitFor([frame] { return frame->IsOutputWindowFloating(); }, 2000),
+              "dragged out and let go, the pane floats");
+        wxWindow* floating = wxGetTopLevelParent(&frame->GetOutputWindow());
+        if (!floating || floating == frame)
+            return Check(false, "in a window of its own");
+        Settle(300);
+        const wxPoint outer = floating->GetScreenPosition();
+        const wxPoint inner = floating->ClientToScreen(wxPoint(0, 0));
+        if (inner.y - outer.y < 8)
+        {
+            // No window manager: nothing draws a title bar to take it by; the
+            // context menu's Dock brings it back.
+            frame->DockOutputWindow();
+            Check(WaitFor([this] { return DockedWithRoom(); }, 2000), "docked again from its menu");
+            return;
+        }
+        // The window manager moves the window; the docking manager follows
+        // the moves and docks the pane where it is let go.
+        const wxPoint title(outer.x + floating->GetSize().x / 2, (outer.y + inner.y) / 2);
+        Press(title);
+        MoveHeld(title, wxPoint(title.x, CentreRect().GetBottom() - 3), 3);
+        Release();
+        Check(WaitFor([this] { return DockedWithRoom(); }, 3000),
+              "its title bar dragged to the bottom edge, the pane is docked again");
+        Settle(300);
+    }
+
+    void SashDraggedUp()
+    {
+        CMainFrame* frame = GetMainFrame();
+        wxAuiDockArt* art = frame->GetPaneManager().GetArtProvider();
+        const int sash = art->GetMetric(wxAUI_DOCKART_SASH_SIZE);
+        const wxRect centre = CentreRect();
+        const int outputBefore = frame->GetOutputWindow().GetSize().GetHeight();
+        // The sash lies between the centre and the pane's caption.
+        const wxPoint grip(centre.x + centre.width / 2, centre.GetBottom() + 1 + sash / 2);
+        Press(grip);
+        MoveHeld(grip, wxPoint(grip.x, centre.y + 4));
+        Release();
+        const int outputAfter = frame->GetOutputWindow().GetSize().GetHeight();
+        Check(outputAfter > outputBefore + 200,
+              "the pane grows with its sash: " + std::to_string(outputBefore) + " -> " +
+                  std::to_string(outputAfter) + " px");
+        Check(CentreRect().height >= 120,
+              "the centre keeps 120 px for the tabs: " + std::to_string(CentreRect().height) + " px");
+        // The first project opens in that centre.
+        OnFileNewProject();
+        Check(WaitFor([] { return wxWindow::FindWindowByName("CFerrodynView") != nullptr; }),
+              "step 1 is on screen");
+        Settle(500);
+        Check(CentreRect().height >= 120, "and keeps it with a project open");
+        // The sash back where it was.
+        const wxPoint up(grip.x, CentreRect().GetBottom() + 1 + sash / 2);
+        Press(up);
+        MoveHeld(up, grip);
+        Release();
+        Check(
+            WaitFor([frame, outputBefore]
+                    { return std::abs(frame->GetOutputWindow().GetSize().GetHeight() - outputBefore) < 20; },
+                    2000),
+            "dragged back, the pane has its height again");
     }
 
     void TinyLayoutNotLoaded()

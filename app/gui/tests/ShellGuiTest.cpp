@@ -21,6 +21,7 @@
 #include "catalogue/Schema.h"
 #include "catalogue/odbc/DataSource.h"
 #include "catalogue/odbc/IDSQLDirect.h"
+#include "framework/InstallLayout.h"
 #include "framework/Messages.h"
 #include "model/TransformerComponent.h"
 #include "util/AtomicFile.h"
@@ -315,6 +316,16 @@ class CShellTest : public CGuiTestApp
         if (!document)
             return Check(false, "a project is open");
         m_project = TempFolder() + "/buck.frx";
+        // Design 0 wound in SWG and interleaved (P-S-P-S), unlike the
+        // template of its kind (AWG, no split).
+        if (auto* design = dynamic_cast<CTransformerComponent*>(document->GetProject().GetComponent(0)))
+        {
+            design->SetWireStandard(SWG);
+            design->WindingLayoutType = VERTICAL_SPLIT;
+            design->NumberofVerticalPrimarySections = {2};
+            design->NumberofVerticalSecondarySections = {2};
+            design->VerticalOrNosplitLayoutStack = {"P0 0", "S0 0", "P0 1", "S0 1"};
+        }
         // What Save As does after its dialog.
         Check(document->DoSaveProject(wxString::FromUTF8(m_project), true), "Save As succeeded");
         Check(std::filesystem::is_regular_file(m_project), "buck.frx written");
@@ -337,7 +348,23 @@ class CShellTest : public CGuiTestApp
         Settle(200);
         Check(GetActiveTemplate() == DocTemplate::Design && GetStepState().reachedStep == 0,
               "a new project is open");
-        Check(OpenDocumentFile(wxString::FromUTF8(m_project)) != nullptr, "the saved project opens");
+        // The flyback's template as shipped (AWG, no split), found where an
+        // installed program keeps it while the project opens.
+        const std::string root = TempFolder() + "/install";
+        const std::filesystem::path templates =
+            std::filesystem::path(root) / "share" / "toroxa" / "Templates";
+        std::filesystem::create_directories(templates);
+        std::ofstream(templates / "FLYBACKTRANSFORMER.frt")
+            << "[TEMPLATE_PROP]\nWIRETYPE=AWG\nWINDING_LAYOUT=NO_SPLIT\n";
+        const char* before = std::getenv(kInstallRootVariable);
+        const std::string kept = before ? before : "";
+        ::setenv(kInstallRootVariable, root.c_str(), 1);
+        const bool opened = OpenDocumentFile(wxString::FromUTF8(m_project)) != nullptr;
+        if (before)
+            ::setenv(kInstallRootVariable, kept.c_str(), 1);
+        else
+            ::unsetenv(kInstallRootVariable);
+        Check(opened, "the saved project opens");
         Check(WaitFor([this] { return GetActiveTemplate() == DocTemplate::Verify; }, 3000),
               "the project opens at its results step");
         CFerrodynDoc* document = GetActiveDocument();
@@ -345,6 +372,27 @@ class CShellTest : public CGuiTestApp
         Check(GetStepState().currentStep == 6 && GetStepState().reachedStep == 5, "step 6 current");
         Check(GetMainFrame()->GetStepsBar().GetItemCount() == 6, "steps bar lists all six steps");
         Check(GetSlot0Kind() == kFlybackTransformer, "design 0 is the flyback");
+        // It comes back as saved, SWG and interleaved; one line says where
+        // the template of its kind differs.
+        const auto* design =
+            document ? dynamic_cast<const CTransformerComponent*>(document->GetProject().GetComponent(0))
+                     : nullptr;
+        Check(design && design->GetWireStandard() == SWG && design->WindingLayoutType == VERTICAL_SPLIT &&
+                  design->VerticalOrNosplitLayoutStack.size() == 4,
+              "design 0 keeps its SWG wire and its split layout");
+        int said = 0;
+        for (std::size_t i = 0; i < GetOutputLog().GetCount(); ++i)
+            said +=
+                GetOutputLog().GetLines()[i].text.find("wire standard AWG, not SWG; winding layout no split, "
+                                                       "not vertical split") != std::string::npos
+                    ? 1
+                    : 0;
+        std::string lines;
+        for (const auto& line : GetOutputLog().GetLines())
+            lines += "\n  " + line.text;
+        Check(said == 1, "one line names where the template differs:" + lines);
+        Settle(300);
+        Screenshot(GetMainFrame(), "reopened-swg-split.png");
         Check(WaitFor([this] { return GetMainFrame()->GetTitle() == "Toroxa - Flyback Transformer-buck"; },
                       2000),
               "the main window's title names the project: " + GetMainFrame()->GetTitle().utf8_string());

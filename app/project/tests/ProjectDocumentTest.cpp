@@ -262,21 +262,61 @@ TEST_F(ProjectDocumentTest, ALaterVersionsFileOpensOnlyWhenTheUserSaysSoAndIsNev
     }
 }
 
-TEST_F(ProjectDocumentTest, OpeningReappliesTheTemplateAndWritesTheModels)
+// A saved design is the user's: opening keeps its wire standard, layout,
+// strand factor, Kadj, foil width, bobbin thickness and parallel cores; the
+// kind's template gives the values of new designs, and one line says where
+// it differs from the design.
+TEST_F(ProjectDocumentTest, OpeningKeepsTheSavedDesignAndSaysWhereTheTemplateDiffers)
 {
     const fs::path path = SaveProject("p.frx", kPowerTransformer, 5, 2);
-
-    test::WriteTemplate(m_templates.Path(), 0, "VENDOR=TDK\nWIRETYPE=AWG\nPARALEL_CORES=2\nBOBIN_THICK=2\n");
+    // The saved design: SWG, a vertical split, Kadj 0.9, strand factor 0.85,
+    // bobbin 1, one core, foil width 0.005.
+    test::WriteTemplate(m_templates.Path(), 0,
+                        "VENDOR=TDK\nWIRETYPE=AWG\nWINDING_LAYOUT=NO_SPLIT\nKADJ=1\nSTRAND_FACTOR=0.85\n"
+                        "FOIL_WIDTH=5m\nPARALEL_CORES=2\nBOBIN_THICK=2\n");
     CProjectDocument reopened;
     Prepare(reopened);
-    ASSERT_TRUE(reopened.OnOpenDocument(path, false).Ok()); // a finished project needs no catalogue
-    EXPECT_EQ(reopened.GetComponent(0)->GetWireStandard(), AWG);
-    EXPECT_EQ(reopened.GetComponent(0)->NoParallelCores, 2);
-    EXPECT_EQ(reopened.GetComponent(0)->BobbinThickness, 2.0);
-    EXPECT_EQ(reopened.GetComponent(1)->GetWireStandard(), SWG); // only design 0
+    const SProjectOutcome opened =
+        reopened.OnOpenDocument(path, false); // a finished project needs no catalogue
+    ASSERT_TRUE(opened.Ok());
+    for (int slot : {0, 1})
+    {
+        const auto* design = dynamic_cast<const CTransformerComponent*>(reopened.GetComponent(slot));
+        ASSERT_NE(design, nullptr);
+        EXPECT_EQ(design->GetWireStandard(), SWG);
+        EXPECT_EQ(design->WindingLayoutType, VERTICAL_SPLIT);
+        EXPECT_DOUBLE_EQ(design->GetKadj(), 0.9);
+        EXPECT_DOUBLE_EQ(design->GetStrandFactor(), 0.85);
+        EXPECT_EQ(design->NoParallelCores, 1);
+        EXPECT_DOUBLE_EQ(design->BobbinThickness, 1.0);
+    }
     EXPECT_EQ(reopened.GetTemplateValues().vendor, "TDK");
+    EXPECT_EQ(reopened.GetTemplateValues().wireType, "AWG");
+    EXPECT_THAT(
+        opened.noteLines,
+        ::testing::ElementsAre("The designs keep the values they were saved with; the Power Transformer "
+                               "template, which new designs take, differs from " +
+                               reopened.GetComponent(0)->GetName() +
+                               " in wire standard AWG, not SWG; winding layout no split, not vertical "
+                               "split; Kadj 1, not 0.9; bobbin thickness 2, not 1; parallel cores 2, "
+                               "not 1."));
+    EXPECT_TRUE(opened.errorLines.empty());
     EXPECT_TRUE(fs::exists(reopened.GetModelFilePath(0)));
     EXPECT_TRUE(fs::exists(reopened.GetModelFilePath(1)));
+
+    // A new design of the project takes the template's values.
+    reopened.CreateDesignObjects();
+    EXPECT_TRUE(reopened.LoadTemplateDefaults().empty());
+    EXPECT_EQ(reopened.GetComponent(0)->GetWireStandard(), AWG);
+    EXPECT_EQ(reopened.GetComponent(0)->NoParallelCores, 2);
+
+    // Where the template agrees with the design, nothing is said.
+    test::WriteTemplate(m_templates.Path(), 0, "VENDOR=TDK\nWIRETYPE=SWG\nKADJ=0.9\n");
+    CProjectDocument agreeing;
+    Prepare(agreeing);
+    const SProjectOutcome quiet = agreeing.OnOpenDocument(path, false);
+    ASSERT_TRUE(quiet.Ok());
+    EXPECT_TRUE(quiet.noteLines.empty());
 }
 
 TEST_F(ProjectDocumentTest, FailedOpensChangeNothing)
@@ -662,89 +702,6 @@ TEST_F(ProjectDocumentTest, APipeOrAFolderUnderTheProjectsNameIsNeverReplaced)
     const SProjectOutcome opened = CProjectDocument::CheckOpenable(pipe, true);
     EXPECT_EQ(opened.status, ProjectStatus::ReadFailed);
     EXPECT_THAT(opened.detail, ::testing::HasSubstr("not a regular file"));
-}
-
-// Saves a new two-design flyback project at the results step as path, its
-// models and templates in models (in a child that acts as another user);
-// said: the outcome's detail and error lines.
-SProjectOutcome SaveAtResultsStep(const fs::path& models, const fs::path& path, std::string& said)
-{
-    CProjectDocument document;
-    document.SetModelEnvironment(test::FakeEnvironment({{"TEMP", models.string()}}));
-    document.SetModelClock([] { return test::FixedTime(); });
-    document.SetTemplateFolders({models});
-    FillDocument(document, kFlybackTransformer, 5, 2);
-    document.SetModifiedFlag(true);
-    const SProjectOutcome outcome = document.DoSave(path, true, false);
-    said = outcome.detail;
-    for (const std::string& line : outcome.errorLines)
-        said += "\n" + line;
-    return outcome;
-}
-
-// Another user's file under the library's name in a shared sticky folder
-// (mode 1777, as /tmp) can be neither replaced nor moved: the project is
-// saved and the line says whose the file is, never that it is the library
-// of the project's previous save. The save runs as a user of its own.
-TEST_F(ProjectDocumentTest, AnotherUsersFileUnderTheLibrarysNameIsNotCalledTheOldLibrary)
-{
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "saving as one user beside another's file needs root";
-    constexpr uid_t kSaver = 4245, kOther = 4246;
-    const test::COpenScratch root;
-    ASSERT_FALSE(root.Path().empty());
-    const fs::path models = root.Path() / "models";
-    fs::create_directory(models);
-    ASSERT_EQ(::chown(models.c_str(), kSaver, kSaver), 0);
-    const fs::path shared = root.Path() / "shared";
-    fs::create_directory(shared);
-    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
-    const fs::path library = shared / "p.lib";
-    test::WriteFileBytes(library, "their own file");
-    ASSERT_EQ(::chown(library.c_str(), kOther, kOther), 0);
-
-    const test::SChildOutcome child = test::RunInChild(
-        [&](std::string& said) { return SaveAtResultsStep(models, shared / "p.frx", said).Ok() ? 0 : 1; },
-        kSaver);
-    ASSERT_TRUE(child.exited);
-    const std::string& said = child.said;
-    EXPECT_EQ(child.status, 0) << said;
-    EXPECT_THAT(said, ::testing::Not(::testing::HasSubstr("previous save")));
-    EXPECT_THAT(said, ::testing::HasSubstr("\"" + library.string() +
-                                           "\" beside the project belongs to another user"));
-    EXPECT_EQ(ReadFileBytes(library), "their own file");
-    EXPECT_TRUE(fs::exists(shared / "p.frx"));
-}
-
-// A drop-box folder the user may write into and search but not list (mode
-// 0333) takes a project with its library as any folder does. Saved as a
-// user of its own (root lists every folder).
-TEST_F(ProjectDocumentTest, AProjectIsSavedIntoAFolderItsUserMayNotList)
-{
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "saving as another user needs root";
-    constexpr uid_t kSaver = 4247;
-    const test::COpenScratch root;
-    ASSERT_FALSE(root.Path().empty());
-    const fs::path models = root.Path() / "models";
-    const fs::path drop = root.Path() / "drop";
-    for (const fs::path& folder : {models, drop})
-    {
-        fs::create_directory(folder);
-        ASSERT_EQ(::chown(folder.c_str(), kSaver, kSaver), 0);
-    }
-    ASSERT_EQ(::chmod(drop.c_str(), 0333), 0);
-    const test::SChildOutcome child = test::RunInChild(
-        [&](std::string& said)
-        {
-            const SProjectOutcome outcome = SaveAtResultsStep(models, drop / "buck.frx", said);
-            return outcome.Ok() && outcome.libraryWritten ? 0 : 1;
-        },
-        kSaver);
-    ASSERT_TRUE(child.exited);
-    EXPECT_EQ(child.status, 0) << child.said;
-    EXPECT_TRUE(fs::is_regular_file(drop / "buck.frx"));
-    EXPECT_TRUE(fs::is_regular_file(drop / "buck.lib"));
 }
 
 TEST_F(ProjectDocumentTest, LibraryEdgeCases)

@@ -204,6 +204,14 @@ TEST(ImportSource, AFaultySourceFailsTheImportWithItsFileAndLine)
         {"a ferrite density of 1e300", kFerritesFile,
          Replaced(kFerritesFile, "\"density\": 4850.0", "\"density\": 1e300"),
          "core_materials_extract_ferrites.ndjson:1", "density 1e+300 is outside 1000 to 25000 kg/m³"},
+        // The engineering data's ranges, which the catalogue's reader checks too.
+        {"a Curie temperature of 5000 degC", kFerritesFile,
+         Replaced(kFerritesFile, "\"curieTemperature\": 210", "\"curieTemperature\": 5000"),
+         "core_materials_extract_ferrites.ndjson:1", "Curie temperature 5000 is outside 50 to 1200 °C"},
+        {"a roll-off of a = 0", kPowdersFile,
+         Replaced(kPowdersFile, "\"magneticFieldDcBiasFactor\": {\"a\": 0.01",
+                  "\"magneticFieldDcBiasFactor\": {\"a\": 0"),
+         "core_materials_extract_powders.ndjson:1", "roll-off coefficient a 0 is outside 0.005 to 0.02"},
         {"an insulation name of 900 bytes", kInsulationsFile,
          Replaced(kInsulationsFile, "{\"name\": \"ETFE\"", "{\"name\": \"" + std::string(900, 'E') + "\""),
          "insulation_materials.ndjson:1", "is 900 bytes long"},
@@ -229,6 +237,12 @@ TEST(ImportSource, AFaultySourceFailsTheImportWithItsFileAndLine)
         {"effective parameters given twice", effective,
          ReadText(kData / effective) + "TDK,EP 5,B65855A0000R087,9.73,3.09,30,again\n",
          Where(effective, LineOf(effective, "TDK,E 100/60/28,") + 1), "a second effective parameters of"},
+        // Keys are compared as the numbers they hold: 1.5e5 is N97's 150000.
+        {"a temperature shape's frequency given twice, once as 1.5e5", shapes,
+         ReadText(kData / shapes) + "TDK,N97,1.5e5,0,80,1.2,again\n",
+         Where(shapes, LineOf(shapes, "Magnetics,F,") + 1),
+         "a second temperature shape of \"TDK N97 1.5e5 0\" (the first is on line " +
+             std::to_string(LineOf(shapes, "TDK,N97,150000,0,")) + ")"},
         {"a line short of cells", al, Replaced(al, "TDK,ETD 29/16/10,N27,2000,", "TDK,ETD 29/16/10,N27,2000"),
          Where(al, tdk), "4 cells where the header names 5"},
         // A record the reader cannot take fails the import as a table line does.

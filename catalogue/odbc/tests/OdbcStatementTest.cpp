@@ -579,6 +579,47 @@ TEST_P(OdbcStatement, UnreachableDatabaseIsAConnectionStatus)
     EXPECT_FALSE(db.IsConnected());
 }
 
+// A server that runs but refuses the login is told as a refused login (76),
+// never as a server that cannot be reached: its database's connection
+// limit at 0, the right to connect revoked, a wrong password. The session
+// open before each change undoes it.
+TEST_P(OdbcStatement, ARefusedLoginIsToldAsARefusedLogin)
+{
+    if (IsSQLite())
+        GTEST_SKIP() << "a login is a database server's matter";
+    m_db.ExecuteQuery("SELECT current_database(), current_user");
+    ASSERT_TRUE(m_db.Fetch());
+    const std::string database = m_db.GetColumn(1), user = m_db.GetColumn(2);
+    m_db.ResetStatement();
+    const struct
+    {
+        const char* name;
+        std::string refuse, undo; // empty: the login below refuses by itself
+        CConnectionTarget login;
+    } cases[] = {
+        {"connection limit 0", "ALTER DATABASE \"" + database + "\" CONNECTION LIMIT 0",
+         "ALTER DATABASE \"" + database + "\" CONNECTION LIMIT -1", *m_target},
+        {"CONNECT revoked", "REVOKE CONNECT ON DATABASE \"" + database + "\" FROM PUBLIC, \"" + user + "\"",
+         "GRANT CONNECT ON DATABASE \"" + database + "\" TO PUBLIC, \"" + user + "\"", *m_target},
+        {"a wrong password", "", "",
+         CConnectionTarget::ConnectionString("DSN=" + m_target->GetText() + ";Password=wrong-password")},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (!c.refuse.empty())
+            m_db.ExecuteWrite(c.refuse);
+        CIDSQLDirect db;
+        const int status = StatusOf([&] { db.Connect(c.login); });
+        if (!c.undo.empty())
+            m_db.ExecuteWrite(c.undo);
+        EXPECT_EQ(status, kStatusLoginRefused);
+        EXPECT_FALSE(db.IsConnected());
+    }
+    CIDSQLDirect again; // as it was
+    EXPECT_NO_THROW(again.Connect(*m_target));
+}
+
 TEST_P(OdbcStatement, WriteToReadOnlyCatalogueIsStatus58)
 {
     if (!IsSQLite())
@@ -671,6 +712,55 @@ TEST(DbDiagnostics, TellADiskThatIsFullFromOneThatFailedTheWrite)
         EXPECT_EQ(MeansDiskFull(c.diagnostic), c.full);
         EXPECT_EQ(MeansDiskError(c.diagnostic), c.error);
         EXPECT_EQ(MeansUniqueViolation(c.diagnostic), c.unique);
+    }
+}
+
+// One list of connection-lost states for statements and connects, and a
+// failed connect told by its cause: the words are psqlODBC's, which reports
+// every failed connect as 08001 with the server's own text.
+TEST(DbDiagnostics, AFailedConnectIsToldByItsCause)
+{
+    for (const char* state : {"08001", "08003", "08006", "08S01", "57P01", "57P02", "57P03"})
+        EXPECT_TRUE(MeansConnectionLost(state)) << state;
+    for (const char* state : {"28P01", "53300", "42501", "HY000", "57014", ""})
+        EXPECT_FALSE(MeansConnectionLost(state)) << state;
+    const std::string at = "connection to server at \"127.0.0.1\", port 5432 failed: ";
+    const struct
+    {
+        SqlDiagnostic diagnostic;
+        int status;
+    } cases[] = {
+        {{"08001", 101, at + "FATAL:  too many connections for database \"cat\""}, kStatusLoginRefused},
+        {{"08001", 101, at + "FATAL:  too many connections for role \"ann\""}, kStatusLoginRefused},
+        {{"08001", 101,
+          at + "FATAL:  permission denied for database \"cat\"\nDETAIL:  User does not have CONNECT "
+               "privilege."},
+         kStatusLoginRefused},
+        {{"08001", 101, at + "FATAL:  password authentication failed for user \"ann\""}, kStatusLoginRefused},
+        {{"08001", 101, at + "FATAL:  role \"ann\" is not permitted to log in"}, kStatusLoginRefused},
+        {{"08001", 101, at + "FATAL:  role \"ann\" does not exist"}, kStatusLoginRefused},
+        {{"08001", 101, at + "FATAL:  sorry, too many clients already"}, kStatusLoginRefused},
+        {{"08001", 101, at + "FATAL:  no pg_hba.conf entry for host \"10.0.0.2\", user \"ann\""},
+         kStatusLoginRefused},
+        {{"28P01", 7, "FATAL: password authentication failed"}, kStatusLoginRefused},
+        {{"28000", 7, "FATAL: role is not permitted to log in"}, kStatusLoginRefused},
+        {{"53300", 7, "FATAL: too many connections"}, kStatusLoginRefused},
+        {{"42501", 7, "FATAL: permission denied for database"}, kStatusLoginRefused},
+        {{"08004", 7, "server rejected the connection"}, kStatusLoginRefused},
+        {{"08001", 101, at + "Connection refused\n\tIs the server running on that host?"}, kStatusServerGone},
+        {{"08001", 101, at + "FATAL:  the database system is starting up"}, kStatusServerGone},
+        {{"08001", 101, at + "FATAL:  the database system is shutting down"}, kStatusServerGone},
+        {{"08001", 101, at + "server closed the connection unexpectedly"}, kStatusServerGone},
+        {{"08S01", 7, "could not receive data from server"}, kStatusServerGone},
+        {{"57P01", 7, "FATAL: terminating connection due to administrator command"}, kStatusServerGone},
+        {{"57P03", 7, "FATAL: the database system is in recovery mode"}, kStatusServerGone},
+        {{"IM002", 0, "Data source name not found and no default driver specified"}, kStatusConnectFailed},
+        {{"08001", 101, at + "FATAL:  database \"none\" does not exist"}, kStatusLoginRefused},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.diagnostic.state + " " + c.diagnostic.message);
+        EXPECT_EQ(ConnectFailureStatus({c.diagnostic}), c.status);
     }
 }
 

@@ -26,6 +26,7 @@ class CDataEntryTest : public CDataEntryWalk
         AddStep("vendor editor", [this] { Vendor(); });
         AddStep("wire editor", [this] { Wire(); });
         AddStep("material editor", [this] { Material(); });
+        AddStep("material in use", [this] { MaterialInUse(); });
         AddStep("insulation editor", [this] { Insulation(); });
     }
 
@@ -91,9 +92,17 @@ class CDataEntryTest : public CDataEntryWalk
                 Check(Catalogue().GetWires().size() == before, "no wire of size 0 is written");
                 Check(dialog.FindWindow(Id::Save)->IsEnabled() && Text(dialog, Id::WireGauge) == "99",
                       "the entry stays to be corrected");
+                // A unit typed after the number is refused with why, not
+                // stored 1000 times too small.
                 Type(dialog, Id::CrossSectionArea, "1.5u");
-                Type(dialog, Id::BareDiameter, "1.4m");
+                Type(dialog, Id::BareDiameter, "0.0305mm");
                 Type(dialog, Id::InsulatedDiameter, "1.6m");
+                const std::string unit = ClickForRealBox(dialog, Id::Save, "editor-unit-refused.png");
+                Check(unit.find("Copper Diameter: Type the value alone, in the field's unit") !=
+                          std::string::npos,
+                      "the box names the field and why: " + unit);
+                Check(Catalogue().GetWires().size() == before, "nothing is written");
+                Type(dialog, Id::BareDiameter, "1.4m");
                 Click(dialog, Id::Save);
                 Check(m_boxes->Showed(AppMessage::RecordSaved), "the wire is saved");
                 Check(Catalogue().GetWires().size() == before + 1, "the wire joins the list");
@@ -160,6 +169,37 @@ class CDataEntryTest : public CDataEntryWalk
                 Click(dialog, Id::Delete);
                 Check(m_boxes->Showed(AppMessage::RecordDeleted), "the material is deleted");
                 Check(Text(dialog, Id::MaterialName) != "TX-1", "the vendor's first material is shown");
+            });
+    }
+
+    // Deleting a material that catalogue parts use asks first, naming them;
+    // an answer other than Yes deletes nothing.
+    void MaterialInUse()
+    {
+        using Id = MaterialDialogId;
+        RunDialog<CMaterialDlg>(
+            ID_DATA_MATERIAL,
+            [&](wxDialog& dialog)
+            {
+                auto* vendor = dynamic_cast<wxChoice*>(dialog.FindWindow(Id::VendorName));
+                Check(vendor && vendor->FindString("Ferroxcube") != wxNOT_FOUND, "Ferroxcube is listed");
+                if (!vendor)
+                    return;
+                Choose(dialog, Id::VendorName, vendor->FindString("Ferroxcube"));
+                for (int i = 0; i < 40 && Text(dialog, Id::MaterialName) != "3C94"; ++i)
+                    Click(dialog, Id::Next);
+                Check(Text(dialog, Id::MaterialName) == "3C94", "3C94 is shown");
+                SMaterialUses uses;
+                Catalogue().CountMaterialUses("Ferroxcube", "3C94", uses);
+                Check(uses.parts > 0, "parts are made in 3C94");
+                const std::string asked = ClickForRealBox(dialog, Id::Delete, "delete-material-in-use.png");
+                Check(asked.find("3C94 of Ferroxcube is used by " + std::to_string(uses.parts) +
+                                 " catalogue parts") != std::string::npos,
+                      "the question names the parts that use 3C94: " + asked);
+                SMaterialUses after;
+                Catalogue().CountMaterialUses("Ferroxcube", "3C94", after);
+                Check(after.parts == uses.parts && Text(dialog, Id::MaterialName) == "3C94",
+                      "without a Yes nothing is deleted");
             });
     }
 

@@ -245,6 +245,79 @@ TEST_P(EditorCatalogue, MaterialIsSavedWithItsLossRowsAndDeletedWithAllOfThem)
     EXPECT_EQ(view.texts[kMaterialName], "3C90");
 }
 
+// The templates and the open project as a test names them.
+class CListedUsers : public IRecordUsers
+{
+public:
+    SRecordUses MaterialUsers(const std::string& vendor, const std::string& name) const override
+    {
+        return vendor == "Magnetics" && name == "F" ? SRecordUses{0, 0, {}, {"the design"}} : SRecordUses{};
+    }
+    SRecordUses InsulationUsers(const std::string& name) const override
+    {
+        return name == "Kapton" ? SRecordUses{0, 0, {"POWERTRANSFORMER.frt", "INDUCTOR.frt"}, {"copy 1"}}
+                                : SRecordUses{};
+    }
+};
+
+// A material that parts and the open project use (the fixture's F: parts
+// E-100 and E-200, E-100's three AL/gap pairs) and an insulation that
+// templates and the project use are deleted only after a question naming
+// each user; No keeps everything, Yes deletes the record with every row that
+// names it, so no row names a record the catalogue no longer holds. A record
+// nothing uses gets the plain question.
+TEST_P(EditorCatalogue, DeletingWhatOthersUseNamesThemFirst)
+{
+    const CListedUsers users;
+    CFakeMaterialView materialView;
+    CMaterialEditorPresenter materials(materialView, m_messages, m_catalogue);
+    materials.SetRecordUsers(&users);
+    materials.Initialise();
+    ASSERT_EQ(materialView.texts[kMaterialName], "F");
+    m_messages.answers = {IDNO};
+    materials.OnDelete();
+    const std::string question =
+        "F of Magnetics is used by 2 catalogue parts (with 3 AL/gap values) and the open project (the "
+        "design).\n"
+        "Deleting it also deletes those parts' rows for F of Magnetics and their AL/gap values; the parts "
+        "stay, "
+        "with their other materials.\n"
+        "The project's designs will then ask for another material before they go on.\n"
+        "Do you want to delete F of Magnetics?";
+    EXPECT_EQ(m_messages.shownTexts, std::vector<std::string>{question});
+    EXPECT_TRUE(m_messages.raised.empty());
+    EXPECT_EQ(Snapshot(), m_before);
+
+    materials.OnDelete(); // Yes
+    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{AppMessage::RecordDeleted});
+    EXPECT_EQ(CountWhere("PartNumMaterialMap WHERE Material_Name = ?", {"F"}), 0);
+    EXPECT_EQ(CountWhere("AlGap WHERE MaterialName = ?", {"F"}), 0);
+    EXPECT_EQ(CountWhere("core", {}), 6);
+
+    CFakeInsulationView insulationView;
+    CInsulationEditorPresenter insulations(insulationView, m_messages, m_catalogue);
+    insulations.SetRecordUsers(&users);
+    insulations.Initialise();
+    ASSERT_EQ(insulationView.texts[kInsulationName], "Kapton");
+    m_messages.Clear();
+    m_messages.shownTexts.clear();
+    m_messages.answers = {IDNO};
+    insulations.OnDelete();
+    EXPECT_EQ(
+        m_messages.shownTexts,
+        std::vector<std::string>{
+            "Kapton is used by 2 design templates (POWERTRANSFORMER.frt and INDUCTOR.frt) and the open "
+            "project (copy 1).\nNew designs and the project's designs will then ask for another insulation "
+            "material before they go on.\nDo you want to delete Kapton?"});
+    EXPECT_EQ(Count("InsulationMaterial"), 2);
+    insulations.OnNext(); // Nomex: nothing uses it
+    m_messages.shownTexts.clear();
+    insulations.OnDelete();
+    EXPECT_TRUE(m_messages.shownTexts.empty());
+    EXPECT_EQ(m_messages.Numbers(),
+              (std::vector<unsigned long>{AppMessage::DeleteRecord, AppMessage::RecordDeleted}));
+}
+
 TEST_P(EditorCatalogue, InsulationIsSavedWithItsThicknessesAndDeleted)
 {
     CFakeInsulationView view;

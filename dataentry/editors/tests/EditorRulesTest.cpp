@@ -50,45 +50,48 @@ TEST(EditorRules, StorableTextIsWellFormedUtf8WithoutNul)
 }
 
 // The editors' one reader (core, bobbin, wire, insulation, AL and loss
-// forms): a number with a scale and any unit is read whole; a comma, other
-// text, infinity, NaN and a number too close to zero to be held are no
-// number, and the field's line says why where it can. Before, "1,5" read as
-// 1, "1 000" as 1 and "0x10" as 0.
+// forms): a number with a scale is read whole; a unit after it, a comma,
+// other text, infinity, NaN and a number too close to zero to be held are no
+// number, and the field's line always says why. Before, "1,5" read as 1,
+// "1 000" as 1, "0x10" as 0 and "29.2mm" as 0.0292.
 TEST(EditorRules, NumbersAreReadWholeOrRefusedWithTheReason)
 {
     const std::string comma = "\nBMax: " + NumberFaultText(NumberFault::Comma);
     const std::string large = "\nBMax: " + NumberFaultText(NumberFault::TooLarge);
     const std::string small = "\nBMax: " + NumberFaultText(NumberFault::TooSmall);
+    // A unit or other text after the number is refused with why: the "m" of
+    // "29.2mm" is no milli.
+    const std::string unit = "\nBMax: Type the value alone, in the field's unit, without a unit or text "
+                             "after it (29.2, not 29.2mm).";
+    const std::string none = "\nBMax: Type a number (29.2, 4.7m, 50k).";
     const struct
     {
         const char* text;
         double value; // kNoValue: no number
         std::string line;
     } cases[] = {
-        {"12.5", 12.5, ""},
-        {"4.7m", 4.7e-3, ""},
-        {"5 kOhm", 5e3, ""},
-        {"-40", -40.0, ""},
-        {"1,5", kNoValue, comma},
-        {"12,5", kNoValue, comma},
-        {"4,7m", kNoValue, comma},
-        {"1,5e3", kNoValue, comma},
-        {"1 000", kNoValue, "\nBMax "},
-        {"0x10", kNoValue, "\nBMax "},
-        {"5x", kNoValue, "\nBMax "},
-        {"inf", kNoValue, large},
-        {"1e999", kNoValue, large},
-        {"1e308k", kNoValue, large},
-        {"nan", kNoValue, "\nBMax "},
-        {"1e-320", kNoValue, small},
-        {"", kNoValue, "\nBMax "},
+        {"12.5", 12.5, ""},         {"4.7m", 4.7e-3, ""},
+        {"27 m", 27e-3, ""},        {"2meg", 2e6, ""},
+        {"-40", -40.0, ""},         {"1,5", kNoValue, comma},
+        {"12,5", kNoValue, comma},  {"4,7m", kNoValue, comma},
+        {"1,5e3", kNoValue, comma}, {"0.0305mm", kNoValue, unit},
+        {"29.2mm", kNoValue, unit}, {"27 mm", kNoValue, unit},
+        {"12 A/m", kNoValue, unit}, {"5 kOhm", kNoValue, unit},
+        {"1 000", kNoValue, unit},  {"0x10", kNoValue, unit},
+        {"5x", kNoValue, unit},     {"inf", kNoValue, large},
+        {"1e999", kNoValue, large}, {"1e308k", kNoValue, large},
+        {"nan", kNoValue, none},    {"1e-320", kNoValue, small},
+        {"abc", kNoValue, none},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(IsNumber(c.text), c.value != kNoValue);
         EXPECT_DOUBLE_EQ(NumberValue(c.text), c.value);
-        EXPECT_EQ(NotNumberLine("\nBMax ", c.text), c.line.empty() ? "\nBMax " : c.line);
+        if (!c.line.empty())
+        {
+            EXPECT_EQ(NotNumberLine("\nBMax ", c.text), c.line);
+        }
     }
     // A range check fails a NaN as it fails a number outside it.
     EXPECT_EQ(RangeFaultLine("Br", "-1", NumberRange::NotNegative), "\nBr must not be negative");

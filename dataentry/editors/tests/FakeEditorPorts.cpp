@@ -81,6 +81,18 @@ void CFakeCoreView::SetMaterialRows(const std::vector<std::vector<std::string>>&
     SetChoices(kCoreMaterial, names);
 }
 
+int CRecordingEditorMessages::ShowText(const std::string& text, unsigned style)
+{
+    shownTexts.push_back(text);
+    if ((style & MB_TYPEMASK) != MB_YESNO)
+        return IDOK;
+    if (answers.empty())
+        return IDYES;
+    const int answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
 int CRecordingEditorMessages::ShowNumbered(const char*, unsigned long number, unsigned style,
                                            const std::vector<QbParam>& values)
 {

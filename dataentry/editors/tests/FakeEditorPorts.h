@@ -211,7 +211,8 @@ public:
                              const std::vector<QbParam>& values) override;
     std::string ResourceText(ResourceString::Id id) override { return std::to_string(id); }
     void ShowResourceError(ResourceString::Id id) override { resourceStrings.push_back(id); }
-    int ShowText(const std::string&, unsigned) override { return IDOK; }
+    /// Records the text; a Yes/No question takes the next answer.
+    int ShowText(const std::string& text, unsigned style) override;
 
     /// The numbers raised, in order.
     std::vector<unsigned long> Numbers() const;
@@ -220,6 +221,7 @@ public:
     void Clear();
 
     std::vector<SRaised> raised;
+    std::vector<std::string> shownTexts; ///< the texts of ShowText, in order
     std::vector<unsigned long> resourceStrings;
     std::deque<int> answers; ///< answers to questions; IDYES when empty
 };

@@ -69,11 +69,12 @@ TEST_F(InsulationEditor, ValidationRefusesZeroButNotNegativeValues)
         const char* faults;
     };
     const SCase cases[] = {
-        {"",
-         "",
-         {},
-         "\nInsulation Name is Empty\nBreakdownStrength is Empty\nMust have at least 1 Thickness"},
-        {"Mylar", "0", {"0.1", "0", "x", "-0.2"}, "\nBreakdownStrength\nThickness\nThickness"},
+        {"", "", {}, "\nInsulation Name is Empty\nBreakdownStrength is Empty\nMust have at least 1 Thickness"},
+        {"Mylar",
+         "0",
+         {"0.1", "0", "x", "-0.2"},
+         "\nBreakdownStrength: The value must not be 0.\nThickness: The value must not be 0."
+         "\nThickness: Type a number (29.2, 4.7m, 50k)."},
         {"Mylar?", "-5", {"-0.1"}, "\nInsulation Name contains Invalid Characters"},
         {"Myl\xE1r", "5", {"0.1"}, "\nInsulation Name contains Invalid Characters"},
     };

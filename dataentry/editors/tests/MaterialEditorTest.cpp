@@ -131,7 +131,8 @@ TEST_F(MaterialEditor, NewLeavesNoVendorChosenAndValidationListsEveryFault)
     m_view.texts[kMaterialBMax] = "abc";
     m_presenter->OnSave();
     EXPECT_EQ(m_messages.LastFaults(),
-              "\nMaterial Name contains Invalid Characters\nVendor Name is Empty\nBMax"
+              "\nMaterial Name contains Invalid Characters\nVendor Name is Empty"
+              "\nBMax: Type a number (29.2, 4.7m, 50k)."
               "\nBr is Empty\nHc is Empty\nTemperature is Empty\nPermeability is Empty"
               "\nFrequency is Empty");
     EXPECT_TRUE(m_catalogue.calls.empty());
@@ -175,10 +176,12 @@ TEST_F(MaterialEditor, ACommaOtherTextInfinityAndNaNAreRefusedByField)
     const std::string comma = NumberFaultText(NumberFault::Comma);
     const std::string large = NumberFaultText(NumberFault::TooLarge);
     const std::string small = NumberFaultText(NumberFault::TooSmall);
+    const std::string unit = NumberFaultText(NumberFault::UnknownText);
+    const std::string none = "Type a number (29.2, 4.7m, 50k).";
     const std::pair<const char*, std::string> texts[] = {
-        {"1,5", comma},    {"12,5", comma}, {"4,7m", comma}, {"1,5e3", comma},
-        {"1 000", ""},     {"0x10", ""},    {"inf", large},  {"1e999", large},
-        {"1e308k", large}, {"nan", ""},     {"-inf", large}, {"1e-320", small},
+        {"1,5", comma},  {"12,5", comma},   {"4,7m", comma},  {"1,5e3", comma},  {"1 000", unit},
+        {"0x10", unit},  {"inf", large},    {"1e999", large}, {"1e308k", large}, {"nan", none},
+        {"-inf", large}, {"1e-320", small}, {"12 A/m", unit}, {"21A/m", unit},   {"25 C", unit},
     };
     const std::pair<MaterialField, const char*> fields[] = {
         {kMaterialBMax, "BMax"},
@@ -201,8 +204,7 @@ TEST_F(MaterialEditor, ACommaOtherTextInfinityAndNaNAreRefusedByField)
             TypeRows(kGoodRows);
             m_messages.Clear();
             m_presenter->OnSave();
-            EXPECT_EQ(m_messages.LastFaults(),
-                      "\n" + std::string(label) + (reason.empty() ? "" : ": " + reason));
+            EXPECT_EQ(m_messages.LastFaults(), "\n" + std::string(label) + ": " + reason);
             EXPECT_TRUE(m_catalogue.materialWrites.empty());
         }
         for (int column = 0; column < 3; ++column)
@@ -212,7 +214,7 @@ TEST_F(MaterialEditor, ACommaOtherTextInfinityAndNaNAreRefusedByField)
             rows[1][static_cast<std::size_t>(column)] = text;
             SaveNew(rows);
             EXPECT_EQ(m_messages.LastFaults(),
-                      "\n2:" + std::to_string(1138 + column) + (reason.empty() ? "" : " " + reason));
+                      "\n2:" + std::to_string(1138 + column) + (reason == none ? "" : " " + reason));
             EXPECT_TRUE(m_catalogue.materialWrites.empty());
             m_view.ClearGrid();
         }
@@ -261,7 +263,8 @@ TEST_F(MaterialEditor, GridCellsAreCheckedRowByRowUpToTheFirstEmptyRow)
              {"", "", ""},
              {"bad", "bad", "bad"}});
     // RowText of the fake message port gives "<row>:<message>".
-    EXPECT_EQ(m_messages.LastFaults(), "\n1:1138\n2:1139\n2:1140\n3:1139\n4:1138");
+    EXPECT_EQ(m_messages.LastFaults(),
+              "\n1:1138\n2:1139\n2:1140 " + NumberFaultText(NumberFault::UnknownText) + "\n3:1139\n4:1138");
     EXPECT_TRUE(m_catalogue.materialWrites.empty());
     EXPECT_TRUE(m_presenter->IsNewRecord());
 }

@@ -425,6 +425,28 @@ TEST_P(AlGapForm, ChoosingTheVendorFillsTheCorePartsOfTheFirstFamilyAndMaterial)
     EXPECT_EQ(m_view.Selected(kAlGapMaterial), "F");
 }
 
+// Another vendor's lists are its own: Ferroxcube's family, material and part
+// follow at once, and nothing claims the catalogue has no data for them.
+TEST_P(AlGapForm, AnotherVendorShowsItsOwnFamiliesMaterialsAndParts)
+{
+    Open();
+    m_view.Choose(kAlGapVendor, "Ferroxcube");
+    m_form->OnSelchangeVendor();
+    EXPECT_EQ(m_view.choices[kAlGapFamily], (Texts{"ETD"}));
+    EXPECT_EQ(m_view.Selected(kAlGapFamily), "ETD");
+    EXPECT_EQ(m_view.Selected(kAlGapMaterial), "3C90");
+    EXPECT_EQ(m_view.choices[kAlGapCorePart], (Texts{"ETD-29"}));
+    m_view.Choose(kAlGapVendor, "Magnetics");
+    m_form->OnSelchangeVendor();
+    EXPECT_EQ(m_view.choices[kAlGapFamily], (Texts{"EE", "TOROID"}));
+    m_view.Choose(kAlGapFamily, "TOROID");
+    m_form->OnSelchangeFamily();
+    EXPECT_EQ(m_view.Selected(kAlGapMaterial), "Kool Mu");
+    EXPECT_EQ(m_view.choices[kAlGapCorePart], (Texts{"T-10", "T-20"}));
+    EXPECT_TRUE(m_reports.empty()) << m_reports.front();
+    EXPECT_TRUE(m_messages.raised.empty());
+}
+
 TEST_P(AlGapForm, PairsAreCheckedAndEachDistinctPairIsStoredOnce)
 {
     Open();
@@ -490,6 +512,22 @@ TEST_P(CoreLossForm, RowsAreGroupedByTheirFrequencyTextAndTheGridIsEmptiedAfterw
     EXPECT_TRUE(m_messages.raised.empty());
     EXPECT_EQ(LossRows(300000.0), 3);
     EXPECT_TRUE(m_view.GridRows().empty());
+}
+
+// The material list holds every material of the chosen vendor, not only those
+// of the family another dialog chose last (Magnetics' EE: F and P).
+TEST_P(CoreLossForm, TheMaterialListHoldsEveryMaterialOfTheVendor)
+{
+    m_form.emplace(m_view, m_messages, m_catalogue);
+    m_form->Initialise();
+    EXPECT_EQ(m_view.Selected(kLossManufacturer), "Magnetics");
+    EXPECT_EQ(m_view.choices[kLossMaterial], (Texts{" Name ", "F", "Kool Mu", "P"}));
+    m_view.Choose(kLossManufacturer, "O'Brien & Sons");
+    m_form->OnSelchangeManufacturer();
+    EXPECT_EQ(m_view.choices[kLossMaterial], (Texts{" Name "}));
+    m_view.Choose(kLossManufacturer, "Magnetics");
+    m_form->OnSelchangeManufacturer();
+    EXPECT_EQ(m_view.choices[kLossMaterial], (Texts{" Name ", "F", "Kool Mu", "P"}));
 }
 
 TEST_P(CoreLossForm, AFaultyOrRefusedSaveKeepsTheGrid)

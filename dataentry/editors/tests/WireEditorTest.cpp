@@ -93,9 +93,14 @@ TEST_F(WireEditor, ValidationListsEmptyAndUnreadableFieldsInOrder)
 
     m_messages.Clear();
     TypeWire("x12", "abc");
-    m_view.texts[kWireBareDiameter] = "  0.4mm"; // a number followed by letters passes
+    // A unit after the number is refused with why, not read as milli (0.0305
+    // mm was stored as 3.05e-5 mm).
+    m_view.texts[kWireBareDiameter] = "  0.0305mm";
     m_presenter->OnSave();
-    EXPECT_EQ(m_messages.LastFaults(), "\nCross Section Area  \nWireGauge");
+    EXPECT_EQ(m_messages.LastFaults(), "\nCross Section Area: Type a number (29.2, 4.7m, 50k)."
+                                       "\nCopper Diameter: Type the value alone, in the field's unit, "
+                                       "without a unit or text after it (29.2, not 29.2mm)."
+                                       "\nWireGauge: Type a number (29.2, 4.7m, 50k).");
     EXPECT_TRUE(m_catalogue.calls.empty());
 }
 
@@ -124,7 +129,9 @@ TEST_F(WireEditor, SizesMustBeNumbersAboveZero)
         {"0", "0", "0",
          "\nCross Section Area must be greater than 0\nCopper Diameter must be greater than 0"
          "\nInsulation Diameter must be greater than 0"},
-        {"-1m", "0.4", "x", "\nCross Section Area must be greater than 0\nInsulation Diameter  "},
+        {"-1m", "0.4", "x",
+         "\nCross Section Area must be greater than 0\nInsulation Diameter: Type a number (29.2, 4.7m, "
+         "50k)."},
         {"0.05", "-0.25", "0.3", "\nCopper Diameter must be greater than 0"},
     };
     Open();
@@ -163,7 +170,8 @@ TEST_F(WireEditor, GaugeIsAWholeNumberOrRefusedWithItsReason)
         {"3,5", "\nWireGauge: Use a point as the decimal mark (12.5, not 12,5)."},
         {"1k", "\nWireGauge: A whole number is written without a scale or unit (1000, not 1k)."},
         {"99999999999", "\nWireGauge: The number is too large."},
-        {"30abc", "\nWireGauge"},
+        {"30abc", "\nWireGauge: Type the value alone, in the field's unit, without a unit or text after it "
+                  "(29.2, not 29.2mm)."},
         {"+-2", "\nWireGauge: A number has one sign at most (-5, not +-5)."},
     };
     Open();

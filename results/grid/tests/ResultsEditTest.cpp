@@ -163,8 +163,6 @@ TEST(ResultsCellEdit, EachInputIsCheckedWithItsMessage)
         {"flyback", ResultField::OperatingFluxDensity, "BMAX", true, 0, 0x1},
         {"flyback", ResultField::CurrentDensity, "0", false, AppMessage::NotNegative, 0},
         {"flyback", ResultField::CurrentDensity, "-2", false, AppMessage::NotNegative, 0},
-        {"flyback", ResultField::CurrentDensity, "5 Amm", false, AppMessage::NotNegative,
-         0}, // unit text longer than one character
         {"flyback", ResultField::CurrentDensity, "5.5", true, 0, 0x2},
         {"flyback", ResultField::EndInsulation, "-1", false, AppMessage::EndInsulationNegative, 0},
         {"inductor", ResultField::EndInsulation, "x", false, AppMessage::EndInsulationNegative, 0},
@@ -205,43 +203,47 @@ TEST(ResultsCellEdit, EachInputIsCheckedWithItsMessage)
 }
 
 // A text the number reader refuses is refused by every number cell with the
-// cell's message (which names it) and the reader's reason; the cell keeps its
-// text and the edit copy its value.
-TEST(ResultsCellEdit, NumberCellsRefuseWithTheCellsMessageAndTheReadersReason)
+// cell's name and the reader's reason alone (the cell's message is about its
+// range: "4,5" was refused first with "must be a number that is not
+// negative, and the current density must not be zero"); a text with no
+// number at all gets the cell's message. The cell keeps its text and the
+// edit copy its value.
+TEST(ResultsCellEdit, NumberCellsRefuseWithTheCellsNameAndTheReadersReason)
 {
     using F = NumberFault;
-    const std::pair<ResultField, AppMessage::Id> cells[] = {
-        {ResultField::OperatingFluxDensity, AppMessage::BadFlux},
-        {ResultField::CurrentDensity, AppMessage::NotNegative},
-        {ResultField::EndInsulation, AppMessage::EndInsulationNegative},
-        {ResultField::InterlayerInsulation, AppMessage::InterlayerNegative},
-        {ResultField::Gap, AppMessage::GapNegative},
-        {ResultField::Separation, AppMessage::IsolationInvalid},
+    const struct
+    {
+        ResultField field;
+        const char* name;
+        AppMessage::Id message;
+    } cells[] = {
+        {ResultField::OperatingFluxDensity, "Operating flux density", AppMessage::BadFlux},
+        {ResultField::CurrentDensity, "Current density", AppMessage::NotNegative},
+        {ResultField::EndInsulation, "End insulation", AppMessage::EndInsulationNegative},
+        {ResultField::InterlayerInsulation, "Interlayer insulation", AppMessage::InterlayerNegative},
+        {ResultField::Gap, "Gap", AppMessage::GapNegative},
+        {ResultField::Separation, "Separation", AppMessage::IsolationInvalid},
     };
-    const auto reason = [](NumberFault fault) { return " " + NumberFaultText(fault); };
-    const std::pair<std::string, std::string> texts[] = {
-        {"1,5", reason(F::Comma)},
-        {"12,5m", reason(F::Comma)},
-        {"inf", reason(F::TooLarge)},
-        {"1e999", reason(F::TooLarge)},
-        {"1e308k", reason(F::TooLarge)},
-        {std::string(10'240, '9'), reason(F::TooLarge)},
-        {"1e-320", reason(F::TooSmall)},
-        {"+-5", reason(F::TwoSigns)},
-        {"nan", ""},
-        {"1 000", ""},
-        {"5mAm", " A cell takes one unit letter at most after the scale (50mV, not 50mVs)."},
+    const std::pair<std::string, NumberFault> texts[] = {
+        {"4,5", F::Comma},           {"12,5m", F::Comma},      {"inf", F::TooLarge},
+        {"1e999", F::TooLarge},      {"1e308k", F::TooLarge},  {std::string(10'240, '9'), F::TooLarge},
+        {"1e-320", F::TooSmall},     {"+-5", F::TwoSigns},     {"nan", F::NotANumber},
+        {"1 000", F::UnknownText},   {"5mAm", F::UnknownText}, {"5 Amm", F::UnknownText},
+        {"4 A/mm2", F::UnknownText},
     };
     SProject p("flyback");
-    for (const auto& [field, message] : cells)
-        for (const auto& [text, told] : texts)
+    for (const auto& cell : cells)
+        for (const auto& [text, fault] : texts)
         {
-            SCOPED_TRACE(MessageText(message) + " '" + text.substr(0, 12) + "'");
-            const std::string oldText = p.CellOf(1, field).text;
+            SCOPED_TRACE(std::string(cell.name) + " '" + text.substr(0, 12) + "'");
+            const std::string oldText = p.CellOf(1, cell.field).text;
             p.document.output.clear();
-            EXPECT_EQ(p.Edit(1, field, text), CellEditOutcome::Refused);
-            EXPECT_EQ(p.document.output, std::vector<std::string>{MessageText(message) + told});
-            EXPECT_EQ(p.CellOf(1, field).text, oldText);
+            EXPECT_EQ(p.Edit(1, cell.field, text), CellEditOutcome::Refused);
+            const std::string line = fault == F::NotANumber
+                                         ? MessageText(cell.message)
+                                         : std::string(cell.name) + ": " + NumberFaultText(fault);
+            EXPECT_EQ(p.document.output, std::vector<std::string>{line});
+            EXPECT_EQ(p.CellOf(1, cell.field).text, oldText);
             EXPECT_EQ(p.Grid(1).GetEditFlags(), 0);
         }
 }
@@ -438,7 +440,7 @@ TEST(ResultsCellEdit, AGaugeIsTakenTypedAsIfPickedAndAnyOtherTextIsRefused)
         {"999", "", ""},
         {"abc", "", ""},
         {"", "", ""},
-        {*other + "x", "", ""},
+        {*other + "x", why(NumberFault::UnknownText), ""},
         // A pasted page is quoted by its first 24 characters and its length.
         {std::string(10'240, '9'), why(NumberFault::TooLarge),
          std::string(24, '9') + "... (10240 characters)"},
@@ -698,6 +700,31 @@ TEST(ResultsRefresh, ARedesignWritesEachWarningOnce)
         for (const std::string& line : output)
             EXPECT_EQ(std::count(output.begin(), output.end(), line), 1) << line;
     }
+}
+
+// A current density typed into a copy is the one its wires are chosen for:
+// the gauges of the catalogue reach another, which the grid then shows. A
+// line says so with both figures (the cell showed 3.8302 where 4 was typed,
+// without a word); every line of the redesign is said once.
+TEST(ResultsRefresh, ACopySaysTheCurrentDensityItsWiresReach)
+{
+    SProject p("power", 2);
+    const CMagComponent& shown = *p.Grid(1).GetComponent();
+    const double typed = shown.GetCurrentDensity() * 1.25;
+    p.Edit(1, ResultField::CurrentDensity, FormatGeneral(typed, 15));
+    p.messages.answers.push_back(IDYES);
+    p.document.output.clear();
+    ASSERT_TRUE(p.editing->RefreshDesign(1));
+    const double reached = p.document.GetComponent(1)->GetCurrentDensity();
+    ASSERT_FALSE(NearlyEqual(reached, typed));
+    const std::vector<std::string>& output = p.document.output;
+    const std::string said = "INFO: the current density of " + ReportText(typed) +
+                             " A/mm2 typed is met by the " + "catalogue's wire gauges at " +
+                             ReportText(reached) + " A/mm2, which the design shows.";
+    EXPECT_EQ(std::count(output.begin(), output.end(), said), 1) << ::testing::PrintToString(output);
+    EXPECT_EQ(*p.CellOf(1, ResultField::CurrentDensity).number, reached);
+    for (const std::string& line : output)
+        EXPECT_EQ(std::count(output.begin(), output.end(), line), 1) << line;
 }
 
 // The inductor's row shows the inductance asked; the printed report and,

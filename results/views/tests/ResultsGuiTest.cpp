@@ -311,6 +311,8 @@ class CResultsTest : public CGuiTestApp
             }
         Check(dark > 500, "the page carries the grid's texts");
         Check(grey > 2000, "and its shaded labels");
+        std::string box;
+        Check(BlankMargins(image, box), "nothing printed within 10 mm of the paper's edges" + box);
         image.SaveFile(wxString::FromUTF8(ScreenshotPath("results-print-flyback.png")), wxBITMAP_TYPE_PNG);
 
         wxCommandEvent preview(wxEVT_MENU, wxID_PREVIEW);
@@ -717,6 +719,29 @@ class CResultsTest : public CGuiTestApp
         return paper.ConvertToImage();
     }
 
+    // Where ink lies on a printed A4 page at 72 dots per inch: nothing may
+    // lie within 10 mm (28.3 dots, less a dot for the pen's half width) of
+    // an edge; a page printed without margins had its table touch the left,
+    // right and top edges. The text names the ink's box.
+    static bool BlankMargins(const wxImage& page, std::string& box)
+    {
+        constexpr int kMargin = 27;
+        int left = page.GetWidth(), top = page.GetHeight(), right = -1, bottom = -1;
+        for (int y = 0; y < page.GetHeight(); ++y)
+            for (int x = 0; x < page.GetWidth(); ++x)
+                if (page.GetRed(x, y) < 250 || page.GetGreen(x, y) < 250 || page.GetBlue(x, y) < 250)
+                {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        box = " (ink from " + std::to_string(left) + "," + std::to_string(top) + " to " +
+              std::to_string(right) + "," + std::to_string(bottom) + ")";
+        return left >= kMargin && top >= kMargin && right < page.GetWidth() - kMargin &&
+               bottom < page.GetHeight() - kMargin;
+    }
+
     // An inductor on a powder core: its row shows the inductance asked, and
     // the printed report adds the one at full load with its share of the
     // no-load value under the table.
@@ -760,6 +785,8 @@ class CResultsTest : public CGuiTestApp
             for (int x = 0; x < image.GetWidth(); x += 2)
                 dark += image.GetRed(x, y) < 128 ? 1 : 0;
         Check(dark > 200, name + ": the page carries the model's text");
+        std::string box;
+        Check(BlankMargins(image, box), name + ": nothing printed within 10 mm of the paper's edges" + box);
         if (name == "flyback")
             image.SaveFile(wxString::FromUTF8(ScreenshotPath("modelview-print-flyback.png")), wxBITMAP_TYPE_PNG);
     }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 namespace toroxa::layout
 {
 namespace
@@ -152,17 +155,90 @@ TEST_F(ECoreTransformer, WindingWithoutWireSizeOrLayerCountIsLeftOut)
     EXPECT_TRUE(picture.shapes.turnCircles.empty());
 }
 
-TEST_F(ECoreTransformer, FoilDrawsInsulationButNoTurns)
+// True when a rectangle (y up) lies inside the core window.
+bool Inside(const SRect& r, const SRect& window)
+{
+    return r.left >= window.left && r.right <= window.right && r.top <= window.top &&
+           r.bottom >= window.bottom;
+}
+
+// Every turn, strip and line of the picture lies inside the core window.
+void ExpectAllInsideTheWindow(const SCrossSection& picture)
+{
+    for (const SWindingRect& turn : picture.shapes.turnCircles)
+        EXPECT_TRUE(Inside(turn.rect, picture.area));
+    for (const SWindingRect& strip : picture.foilStrips)
+        EXPECT_TRUE(Inside(strip.rect, picture.area));
+    for (const SLine& line : picture.lines)
+        EXPECT_TRUE(Inside({std::min(line.from.x, line.to.x), std::max(line.from.y, line.to.y),
+                            std::max(line.from.x, line.to.x), std::min(line.from.y, line.to.y)},
+                           picture.area));
+}
+
+// A foil of 0.1 × 7 mm, three turns with 0.1 mm between them: three copper
+// strips centred in the 9 mm build-up area, one above the other from its
+// bottom (-2.2 mm), the insulation between them as wide as the foil. The
+// foil was drawn without copper, its insulation as ticks one wire diameter
+// long laid from the wire's bare diameter.
+TEST_F(ECoreTransformer, FoilDrawsItsCopperInsideTheWindow)
 {
     MakeTransformer(component, report, "EE", 10, 5, 9, 4.4, {{0.5, 3, 1, 3, 0.1, FOIL}, {1.0, 3, 3, 1, 0.1}});
+    WindingDetails details = *report.getWindingDetails();
+    details[0].setFoilHeight(0.1);
+    details[0].setFoilWidth(7.0);
+    report.setWindingDetails(details);
     const SCrossSection picture = Build();
-    EXPECT_EQ(picture.shapes.insulationSegments.size(), 4U);
+    ASSERT_EQ(picture.foilStrips.size(), 3U);
+    EXPECT_EQ(picture.foilStrips[0].rect, (SRect{-3500, -2100, 3500, -2200}));
+    EXPECT_EQ(picture.foilStrips[1].rect, (SRect{-3500, -1900, 3500, -2000}));
+    EXPECT_EQ(picture.foilStrips[2].rect, (SRect{-3500, -1700, 3500, -1800}));
+    ASSERT_GE(picture.lines.size(), 2U);
+    EXPECT_EQ(picture.lines[0].from, (SPoint{-3500, -2050}));
+    EXPECT_EQ(picture.lines[0].to, (SPoint{3500, -2050}));
+    EXPECT_EQ(picture.lines[1].from.y, -1850);
+    for (const SWindingRect& turn : picture.shapes.turnCircles)
+        EXPECT_EQ(turn.winding, 1);
+    // The secondary starts one foil thickness and the separation above the last turn.
+    EXPECT_EQ(picture.shapes.windingBands[0].rect.bottom, -1800 + 100 + 400);
+    ExpectAllInsideTheWindow(picture);
+}
+
+// An interleaved layout (P0 and S0 in two sections each, P-S-P-S) draws each
+// section where the stack puts it, with its share of the turns (P0 13 + 12,
+// S0 2 + 1) and the separation between each primary and secondary section;
+// the picture drew P0 once and S0 once.
+TEST_F(ECoreTransformer, InterleavedLayoutDrawsEverySection)
+{
+    component.WindingLayoutType = VERTICAL_SPLIT;
+    component.NumberofVerticalPrimarySections = {2};
+    component.NumberofVerticalSecondarySections = {2};
+    component.VerticalOrNosplitLayoutStack = {"P0 0", "S0 0", "P0 1", "S0 1"};
+    const SCrossSection picture = Build();
+    ASSERT_EQ(picture.windings.size(), 4U);
+    const std::pair<const char*, int> sections[] = {{"P0", 13}, {"S0", 2}, {"P0", 12}, {"S0", 1}};
+    for (std::size_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(picture.windings[i].name, sections[i].first);
+        EXPECT_EQ(picture.windings[i].turns, sections[i].second);
+        EXPECT_EQ(picture.windings[i].colour, i % 2 == 0 ? 0 : 1); // a section has its winding's colour
+    }
+    std::array<int, 4> turns{};
+    for (const SWindingRect& turn : picture.shapes.turnCircles)
+        ++turns.at(static_cast<std::size_t>(turn.winding));
+    EXPECT_EQ(turns, (std::array<int, 4>{13, 2, 12, 1}));
+    int separations = 0;
+    for (const SLine& line : picture.lines)
+        separations += line.kind == SLine::Separation ? 1 : 0;
+    EXPECT_EQ(separations, 3);
+    // Bottom to top: P0 (0.5 mm), 0.4 mm, S0 (1 mm), 0.4 mm, P0, 0.4 mm, S0.
+    std::array<int, 4> lowest{2200, 2200, 2200, 2200};
     for (const SWindingRect& turn : picture.shapes.turnCircles)
     {
-        EXPECT_EQ(turn.winding, 1);
+        int& low = lowest.at(static_cast<std::size_t>(turn.winding));
+        low = std::min(low, turn.rect.bottom);
     }
-    // The secondary starts one wire diameter and the separation higher.
-    EXPECT_EQ(picture.shapes.windingBands[0].rect.bottom, -2200 + 500 + 400);
+    EXPECT_EQ(lowest, (std::array<int, 4>{-2200, -1300, 100, 1000}));
+    ExpectAllInsideTheWindow(picture);
 }
 
 TEST(CrossSection, NothingToDrawWithoutComponentReportOrWindow)

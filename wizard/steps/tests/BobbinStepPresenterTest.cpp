@@ -232,7 +232,7 @@ TEST_F(BobbinStepTest, RefusedCellsGetTheOldTextBackWithTheirMessage)
         {MULTISTRAND, 2, "123456789", AppMessage::BadStrands, large},
         // A strand count is read whole: not cut at a comma, a point or a
         // letter, not clamped.
-        {MULTISTRAND, 2, "12abc", AppMessage::BadStrands},
+        {MULTISTRAND, 2, "12abc", AppMessage::BadStrands, " " + NumberFaultText(NumberFault::UnknownText)},
         {MULTISTRAND, 2, "2,5", AppMessage::BadStrands, comma},
         {MULTISTRAND, 2, "1.5", AppMessage::BadStrands, " " + NumberFaultText(NumberFault::NotWhole)},
         {MULTISTRAND, 2, "99999999999", AppMessage::BadStrands, large},
@@ -241,16 +241,18 @@ TEST_F(BobbinStepTest, RefusedCellsGetTheOldTextBackWithTheirMessage)
         {FOIL, 1, "0", AppMessage::BadFoilThickness},
         {FOIL, 1, "-1m", AppMessage::BadFoilThickness},
         {FOIL, 1, "x", AppMessage::BadFoilThickness},
-        {FOIL, 1, "3q", AppMessage::BadFoilThickness},
+        {FOIL, 1, "3q", AppMessage::BadFoilThickness, " " + NumberFaultText(NumberFault::UnknownText)},
         {FOIL, 2, "-2", AppMessage::BadFoilWidth},
         // No number rule takes a comma, a second word, infinity or NaN.
         {FOIL, 1, "0,1", AppMessage::BadFoilThickness, comma},
         {FOIL, 1, "inf", AppMessage::BadFoilThickness, large},
         {FOIL, 1, "1e308k", AppMessage::BadFoilThickness, large},
-        {FOIL, 1, "1 000", AppMessage::BadFoilThickness},
+        {FOIL, 1, "1 000", AppMessage::BadFoilThickness, " " + NumberFaultText(NumberFault::UnknownText)},
         {FOIL, 2, "1e999", AppMessage::BadFoilWidth, large},
         {FOIL, 2, "nan", AppMessage::BadFoilWidth},
         {FOIL, 2, "12,5m", AppMessage::BadFoilWidth, comma},
+        // A unit after the number is refused with why, not read as milli.
+        {FOIL, 2, "12mm", AppMessage::BadFoilWidth, " " + NumberFaultText(NumberFault::UnknownText)},
     };
     for (const SCase& c : cases)
     {

@@ -772,6 +772,33 @@ TEST_F(CoreStepTest, RevisitShowsDesignZerosCore)
     EXPECT_EQ(again.SelectedPart(), part);
 }
 
+// The material of a designed part deleted in the material editor: the step
+// names it as gone and keeps Next off, and the store refuses, until another
+// material is chosen.
+TEST_F(CoreStepTest, AMaterialGoneFromTheCatalogueStopsTheStepUntilAnotherIsChosen)
+{
+    MakeDesign(kPowerTransformer);
+    step.Update();
+    step.OnProposePart();
+    const CMaterial material = Design().GetCore().GetMaterial();
+    ASSERT_FALSE(material.GetName().empty());
+    shell.document.wizard.reachedStep = 4;
+    ASSERT_EQ(controller.DeleteMaterial(material), 0);
+
+    Presenter again(shell.Ports());
+    again.Update();
+    EXPECT_FALSE(again.IsNextEnabled());
+    EXPECT_EQ(again.FieldNote(),
+              "The material " + material.GetName() + " of " + material.GetManufacturer() +
+                  " this design uses is no longer in the catalogue: choose another material.");
+    again.OnNext();
+    EXPECT_TRUE(shell.messages.Showed(AppMessage::NoMaterial));
+    EXPECT_EQ(shell.navigator.calls.size(), 1u); // the refused Next only
+
+    again.OnSelectMaterialRow(1);
+    EXPECT_EQ(again.FieldNote(), "");
+}
+
 class CoreStepKindsSaturating : public CoreStepTest, public ::testing::WithParamInterface<int>
 {
 };

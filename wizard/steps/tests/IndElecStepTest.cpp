@@ -88,18 +88,21 @@ TEST_F(IndElecStepTest, FieldChecks)
         unsigned long message; // 0: accepted
         std::string reason = {}; // added to the message
     };
+    // A unit or other text after the number is refused with why.
+    const std::string unit = " " + NumberFaultText(NumberFault::UnknownText);
     const SCase cases[] = {
         {kDc, "", AppMessage::DcCurrentEmpty},
-        {kDc, "2A", AppMessage::DcCurrentInvalid},
+        {kDc, "2A", AppMessage::DcCurrentInvalid, unit},
         {kDc, "-1", AppMessage::DcCurrentInvalid},
         {kDc, "1e-14", AppMessage::DcCurrentInvalid},
         {kDc, "1.5", 0},
         {kAc, "", AppMessage::AcCurrentEmpty},
-        {kAc, "2A", AppMessage::AcCurrentInvalid},
+        {kAc, "2A", AppMessage::AcCurrentInvalid, unit},
         {kAc, "0", AppMessage::AcCurrentInvalid},
         {kAc, "100m", 0},
         {kFrequency, "", AppMessage::FrequencyEmpty},
-        {kFrequency, "10x", AppMessage::FrequencyInvalid},
+        {kFrequency, "10x", AppMessage::FrequencyInvalid, unit},
+        {kFrequency, "100kHz", AppMessage::FrequencyInvalid, unit},
         {kFrequency, "inf", AppMessage::FrequencyInvalid, " " + NumberFaultText(NumberFault::TooLarge)},
         {kFrequency, "12,5k", AppMessage::FrequencyInvalid, " " + NumberFaultText(NumberFault::Comma)},
         {kFrequency, "10k", 0},

@@ -108,11 +108,9 @@ TEST_F(IndGeneralStepTest, FirstShowingProposesTheTemplatesValues)
         std::vector<std::string> texts;
     };
     const SCase cases[] = {
-        {"Nomex", "3.0", true, {"Nomex", "1u", "3"}},
-        {"myl", "2.6", true, {"Mylar", "1u", "2.60000"}},
-        {"Teflon", "2.6", true, {"Kapton", "1u", "2.60000"}},
-        {"", "abc", true, {"Kapton", "1u", ""}},
-        {"Nomex", "2.6", false, {"", "1u", "2.60000"}},
+        {"Nomex", "3.0", true, {"Nomex", "1u", "3"}},   {"myl", "2.6", true, {"Mylar", "1u", "2.60000"}},
+        {"Teflon", "2.6", true, {"", "1u", "2.60000"}}, // told, not replaced
+        {"", "abc", true, {"Kapton", "1u", ""}},        {"Nomex", "2.6", false, {"", "1u", "2.60000"}},
     };
     for (const SCase& c : cases)
     {
@@ -123,6 +121,7 @@ TEST_F(IndGeneralStepTest, FirstShowingProposesTheTemplatesValues)
         const auto step = Show();
         EXPECT_EQ(Texts(*step), c.texts);
         EXPECT_EQ(step->Rows().size(), c.connected ? 3u : 0u);
+        EXPECT_EQ(step->InsulationNote().empty(), c.insulation != "Teflon");
         EXPECT_EQ(step->SelectedRow(), c.texts[0] == "Kapton"  ? 1
                                        : c.texts[0].empty()    ? -1
                                        : c.texts[0] == "Mylar" ? 2
@@ -140,20 +139,23 @@ TEST_F(IndGeneralStepTest, FieldChecksRefuseEmptyUnreadableAndNonPositiveValues)
         unsigned long message; // 0: accepted
         std::string reason = {}; // added to the message
     };
+    // A unit or other text after the number is refused with why.
+    const std::string unit = " " + NumberFaultText(NumberFault::UnknownText);
     const SCase cases[] = {
         {kInductance, "", AppMessage::InductanceEmpty},
         {kInductance, "0", AppMessage::InductanceInvalid},
         {kInductance, "-1u", AppMessage::InductanceInvalid},
-        {kInductance, "1x", AppMessage::InductanceInvalid},
+        {kInductance, "1x", AppMessage::InductanceInvalid, unit},
         {kInductance, "nan", AppMessage::InductanceInvalid},
         {kInductance, "1e999", AppMessage::InductanceInvalid, " " + NumberFaultText(NumberFault::TooLarge)},
         {kInductance, "4,7u", AppMessage::InductanceInvalid, " " + NumberFaultText(NumberFault::Comma)},
         {kInductance, "1u", 0},
-        {kInductance, "47 uH", 0},
+        {kInductance, "47 uH", AppMessage::InductanceInvalid, unit},
+        {kInductance, "47 u", 0},
         {kDensity, "", AppMessage::CurrentDensityEmpty},
         {kDensity, "0", AppMessage::CurrentDensityInvalid},
         {kDensity, "abc", AppMessage::CurrentDensityInvalid},
-        {kDensity, "2A", AppMessage::CurrentDensityInvalid},
+        {kDensity, "2A", AppMessage::CurrentDensityInvalid, unit},
         {kDensity, "2.6", 0},
     };
     const auto step = Show();

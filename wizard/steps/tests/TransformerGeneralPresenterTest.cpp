@@ -50,12 +50,24 @@ TEST_F(TransformerGeneralTest, FirstVisitShowsTheTemplateAndTheDefaults)
     EXPECT_EQ(step.InsulationRows()[0], (Presenter::InsulationRow{"Kapton", "7000", "0.025,0.05"}));
     EXPECT_TRUE(step.ShowsRegulation());
 
-    // Without a template material (or an unknown one) the first material; an
-    // unreadable template density leaves the field empty.
+    // A template material the catalogue does not hold (deleted in the
+    // insulation editor) is told and no other takes its place; without a
+    // template material the first one. An unreadable template density
+    // leaves the field empty.
     test::STransformerProject other(kFlybackTransformer);
     other.shell.document.templateValues.insulationMaterial = "Teflon";
     other.shell.document.templateValues.currentDensity = "lots";
     Presenter flyback{other.shell.Ports()};
+    flyback.Update();
+    EXPECT_EQ(flyback.SelectedInsulation(), "");
+    EXPECT_EQ(
+        flyback.InsulationNote(),
+        "The design template's insulation material Teflon is not in the catalogue: choose a material (or "
+        "enter it with Tools > Data Entry > Insulation).");
+    flyback.OnSelectInsulation(0);
+    EXPECT_EQ(flyback.SelectedInsulation(), "Kapton");
+    EXPECT_EQ(flyback.InsulationNote(), "");
+    other.shell.document.templateValues.insulationMaterial = "";
     flyback.Update();
     EXPECT_EQ(flyback.SelectedInsulation(), "Kapton");
     EXPECT_EQ(flyback.Text(Presenter::kCurrentDensityField), "");
@@ -305,10 +317,13 @@ TEST_F(TransformerGeneralTest, CatalogueEditsRereadTheListAndKeepWhatWasTyped)
     EXPECT_EQ(step.Text(Presenter::kEfficiencyField), "91");
     EXPECT_GT(project.view.shown, shownBefore);
 
-    // The chosen material was deleted: nothing is selected, and the store says so.
+    // The chosen material was deleted: nothing is selected, the step says
+    // why, and the store refuses.
     project.shell.catalogue.insulations = {nomex};
     step.OnCatalogueChanged();
     EXPECT_EQ(step.SelectedRow(), -1);
+    EXPECT_EQ(step.InsulationNote(), "The insulation material Mylar this design uses is no longer in the "
+                                     "catalogue: choose another material.");
     FillValid();
     project.shell.output.lines.clear();
     EXPECT_FALSE(step.Store());

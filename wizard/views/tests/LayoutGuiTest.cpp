@@ -68,6 +68,17 @@ void MakeECore(CTransformerComponent& c, CTransformerManufactureReport& r)
                     {{0.5, 40, 28, 2, 0.1}, {1.0, 12, 14, 1, 0.1}, {0.8, 20, 17, 2, 0.1}});
 }
 
+// The same window wound P-S-P-S: a primary and a secondary split in two
+// sections each and interleaved.
+void MakeInterleaved(CTransformerComponent& c, CTransformerManufactureReport& r)
+{
+    MakeTransformer(c, r, "EE", 17.5, 6.2, 16.0, 5.2, {{0.5, 40, 28, 2, 0.1}, {1.0, 12, 14, 1, 0.1}});
+    c.WindingLayoutType = VERTICAL_SPLIT;
+    c.NumberofVerticalPrimarySections = {2};
+    c.NumberofVerticalSecondarySections = {2};
+    c.VerticalOrNosplitLayoutStack = {"P0 0", "S0 0", "P0 1", "S0 1"};
+}
+
 void MakeToroid(CTransformerComponent& c, CTransformerManufactureReport& r)
 {
     MakeTransformer(c, r, "TOROID", 30, 16, 0, 0, {{0.5, 30, 0, 0, 0}, {0.8, 10, 0, 0, 0}, {0.8, 8, 0, 0, 0}});
@@ -119,8 +130,8 @@ TEST_P(CrossSectionDrawing, TurnsAppearWhereTheLayoutPutsThem)
                                                                 : picture.shapes.turnCircles;
     ASSERT_FALSE(turns.empty());
 
-    // The same picture rendered off screen: each winding's first turn has
-    // that winding's colour at its centre.
+    // The same picture rendered off screen: each winding's (or section's)
+    // first turn has that winding's colour at its centre.
     const wxSize client = view->GetClientSize();
     CBitmapDC surface(client.x, client.y, nullptr, *wxWHITE);
     RenderCrossSection(surface, picture);
@@ -135,9 +146,10 @@ TEST_P(CrossSectionDrawing, TurnsAppearWhereTheLayoutPutsThem)
         }
         seen = turn.winding;
         const layout::SPoint at = Centre(picture.mapping.ToDevice(turn.rect));
-        EXPECT_EQ(PixelAt(bitmap, at), WindingColour(turn.winding)) << c.name << " winding " << turn.winding;
+        const int colour = picture.windings.at(static_cast<std::size_t>(turn.winding)).colour;
+        EXPECT_EQ(PixelAt(bitmap, at), WindingColour(colour)) << c.name << " winding " << turn.winding;
     }
-    EXPECT_EQ(seen, 2) << "all three windings drawn";
+    EXPECT_EQ(seen, static_cast<int>(picture.windings.size()) - 1) << "every winding and section drawn";
 
     if (c.kind == layout::PictureKind::ECore)
     {
@@ -166,9 +178,15 @@ TEST_P(CrossSectionDrawing, TurnsAppearWhereTheLayoutPutsThem)
 INSTANTIATE_TEST_SUITE_P(
     Designs, CrossSectionDrawing,
     ::testing::Values(SDrawingCase{"crosssection-ecore", MakeECore, layout::PictureKind::ECore},
+                      SDrawingCase{"split-crosssection", MakeInterleaved, layout::PictureKind::ECore},
                       SDrawingCase{"crosssection-toroid", MakeToroid, layout::PictureKind::Toroid}),
     [](const auto& row)
-    { return std::string(row.param.kind == layout::PictureKind::ECore ? "ECore" : "Toroid"); });
+    {
+        const std::string name = row.param.name;
+        return name == "crosssection-ecore"    ? std::string("ECore")
+               : name == "crosssection-toroid" ? std::string("Toroid")
+                                               : std::string("InterleavedSplit");
+    });
 
 // The cross-section window as the results open it, at 1120 × 700 (0.7 of a 1600 × 1000 main
 // window), on a ring and on an E core: the drawing is centred in the window's whole client

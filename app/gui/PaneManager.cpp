@@ -1,0 +1,69 @@
+#include "app/gui/PaneManager.h"
+
+#include "app/core/PaneLayout.h"
+
+namespace toroxa
+{
+
+CPaneManager::CPaneManager(wxSize centreLeast) : m_centreLeast(centreLeast)
+{
+    // Bound handlers run before the manager's event table.
+    Bind(wxEVT_MOTION, &CPaneManager::KeepCentre, this);
+    Bind(wxEVT_LEFT_UP, &CPaneManager::KeepCentre, this);
+}
+
+const wxAuiPaneInfo* CPaneManager::CentrePane() const
+{
+    for (std::size_t i = 0; i < m_panes.GetCount(); ++i)
+    {
+        const wxAuiPaneInfo& pane = m_panes.Item(i);
+        if (pane.IsOk() && pane.IsShown() && pane.dock_direction == wxAUI_DOCK_CENTER)
+            return &pane;
+    }
+    return nullptr;
+}
+
+void CPaneManager::KeepCentre(wxMouseEvent& event)
+{
+    event.Skip();
+    if (m_action != actionResize)
+        return;
+    // A live resize lays the parts out anew with every move: the dragged
+    // part is found again by its index, as the manager does.
+    const wxAuiDockUIPart* part = m_actionPart;
+    if (m_currentDragItem >= 0 && static_cast<std::size_t>(m_currentDragItem) < m_uiParts.GetCount())
+        part = &m_uiParts.Item(static_cast<std::size_t>(m_currentDragItem));
+    const wxAuiPaneInfo* centre = CentrePane();
+    if (!part || part->type != wxAuiDockUIPart::typeDockSizer || !part->dock || !centre)
+        return;
+    DockSide side = DockSide::Bottom;
+    switch (part->dock->dock_direction)
+    {
+    case wxAUI_DOCK_TOP:
+        side = DockSide::Top;
+        break;
+    case wxAUI_DOCK_RIGHT:
+        side = DockSide::Right;
+        break;
+    case wxAUI_DOCK_BOTTOM:
+        side = DockSide::Bottom;
+        break;
+    case wxAUI_DOCK_LEFT:
+        side = DockSide::Left;
+        break;
+    default:
+        return;
+    }
+    // The sash's position is the pointer's less the offset at which it was
+    // taken.
+    if (side == DockSide::Top || side == DockSide::Bottom)
+        event.m_y = SashPositionKeepingCentre(side, part->rect.y, event.m_y - m_actionOffset.y,
+                                              centre->rect.height, m_centreLeast.y) +
+                    m_actionOffset.y;
+    else
+        event.m_x = SashPositionKeepingCentre(side, part->rect.x, event.m_x - m_actionOffset.x,
+                                              centre->rect.width, m_centreLeast.x) +
+                    m_actionOffset.x;
+}
+
+} // namespace toroxa

@@ -1,0 +1,321 @@
+// Writes of the magnetic materials and their core-loss rows. A material owns
+// the rows that name it: its loss rows, its engineering data (kind, Curie
+// temperature, roll-off, loss-temperature shape), its parts' material rows and
+// their AL/gap values. They are written, renamed and deleted with it, in the
+// material's own transaction, so a failed write leaves every one of them as it
+// was; a material entered afresh starts without any.
+
+#include "catalogue/DbControllerWriteRecord.h"
+#include "catalogue/Schema.h"
+
+#include <cstdint>
+#include <set>
+
+namespace toroxa
+{
+namespace
+{
+
+using namespace status;
+
+void CheckLossFigures(const CCoreLossFigures& figures)
+{
+    for (const SCoreLossPoint& point : figures.GetPoints())
+    {
+        RequireFinite(point.frequency);
+        if (point.losses.size() > point.fluxDensities.size())
+            RaiseStatus(kInvalidValue);
+        for (std::size_t j = 0; j < point.losses.size(); ++j)
+        {
+            RequireFinite(point.losses[j]);
+            RequireFinite(point.fluxDensities[j]);
+        }
+    }
+}
+
+// One CoreLossData row per pair of every point, under name and vendor.
+void InsertLossRows(CDbSession& s, const CCoreLossFigures& figures, const std::string& name,
+                    const std::string& vendor)
+{
+    for (const SCoreLossPoint& point : figures.GetPoints())
+        for (std::size_t j = 0; j < point.losses.size(); ++j)
+            s.Write("INSERT INTO CoreLossData VALUES (?, ?, ?, ?, ?)",
+                    {name, Num(point.frequency), Num(point.losses[j]), Num(point.fluxDensities[j]), vendor});
+}
+
+bool HasTable(CDbSession& s, std::string_view table)
+{
+    s.Query(TableExistsQuery(s.Dialect()), {std::string(table)});
+    const bool found = s.Fetch();
+    while (found && s.Fetch())
+    {
+    }
+    return found;
+}
+
+// A table that names a material, and its columns of name and maker. The
+// engineering-data tables are missing from a catalogue made before them.
+struct SMaterialRows
+{
+    std::string_view table;
+    std::string_view name;
+    std::string_view vendor;
+    bool engineeringData;
+};
+
+constexpr SMaterialRows kMaterialRows[] = {
+    {kTableCoreLossData, "MagneticMaterialName", "Manufacturer", false},
+    {kTableMaterialProperties, "Name", "Manufacturer", true},
+    {kTableLossTemperatureShape, "Name", "Manufacturer", true},
+    {kTablePartNumMaterialMap, "Material_Name", "Manufacturer", false},
+    {kTableAlGap, "MaterialName", "Manufacturer", false},
+};
+
+// The tables of kMaterialRows this catalogue holds.
+std::vector<SMaterialRows> MaterialRowTables(CDbSession& s)
+{
+    std::vector<SMaterialRows> tables;
+    for (const SMaterialRows& rows : kMaterialRows)
+        if (!rows.engineeringData || HasTable(s, rows.table))
+            tables.push_back(rows);
+    return tables;
+}
+
+// Deletes the engineering data of the vendor's material: rows left by a
+// material deleted before they went with it are never handed on to a new one.
+void DeleteEngineeringData(CDbSession& s, const std::string& vendor, const std::string& name)
+{
+    for (const SMaterialRows& rows : MaterialRowTables(s))
+        if (rows.engineeringData)
+            s.Write("DELETE FROM " + std::string(rows.table) + " WHERE " + std::string(rows.name) +
+                        " = ? AND " + std::string(rows.vendor) + " = ?",
+                    {name, vendor});
+}
+
+} // namespace
+
+int CDbControllerInterface::SaveMaterial(const CMaterial& given)
+{
+    std::vector<CSqlParam> values;
+    return WriteRecord(
+        given, {},
+        [&](const CMaterial& material)
+        {
+            RequireText(material.GetName(), kEmptyName);
+            RequireText(material.GetManufacturer(), kEmptyVendor);
+            values = MaterialValues(material);
+            CheckLossFigures(material.GetCoreLossFigures());
+            return true;
+        },
+        [&](CDbSession& s, const CMaterial& material)
+        {
+            s.Write("INSERT INTO Magmaterial VALUES (" + Markers(8) + ")", values);
+            DeleteEngineeringData(s, material.GetManufacturer(), material.GetName());
+            InsertLossRows(s, material.GetCoreLossFigures(), material.GetName(), material.GetManufacturer());
+            return 0;
+        },
+        [this](const CMaterial& material)
+        {
+            // The lists hold the current vendor's materials only.
+            if (material.GetManufacturer() == m_currentVendor)
+            {
+                m_familyMaterials.push_back(std::make_unique<CMaterial>(material));
+                m_vendorMaterials.push_back(std::make_unique<CMaterial>(material));
+            }
+        });
+}
+
+int CDbControllerInterface::DeleteMaterial(const CMaterial& given)
+{
+    return WriteRecord(
+        given, {}, kNothingToCheck,
+        [](CDbSession& s, const CMaterial& material)
+        {
+            const std::string& name = material.GetName();
+            const std::string& vendor = material.GetManufacturer();
+            const std::int64_t deleted =
+                s.Write("DELETE FROM Magmaterial WHERE Manufacturer = ? AND Name = ?", {vendor, name});
+            if (deleted == 0)
+                return kMaterialNotFound;
+            // Every row that names the material goes with it, whatever the
+            // caller's figures hold.
+            for (const SMaterialRows& rows : MaterialRowTables(s))
+                s.Write("DELETE FROM " + std::string(rows.table) + " WHERE " + std::string(rows.name) +
+                            " = ? AND " + std::string(rows.vendor) + " = ?",
+                        {name, vendor});
+            return 0;
+        },
+        [this](const CMaterial& material)
+        {
+            const auto same = [&](const CMaterial& m) {
+                return m.GetName() == material.GetName() && m.GetManufacturer() == material.GetManufacturer();
+            };
+            EraseFirst(m_vendorMaterials, same);
+            EraseFirst(m_familyMaterials, same);
+            if (material.GetManufacturer() == m_currentVendor && material.GetName() == m_currentMaterial)
+                m_currentMaterial.clear();
+        });
+}
+
+int CDbControllerInterface::RenameMaterial(const CMaterial& given, const std::string& givenName)
+{
+    const std::string newName = Stored(givenName);
+    return WriteRecord(
+        given, {},
+        [&](const CMaterial& material)
+        {
+            RequireText(material.GetName(), kEmptyName);
+            RequireText(newName, kEmptyName);
+            RequireStorable({newName});
+            return newName != material.GetName();
+        },
+        [&](CDbSession& s, const CMaterial& material) -> int
+        {
+            const std::string& vendor = material.GetManufacturer();
+            // Taken: the unique key refuses the update as well, should another
+            // writer store the name meanwhile.
+            if (s.Count("SELECT COUNT(*) FROM Magmaterial WHERE Manufacturer = ? AND Name = ?",
+                        {vendor, newName}) > 0)
+                return kStatusNameTaken;
+            if (s.Write("UPDATE Magmaterial SET Name = ? WHERE Manufacturer = ? AND Name = ?",
+                        {newName, vendor, material.GetName()}) == 0)
+                return kMaterialNotFound;
+            // Rows of the new name left by a material deleted before they went
+            // with it are not handed on.
+            DeleteEngineeringData(s, vendor, newName);
+            for (const SMaterialRows& rows : MaterialRowTables(s))
+                s.Write("UPDATE " + std::string(rows.table) + " SET " + std::string(rows.name) +
+                            " = ? WHERE " + std::string(rows.name) + " = ? AND " + std::string(rows.vendor) +
+                            " = ?",
+                        {newName, material.GetName(), vendor});
+            return 0;
+        },
+        [&](const CMaterial& material)
+        {
+            for (RecordList<CMaterial>* list : {&m_vendorMaterials, &m_familyMaterials})
+                for (const auto& entry : *list)
+                    if (entry->GetName() == material.GetName() &&
+                        entry->GetManufacturer() == material.GetManufacturer())
+                        entry->SetName(newName);
+            if (material.GetManufacturer() == m_currentVendor && material.GetName() == m_currentMaterial)
+                m_currentMaterial = newName;
+        });
+}
+
+int CDbControllerInterface::CountMaterialUses(const std::string& vendor, const std::string& name,
+                                              SMaterialUses& out) const
+{
+    out = {};
+    return Guarded(
+        [&]
+        {
+            CDbSession s = Connect();
+            const std::vector<CSqlParam> key{Stored(name), Stored(vendor)};
+            out.parts = s.Count(
+                "SELECT COUNT(*) FROM PartNumMaterialMap WHERE Material_Name = ? AND Manufacturer = ?", key);
+            out.alGapRows =
+                s.Count("SELECT COUNT(*) FROM AlGap WHERE MaterialName = ? AND Manufacturer = ?", key);
+            return 0;
+        });
+}
+
+int CDbControllerInterface::RemoveOrphanEngineeringData()
+{
+    m_openNotes.clear();
+    std::set<std::string> orphans;
+    bool removed = false;
+    const int status = Guarded(
+        [&]
+        {
+            CDbSession s = Connect();
+            std::vector<SMaterialRows> tables;
+            for (const SMaterialRows& rows : MaterialRowTables(s))
+                if (rows.engineeringData)
+                    tables.push_back(rows);
+            const auto orphanOf = [](const SMaterialRows& rows)
+            {
+                const std::string t(rows.table);
+                return " FROM " + t + " WHERE NOT EXISTS (SELECT 1 FROM Magmaterial m WHERE m.Name = " + t +
+                       "." + std::string(rows.name) + " AND m.Manufacturer = " + t + "." +
+                       std::string(rows.vendor) + ")";
+            };
+            for (const SMaterialRows& rows : tables)
+            {
+                s.Query("SELECT " + std::string(rows.name) + ", " + std::string(rows.vendor) +
+                        orphanOf(rows));
+                while (s.Fetch())
+                    orphans.insert(s.Text(1) + " (" + s.Text(2) + ")");
+            }
+            if (orphans.empty())
+                return 0;
+            CSqlTransaction transaction(s.Db());
+            for (const SMaterialRows& rows : tables)
+                s.Write("DELETE" + orphanOf(rows));
+            transaction.Commit();
+            removed = true;
+            return 0;
+        });
+    if (!orphans.empty())
+    {
+        std::string names;
+        for (const std::string& name : orphans)
+            names += (names.empty() ? "" : ", ") + name;
+        m_openNotes.push_back(
+            removed
+                ? "The catalogue held engineering data of materials it no longer holds; they were removed: " +
+                      names + "."
+                : "The catalogue holds engineering data of materials it no longer holds (" + names +
+                      "); they could not be removed and are not used: a material entered under such a name "
+                      "starts without them.");
+    }
+    return status;
+}
+
+int CDbControllerInterface::InsertCoreLossFigures(const CCoreLossFigures& given)
+{
+    return WriteRecord(
+        given, {},
+        [](const CCoreLossFigures& figures)
+        {
+            RequireText(figures.GetMaterialName(), kEmptyName);
+            RequireText(figures.GetManufacturer(), kEmptyVendor);
+            CheckLossFigures(figures);
+            return true;
+        },
+        [](CDbSession& s, const CCoreLossFigures& figures)
+        {
+            InsertLossRows(s, figures, figures.GetMaterialName(), figures.GetManufacturer());
+            return 0;
+        },
+        kNothingToKeep);
+}
+
+int CDbControllerInterface::DeleteCoreLossFigures(const CCoreLossFigures& given)
+{
+    return WriteRecord(
+        given, {},
+        [](const CCoreLossFigures& figures)
+        {
+            CheckLossFigures(figures);
+            return true;
+        },
+        [](CDbSession& s, const CCoreLossFigures& figures)
+        {
+            std::int64_t deleted = 0;
+            bool any = false;
+            for (const SCoreLossPoint& point : figures.GetPoints())
+                for (std::size_t j = 0; j < point.losses.size(); ++j)
+                {
+                    any = true;
+                    deleted +=
+                        s.Write("DELETE FROM CoreLossData WHERE MagneticMaterialName = ? AND Frequency = ? "
+                                "AND CoreLoss = ? AND Bvalues = ? AND Manufacturer = ?",
+                                {figures.GetMaterialName(), Num(point.frequency), Num(point.losses[j]),
+                                 Num(point.fluxDensities[j]), figures.GetManufacturer()});
+                }
+            return any && deleted == 0 ? kLossFiguresNotFound : 0;
+        },
+        kNothingToKeep);
+}
+
+} // namespace toroxa

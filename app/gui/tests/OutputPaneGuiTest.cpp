@@ -234,6 +234,11 @@ class COutputPaneTest : public CGuiTestApp
               "step 1 is on screen");
         Settle(500);
         Check(CentreRect().height >= 120, "and keeps it with a project open");
+        // The page keeps its controls' sizes and scrolls in the small frame.
+        wxWindow* host = wxWindow::FindWindowByName("StepHost");
+        Check(host && host->GetScrollRange(wxVERTICAL) > host->GetScrollThumb(wxVERTICAL),
+              "the step's page scrolls in it");
+        Screenshot(frame, "output-pane-sash-up");
         // The sash back where it was.
         const wxPoint up(grip.x, CentreRect().GetBottom() + 1 + sash / 2);
         Press(up);

@@ -83,13 +83,15 @@ class CTransformerStepsTest : public CGuiTestApp
         return dynamic_cast<wxTextCtrl*>(Find(page, name));
     }
 
+    // The message logged as an error, with the reason a text is refused
+    // after it where the number reader gives one ("50kHz": its unit).
     bool Logged(unsigned long message)
     {
         const auto& lines = GetOutputLog().GetLines();
         const std::string text = Message(message);
         return std::any_of(lines.begin(), lines.end(),
                            [&](const SOutputLine& line)
-                           { return line.text == text && line.kind == OutputKind::Error; });
+                           { return line.text.starts_with(text) && line.kind == OutputKind::Error; });
     }
 
     void Click(wxWindow* window, const std::string& what)

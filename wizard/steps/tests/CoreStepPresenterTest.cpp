@@ -740,6 +740,7 @@ TEST_F(CoreStepTest, AWindowFitRefusalKeepsTheWayToStepFiveOpen)
     EXPECT_GT(t.GetPrimaryWinding().GetTurns(), 0);
     EXPECT_EQ(t.WindingLayoutType, VERTICAL_SPLIT);
     step.OnNext();
+    ASSERT_FALSE(shell.navigator.calls.empty());
     EXPECT_EQ(shell.navigator.calls.back(), "Switch 4") << ::testing::PrintToString(shell.navigator.calls);
 }
 

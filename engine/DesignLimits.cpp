@@ -1,5 +1,6 @@
 #include "engine/DesignLimits.h"
 
+#include "engine/ProposalReport.h"
 #include "engine/physics/PhysicsConstants.h"
 #include "engine/physics/Thermal.h"
 
@@ -86,15 +87,18 @@ bool WindowAsksForRoom(unsigned int error)
 }
 
 // What would meet a figure whose copper loss may be at most allowedCopperW:
-// the current density scaled down with the copper loss (I²·ρ·l/A with
-// A = I/J: the loss follows J), rounded down to 0.1 A/mm²; when that leaves
-// nothing (the core alone takes what the efficiency allows, or a regulation
-// asked near 0), a lower flux density or a larger core. When the windings
-// already lack room (windowFull), a lower current density would contradict
-// the window's advice: a larger core, or for the efficiency a material of
-// lower loss, instead.
+// where the core loses at least as much as the copper (coreCounts: the
+// figure counts the core loss), the flux density fluxT drove the loss and is
+// named with what the core takes of the budget; else the current density
+// scaled down with the copper loss (I²·ρ·l/A with A = I/J: the loss follows
+// J), rounded down to 0.1 A/mm²; when that leaves nothing (the core alone
+// takes what the efficiency allows, or a regulation asked near 0), a lower
+// flux density or a larger core. When the windings already lack room
+// (windowFull), a lower current density or a lower flux density (more turns)
+// would contradict the window's advice: a larger core, or for the efficiency
+// a material of lower loss, instead.
 std::string WhatMeets(const std::string& figure, const SElectricalRequest& request, const SLossResult& losses,
-                      double allowedCopperW, bool coreCounts, bool windowFull)
+                      double allowedCopperW, double fluxT, bool coreCounts, bool windowFull)
 {
     const double density =
         losses.copperLoss > 0.0 && allowedCopperW > 0.0
@@ -105,7 +109,8 @@ std::string WhatMeets(const std::string& figure, const SElectricalRequest& reque
         return figure + (coreCounts ? " needs a larger core or a core material of lower loss"
                                     : " needs a larger core");
     }
-    if (density >= 0.1)
+    const bool coreDrives = coreCounts && losses.coreLoss >= losses.copperLoss;
+    if (density >= 0.1 && !coreDrives)
     {
         return figure + " needs about " + PlainFigure(density) + " A/mm² instead of the " +
                PlainFigure(request.currentDensity) + " A/mm² asked (or a larger core)";
@@ -114,7 +119,9 @@ std::string WhatMeets(const std::string& figure, const SElectricalRequest& reque
     {
         return figure + " needs a larger core";
     }
-    return "the core loses " + Figure(losses.coreLoss, 2) + " W of the " +
+    const std::string at = fluxT > 0.0 ? " at the flux density of " + PlainFigure(fluxT) + " T" : "";
+    return "the core loses " + Figure(losses.coreLoss, 2) + " W" + at + " (the copper " +
+           Figure(losses.copperLoss, 2) + " W) of the " +
            Figure(request.power * (1.0 / request.efficiency - 1.0), 2) + " W the " + figure +
            " allows: lower the flux density or choose a larger core";
 }
@@ -122,8 +129,8 @@ std::string WhatMeets(const std::string& figure, const SElectricalRequest& reque
 // The efficiency and regulation achieved against the ones asked: a miss is
 // design error 50 with a line naming the figure and what would meet it.
 // True when a figure is missed.
-bool CheckAskedFigures(const SElectricalRequest& request, const SLossResult& losses, bool windowFull,
-                       CDesignOutcome& outcome)
+bool CheckAskedFigures(const SElectricalRequest& request, const SLossResult& losses, double fluxT,
+                       bool windowFull, CDesignOutcome& outcome)
 {
     bool missed = false;
     // An efficiency of 100 % asks for nothing (worked designs take it for the currents), as in
@@ -137,7 +144,7 @@ bool CheckAskedFigures(const SElectricalRequest& request, const SLossResult& los
         outcome.Line(ELineKind::Warning, "efficiency " + Figure(losses.efficiencyPercent, 1) +
                                              " % below the " + Figure(askedEfficiency, 1) + " % asked: " +
                                              WhatMeets(PlainFigure(askedEfficiency) + " %", request, losses,
-                                                       allowed, true, windowFull));
+                                                       allowed, fluxT, true, windowFull));
         outcome.Error(code::kInvalidData);
         missed = true;
     }
@@ -149,7 +156,7 @@ bool CheckAskedFigures(const SElectricalRequest& request, const SLossResult& los
                      "regulation " + Figure(losses.regulationPercent, 1) + " % above the " +
                          Figure(askedRegulation, 1) + " % asked: " +
                          WhatMeets("regulation of " + PlainFigure(askedRegulation) + " %", request, losses,
-                                   request.AskedRegulationShare() * request.power, false, windowFull));
+                                   request.AskedRegulationShare() * request.power, fluxT, false, windowFull));
         outcome.Error(code::kInvalidData);
         missed = true;
     }
@@ -158,8 +165,9 @@ bool CheckAskedFigures(const SElectricalRequest& request, const SLossResult& los
 
 } // namespace
 
-bool CheckDesignLimits(const SElectricalRequest& request, const SCoreModel& core, const SLossResult& losses,
-                       bool runaway, CDesignOutcome& outcome)
+bool CheckDesignLimits(const SElectricalRequest& request, const SElectricalDesign& design,
+                       const SCoreModel& core, const SLossResult& losses, bool runaway,
+                       CDesignOutcome& outcome)
 {
     const double limit = OperatingTemperatureLimitC(core.material);
     // The window's advice comes first; these lines then give another remedy.
@@ -183,7 +191,38 @@ bool CheckDesignLimits(const SElectricalRequest& request, const SCoreModel& core
         return false;
     }
     const bool builtSoFar = outcome.ErrorCode() == 0;
-    return CheckAskedFigures(request, losses, windowFull, outcome) && builtSoFar;
+    // The flux density as step 4 asks it: the peak of a flyback's or inductor's, else the operating one.
+    const bool peak = request.kind == EDesignKind::Flyback;
+    return CheckAskedFigures(request, losses, peak ? design.maxB : design.operatingB, windowFull, outcome) &&
+           builtSoFar;
+}
+
+void WarnOfRiseAndFill(const SElectricalRequest& request, const SCoreModel& core, const SLossResult& losses,
+                       double utilisationPercent, CDesignOutcome& outcome)
+{
+    // Above the operating limit its own line speaks of the temperature.
+    if (losses.temperatureRise > kProposalRiseTargetK + kRiseTolerance &&
+        losses.operatingTemperature <= OperatingTemperatureLimitC(core.material))
+    {
+        const std::string remedy = losses.coreLoss >= losses.copperLoss
+                                       ? "a lower flux density or a larger core"
+                                       : "a lower current density or a larger core";
+        outcome.Line(ELineKind::Warning, "temperature rise " + Figure(losses.temperatureRise, 1) +
+                                             " K above the " + Figure(kProposalRiseTargetK, 0) +
+                                             " K a proposed core is sized for (" +
+                                             proposal::Watts(losses.coreLoss) + " core loss, " +
+                                             proposal::Watts(losses.copperLoss) + " copper loss): " + remedy +
+                                             " would keep it cooler");
+    }
+    const double asked = 100.0 * request.utilisation;
+    if (asked > 0.0 && utilisationPercent > asked + kAskedFigureTolerance)
+    {
+        outcome.Line(ELineKind::Warning, "the copper fills " + Figure(utilisationPercent, 1) +
+                                             " % of the window, more than the utilisation factor of " +
+                                             PlainFigure(request.utilisation) + " asked (" +
+                                             Figure(asked, 1) +
+                                             " %): check that it can be wound, or choose a larger core");
+    }
 }
 
 } // namespace toroxa::engine

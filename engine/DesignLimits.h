@@ -8,8 +8,9 @@
 //   output line naming the cause and the remedy.
 // - Efficiency and regulation: an achieved efficiency below the one asked,
 //   or a regulation above it, ends with design error 50 and a line with
-//   both figures and what would meet the one asked (the current density,
-//   else a lower flux density or a larger core).
+//   both figures and what would meet the one asked (the current density;
+//   where the core loses at least as much as the copper, the flux density
+//   that drove it: a lower one or a larger core).
 // - Proposal budget: the losses the efficiency asked allows,
 //   Po·(1/η − 1), and the losses the candidate's surface sheds at the
 //   proposal's rise target; the core may take its share of the lower one.
@@ -34,6 +35,9 @@ inline constexpr double kInsulationClassC = 180.0;
 inline constexpr double kCurieMarginK = 30.0;
 /// K, the temperature rise the core proposal sizes for.
 inline constexpr double kProposalRiseTargetK = 50.0;
+/// K by which a finished design's rise may exceed kProposalRiseTargetK
+/// before a warning (rounding of the report's figure).
+inline constexpr double kRiseTolerance = 0.5;
 /// Share of the loss budget the proposal gives the core: a transformer's
 /// efficiency is highest where core loss equals copper loss.
 inline constexpr double kCoreLossShare = 0.5;
@@ -67,7 +71,16 @@ std::string PlainFigure(double value);
 /// against the ones asked (design error 50 and a line when missed). True
 /// when a missed figure asked is the design's one fault (no design error
 /// before, the temperature within its limit).
-bool CheckDesignLimits(const SElectricalRequest& request, const SCoreModel& core, const SLossResult& losses,
-                       bool runaway, CDesignOutcome& outcome);
+bool CheckDesignLimits(const SElectricalRequest& request, const SElectricalDesign& design,
+                       const SCoreModel& core, const SLossResult& losses, bool runaway,
+                       CDesignOutcome& outcome);
+
+/// Warning lines, the status unchanged: a temperature rise above the
+/// kProposalRiseTargetK a proposed core is sized for, and copper filling
+/// more of the window (utilisationPercent) than the utilisation factor asked;
+/// no rise line where the operating temperature is above its limit (that
+/// check's line names it).
+void WarnOfRiseAndFill(const SElectricalRequest& request, const SCoreModel& core, const SLossResult& losses,
+                       double utilisationPercent, CDesignOutcome& outcome);
 
 } // namespace toroxa::engine

@@ -518,7 +518,8 @@ void RunFullDesign(const SElectricalRequest& request, const SDesignSetup& setup,
     const bool settledSoFar = outcome.ErrorCode() != code::kInvalidData;
     const SLossResult losses = ComputeLosses(e, core, build, requests, setup.options, outcome);
     report.setMissesOnlyAskedFigures(CheckDesignLimits(
-        request, core, losses, settledSoFar && outcome.ErrorCode() == code::kInvalidData, outcome));
+        request, e, core, losses, settledSoFar && outcome.ErrorCode() == code::kInvalidData, outcome));
+    WarnOfRiseAndFill(request, core, losses, build.utilisationPercent, outcome);
 
     WriteCommon(core, e, setup.insulationName, report);
     report.setCurrentDensity(losses.currentDensity);

@@ -83,8 +83,7 @@ std::string LaminationsHint(const SElectricalRequest& request, const SMaterialMo
         text += (text.empty() ? "" : "; ") + std::string("the laminations of vendor ") + vendor +
                 ", family " + kLaminationFamily + ", in " + names;
     }
-    return text.empty() ? text
-                        : "; at " + Figure(request.frequency, 0) + " Hz electrical steel fits: " + text;
+    return text.empty() ? text : "at " + Figure(request.frequency, 0) + " Hz electrical steel fits: " + text;
 }
 
 // A family's smallest part whose area product is more than this many times
@@ -162,11 +161,14 @@ void TellOfSmallerFamilies(const CCoreInputsBase& inputs, const std::vector<CCor
 namespace
 {
 
-// What the cause of a part that does not carry the design asks the user to do.
+// What the cause of a part that does not carry the design asks the user to do;
+// steelRemedy where electrical steel fits and its laminations come first
+// (nullptr: the same remedy).
 struct SFaultText
 {
     const char* what;
     const char* remedy;
+    const char* steelRemedy = nullptr;
 };
 
 SFaultText FaultText(ECarryFault fault)
@@ -187,7 +189,10 @@ SFaultText FaultText(ECarryFault fault)
                 "choose a family with a larger window, or another flux density"};
     case ECarryFault::CopperOverWindow:
         return {"needs more copper than its window holds at the utilisation factor",
-                "raise the current density or the utilisation factor, or choose another family"};
+                "raise the current density or the utilisation factor, or choose another family",
+                // A higher current density would only burn the copper a mains core of the wrong
+                // material asks for.
+                "raise the utilisation factor or choose another family"};
     case ECarryFault::DoesNotLayOut:
         return {"does not hold the windings laid out as the winding step lays them",
                 "choose another family or a larger bobbin window"};
@@ -224,18 +229,24 @@ void WriteDeadEnd(const CCoreInputsBase& inputs, const std::vector<CCoreGeometry
         outcome.Line(ELineKind::Warning,
                      "no " + family + " is large enough: the design needs an area product of " +
                          Figure(neededMm4, 0) + " mm⁴, the largest offered, " +
-                         largest->GetManufacturerPartNumber() + ", has " + Figure(offered, 0) +
-                         " mm⁴: choose a larger family or parallel cores" +
+                         largest->GetManufacturerPartNumber() + ", has " + Figure(offered, 0) + " mm⁴: " +
                          // Where steel fits, its laminations are the way on: a higher current density
                          // would only burn the copper a mains core of the wrong material asks for.
-                         (laminations.empty() ? ", or a higher current density" : laminations));
+                         (laminations.empty()
+                              ? std::string("choose a larger family or parallel cores, or a higher current "
+                                            "density")
+                              : laminations + "; else choose a larger family or parallel cores"));
         return;
     }
     const SFaultText text = FaultText(fault);
-    outcome.Line(ELineKind::Warning,
-                 "no " + family + " carries the design: " + faultPart.GetManufacturerPartNumber() +
-                     ", the largest that reaches the area product of " + Figure(neededMm4, 0) + " mm⁴, " +
-                     text.what + ": " + text.remedy + laminations);
+    const std::string remedy =
+        laminations.empty()
+            ? std::string(text.remedy)
+            : laminations + "; else " + (text.steelRemedy != nullptr ? text.steelRemedy : text.remedy);
+    outcome.Line(ELineKind::Warning, "no " + family +
+                                         " carries the design: " + faultPart.GetManufacturerPartNumber() +
+                                         ", the largest that reaches the area product of " +
+                                         Figure(neededMm4, 0) + " mm⁴, " + text.what + ": " + remedy);
 }
 
 // Warns of an empty vendor, family or material; without any of them, or

@@ -59,8 +59,9 @@ double StackAreaProduct(const CCoreGeometry& g, unsigned int parallel, bool toro
 std::string Watts(double w);
 
 // At mains and aircraft frequencies on a material that is not a steel: the
-// catalogue's laminations that fit there (", at 50 Hz ..."), or "" when the
-// catalogue holds none.
+// catalogue's laminations that fit there ("at 50 Hz electrical steel fits:
+// ..."), or "" when the catalogue holds none. A dead end names them as its
+// first remedy.
 std::string LaminationsHint(const SElectricalRequest& request, const SMaterialModel& material,
                             const ICatalogueLookup& catalogue);
 

@@ -1,9 +1,16 @@
+#include "model/DesignKinds.h"
 #include "model/InductorComponent.h"
 #include "model/MagComponent.h"
 #include "model/TransformerComponent.h"
 
 namespace toroxa
 {
+
+namespace
+{
+// The step index of the core choice (step 4): a reset to an earlier one keeps its inputs.
+constexpr int kCoreStepIndex = 3;
+} // namespace
 
 // ---- CMagComponent --------------------------------------------------------
 
@@ -195,11 +202,14 @@ void CTransformerComponent::ClearWindingResults()
     AchievedRegulation = 0.0;
 }
 
-void CTransformerComponent::ResetDesign(int /*step*/)
+void CTransformerComponent::ResetDesign(int step)
 {
+    const double flux = DesignFluxDensity(*this);
     CTransformerComponent fresh;
     fresh.CopyInputsFrom(*this);
     CopyFrom(fresh);
+    if (step < kCoreStepIndex)
+        SetDesignFluxDensity(*this, flux);
     SetWireType(SINGLE_WIRE);
     SetCoreSelected(false);
 }
@@ -283,11 +293,14 @@ void CInductorComponent::ClearWindingResults()
     ClearWindingTotals();
 }
 
-void CInductorComponent::ResetDesign(int /*step*/)
+void CInductorComponent::ResetDesign(int step)
 {
+    const double flux = DesignFluxDensity(*this);
     CInductorComponent fresh;
     fresh.CopyInputsFrom(*this);
     CopyFrom(fresh);
+    if (step < kCoreStepIndex)
+        SetDesignFluxDensity(*this, flux);
     SetWireType(SINGLE_WIRE);
     SetCoreSelected(false);
 }

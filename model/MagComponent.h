@@ -99,8 +99,11 @@ public:
     virtual int GetNumSecondaries() const = 0;
     /// Transformer: efficiency input in percent; inductor: 1.0.
     virtual double GetEfficiency() const = 0;
-    /// Rebuilds the component from its inputs alone (the step is not used),
-    /// then sets the wire type to single wire and clears the core-selected mark.
+    /// Rebuilds the component from its inputs alone, then sets the wire type
+    /// to single wire and clears the core-selected mark. step is the furthest
+    /// step index that stays reached: below 3 (a change before the core
+    /// step) the core step's flux density is kept with its core and
+    /// utilisation factor.
     virtual void ResetDesign(int step) = 0;
     /// Calls the visitor's overload for this component's kind (see Visit).
     virtual void Accept(IComponentVisitor& visitor) = 0;

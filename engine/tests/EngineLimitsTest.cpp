@@ -96,6 +96,45 @@ TEST(DesignLimits, AboveTheTemperatureLimitEndsWith50AndNamesCauseAndRemedy)
         << line;
 }
 
+// A finished design that rises more than the 50 K a proposed core is sized for, or whose copper
+// fills more of the window than the utilisation factor asked, keeps its status and gets a
+// warning line with the figure: the 20 W transformer on E 25/13/7 (80 % asked) runs cool at
+// 0.05 T and warm (below the 180 °C limit) at 0.2 T; a utilisation factor of 0.05 is less than its windings
+// fill.
+TEST(DesignLimits, ARiseAboveTheBudgetOrAFullerWindowIsAWarningOnly)
+{
+    struct SCase
+    {
+        double flux, utilisation;
+        bool riseLine, fillLine;
+    };
+    for (const SCase& c :
+         {SCase{0.05, 0.4, false, false}, SCase{0.2, 0.4, true, false}, SCase{0.05, 0.05, false, true}})
+    {
+        SCOPED_TRACE(std::to_string(c.flux) + " T, Ku " + std::to_string(c.utilisation));
+        CLineLog log;
+        auto specs = SmallHotDesign(c.flux);
+        specs.setUtilFactor(c.utilisation);
+        specs.setEfficiency(0.8); // met by each: the lines are the only word
+
+        CTransformerManufactureReport report;
+        EXPECT_EQ(ProposeWinding(specs, report), 0U) << log.All();
+        EXPECT_EQ(report.getDesignStatus(), 0U);
+        EXPECT_EQ(report.getTempRise() > engine::kProposalRiseTargetK, c.riseLine) << report.getTempRise();
+        EXPECT_EQ(report.getUtilisationFactor() > 100.0 * c.utilisation, c.fillLine)
+            << report.getUtilisationFactor();
+        const std::string rise =
+            log.Find({"WARNING: temperature rise " + engine::Figure(report.getTempRise(), 1) +
+                      " K above the 50 K a proposed core is sized for"});
+        EXPECT_EQ(!rise.empty(), c.riseLine) << log.All();
+        const std::string fill =
+            log.Find({"WARNING: the copper fills " + engine::Figure(report.getUtilisationFactor(), 1) +
+                      " % of the window, more than the utilisation factor of " +
+                      engine::PlainFigure(c.utilisation) + " asked"});
+        EXPECT_EQ(!fill.empty(), c.fillLine) << log.All();
+    }
+}
+
 TEST(DesignLimits, AMaterialTheUserEnteredTakesTheStatedDefaultsAndSaysSo)
 {
     // N87's curves under a name the catalogue holds no engineering data for (a material a user
@@ -205,13 +244,22 @@ TEST(DesignLimits, TheWindowsAdviceWinsAndNoLineAsksTheOppositeCurrentDensity)
          {"does not fit", "above the limit of 180 °C: choose a larger core",
           "% asked: 90 % needs a larger core or a core material of lower loss",
           "% asked: regulation of 5 % needs a larger core"}},
-        {"20 W, window holds the windings, efficiency missed",
+        {"20 W, window holds the windings, efficiency missed, the copper loses most",
+         20,
+         200e3,
+         0.02,
+         0.99,
+         true,
+         {"% asked: 99 % needs about "}},
+        // The core loses most: the flux density drove the loss and is named, no current density.
+        {"20 W, window holds the windings, efficiency missed, the core loses most",
          20,
          200e3,
          0.05,
          0.99,
          true,
-         {"% asked: 99 % needs about "}},
+         {"% asked: the core loses ", " W at the flux density of 0.0498 T (the copper ",
+          "99 % allows: lower the flux density or choose a larger core"}},
     };
     for (const SCase& c : cases)
     {
@@ -229,6 +277,7 @@ TEST(DesignLimits, TheWindowsAdviceWinsAndNoLineAsksTheOppositeCurrentDensity)
         const bool lower =
             !log.Find({"lower the current density"}).empty() || !log.Find({"A/mm² instead of"}).empty();
         EXPECT_EQ(higher, !c.fits) << log.All();
+        EXPECT_EQ(lower, c.fits && c.flux < 0.05) << log.All();
         EXPECT_FALSE(higher && lower) << "advice in both directions:\n" << log.All();
     }
 }

@@ -324,23 +324,40 @@ TEST_F(ShippedCatalogue, AHighFluxPowderAtMainsFrequencyNamesTheLaminations)
 {
     // XFlux 60 saturates at 1.6 T (Magnetics), above any ferrite, but it is a powder, not an
     // electrical steel: 30 VA at 50 Hz reaches no toroid (area product 1.8e6 mm⁴ needed, T 79/38/27
-    // has 6.0e5), and the dead end names the laminations, not a higher current density (which
-    // would only burn more copper). The engines took any material above 1 T for steel: no
-    // laminations, and the advice to raise the current density.
-    auto specs = PowerSpecs(30, 230, 12, 50.0);
-    specs.setEfficiency(0.88);
-    specs.setRegulation(10.0);
-    CTransformerManufactureReport report;
-    EXPECT_EQ(Design(POWER_TRANSFORMER, specs, "Magnetics", "TOROID", "XFlux 60", report),
-              engine::code::kNoCore);
-    EXPECT_TRUE(HasLine("no TOROID part in XFlux 60 is large enough"));
-    EXPECT_TRUE(
-        HasLine("at 50 Hz electrical steel fits: the laminations of vendor Laminations, family EI, in "
-                "M400-50A or M600-50A"))
-        << AllLines();
-    EXPECT_FALSE(HasLine("current density")) << AllLines();
+    // has 6.0e5), and no EE part carries it at 1.2 T; the dead end's first remedy is the
+    // laminations, and no line asks for a higher current density (which would only burn more
+    // copper). The engines took any material above 1 T for steel: no laminations, and the advice
+    // to raise the current density; later the laminations came last, after "raise the current
+    // density or the utilisation factor" on EE.
+    const std::string steel = "at 50 Hz electrical steel fits: the laminations of vendor Laminations, family "
+                              "EI, in M400-50A or M600-50A";
+    for (const auto& [family, flux] : {std::pair{"TOROID", 0.0}, std::pair{"EE", 1.2}})
+    {
+        lines.clear();
+        auto specs = PowerSpecs(30, 230, 12, 50.0);
+        specs.setEfficiency(0.88);
+        specs.setRegulation(10.0);
+        specs.setOperatingFluxDensity(flux);
+        CTransformerManufactureReport report;
+        EXPECT_EQ(Design(POWER_TRANSFORMER, specs, "Magnetics", family, "XFlux 60", report),
+                  engine::code::kNoCore)
+            << family;
+        const auto deadEnd = std::find_if(
+            lines.begin(), lines.end(),
+            [&](const std::string& l)
+            { return l.find(std::string("no ") + family + " part in XFlux 60") != std::string::npos; });
+        ASSERT_NE(deadEnd, lines.end()) << AllLines();
+        // The cause, then the laminations as the first remedy.
+        const std::size_t cause = deadEnd->find(" mm⁴");
+        const std::size_t laminations = deadEnd->find(steel);
+        ASSERT_NE(laminations, std::string::npos) << *deadEnd;
+        for (const char* other : {"choose", "raise", "parallel"})
+            EXPECT_LT(laminations, deadEnd->find(other, cause)) << other << ": " << *deadEnd;
+        EXPECT_FALSE(HasLine("current density")) << AllLines();
+    }
     // The steel itself is not sent to the laminations.
     lines.clear();
+    CTransformerManufactureReport report;
     auto large = PowerSpecs(30000, 230, 12, 50.0);
     Design(POWER_TRANSFORMER, large, "Laminations", "EI", "M400-50A", report);
     EXPECT_FALSE(HasLine("electrical steel fits")) << AllLines();

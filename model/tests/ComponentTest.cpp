@@ -1,3 +1,4 @@
+#include "model/DesignKinds.h"
 #include "model/InductorComponent.h"
 #include "model/TransformerComponent.h"
 #include "model/tests/DriverFixture.h"
@@ -150,6 +151,22 @@ TEST(Component, ResetDesignKeepsInputsOnly)
     EXPECT_EQ(c.GetSecondaryWindings()[1].GetLoss(), 0.0);
     EXPECT_EQ(c.GetInsulation().GetMaterialName(), "Kapton");
     EXPECT_EQ(c.GetInsulation().GetBreakdownStrength(), 0.0);
+}
+
+// A change on step 2 or 3 (reset to step index 1 or 2) keeps the flux density step 4 set with its
+// core; a change of the core itself (step index 3) drops it with the results. The flux density is
+// the operating one of the power and forward kinds and the peak of the flyback and inductor.
+TEST(Component, AResetBeforeTheCoreStepKeepsItsFluxDensity)
+{
+    for (const int kind : {0, 1, 3, 4})
+        for (const int step : {1, 2, 3})
+        {
+            SCOPED_TRACE(std::to_string(kind) + " reset to " + std::to_string(step));
+            std::unique_ptr<CMagComponent> c = MakeDesign(kind).component;
+            SetDesignFluxDensity(*c, 0.93);
+            c->ResetDesign(step);
+            EXPECT_EQ(DesignFluxDensity(*c), step < 3 ? 0.93 : 0.0);
+        }
 }
 
 TEST(Component, ResetKeepsNoInsulationDistancesClearKeepsThem)

@@ -112,6 +112,18 @@ void CBobbinStepPresenter::LoadValues()
     ApplyTemplateWireStandard(*component);
     FillGaugeList(component->GetWireStandard());
     SetupWindingList(component->GetWireType());
+    m_layoutShown = false;
+    ShowSplit(*component);
+}
+
+// The layout design 0 uses is listed whenever it is a split, also on a page
+// made anew (after a core change, a reopened project).
+void CBobbinStepPresenter::ShowSplit(const CMagComponent& component)
+{
+    const CTransformerComponent* design = AsTransformer(&component);
+    m_layoutText = design ? SplitName(*design) : SplitName(CTransformerComponent());
+    m_positions = design ? SplitPositions(*design) : std::vector<std::string>{};
+    m_layoutShown = m_layoutShown || (design && design->WindingLayoutType != NO_SPLIT);
 }
 
 void CBobbinStepPresenter::FillBobbins(CMagComponent& component)
@@ -551,9 +563,8 @@ void CBobbinStepPresenter::OnSplitWindings()
             TakeSplit(split, *snapshot);
         m_ports.document.SetModified(true);
     }
-    m_layoutText = SplitName(*design);
-    m_positions = SplitPositions(*design);
     m_layoutShown = true;
+    ShowSplit(*design);
     RefreshView();
 }
 

@@ -119,6 +119,7 @@ private:
     void SetReachedStep(int step);
     bool Connected() const;
     void FillBobbins(CMagComponent& component);
+    void ShowSplit(const CMagComponent& component);
     void ShowBobbinSizes();
     void ApplyTemplateWireStandard(CMagComponent& component);
     void FillGaugeList(int standard);

@@ -384,12 +384,20 @@ CCoreSelectionList::Refill CCoreSelectionList::SelectVendor(const std::string& v
 
 CCoreSelectionList::Refill CCoreSelectionList::SelectFamily(const std::string& family)
 {
+    const std::string material = m_shown.material;
     m_shown.family = family;
     m_shown.part.clear();
     m_partBox.clear();
     m_materialRows.clear();
     CDbControllerInterface* controller = Controller();
     controller->SelectFamily(family);
+    // The material shown stays where the new family offers it; else the
+    // family's first.
+    const auto& offered = controller->GetFamilyMaterials();
+    if (!material.empty() && !EqualNoCase(material, controller->GetCurrentMaterial()) &&
+        std::any_of(offered.begin(), offered.end(),
+                    [&](const auto& m) { return m && EqualNoCase(m->GetName(), material); }))
+        Selects([&] { controller->SelectMaterial(material); });
     m_shown.material = controller->GetCurrentMaterial();
     ReadPartList();
     FillMaterials(nullptr);

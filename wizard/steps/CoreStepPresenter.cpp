@@ -592,11 +592,27 @@ bool CCoreStepPresenter::RunWindingProposal()
         return false;
     unsigned status = 0;
     const CDesignLineRecorder lines;
-    if (ProposeWindings(m_ports, *design, status))
+    // The flux density asked stays the design's (and the field's) input: the
+    // proposal's whole turns reach at most it.
+    const double asked = DesignFluxDensity(*design);
+    const bool proposed = ProposeWindings(m_ports, *design, status);
+    SetDesignFluxDensity(*design, asked);
+    ShowText(kOperatingBField, Text(kOperatingBField));
+    if (proposed)
         return true;
-    m_nextEnabled = false;
+    std::string text = RefusalText(status, lines.Reasons());
+    // Windings that do not fit the window: the layout and the wire step 5
+    // sets may mend them, so the way there stays open (Next, the steps bar).
+    const bool windowFit = IsWindowFitRefusal(status);
+    if (windowFit)
+    {
+        Wizard().reachedStep = 4;
+        m_ports.navigator.ShowSteps(4);
+        text += "\n" + WindowFitRemedy(*design);
+    }
+    m_nextEnabled = windowFit;
     RefreshView();
-    m_ports.messages.ShowText(RefusalText(status, lines.Reasons()), MB_OK | MB_ICONERROR);
+    m_ports.messages.ShowText(text, MB_OK | MB_ICONERROR);
     return false;
 }
 

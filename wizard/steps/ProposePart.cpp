@@ -9,6 +9,7 @@
 #include "wizard/steps/CoreSelectionList.h"
 #include "wizard/steps/StepPresenter.h"
 #include "wizard/steps/WindingList.h"
+#include "wizard/steps/WindingRedesign.h"
 
 #include <algorithm>
 #include <optional>
@@ -68,7 +69,8 @@ bool ProposeWindingsOf(CDesignEngineDriver& driver, Component& component, unsign
     Report report;
     ProposeWinding(driver, component, report);
     status = report.getDesignStatus();
-    if (StatusSeverity(static_cast<int>(status)) == "ERROR")
+    const bool refused = StatusSeverity(static_cast<int>(status)) == "ERROR";
+    if (refused && !IsWindowFitRefusal(status))
     {
         component = kept;
         return false;
@@ -93,7 +95,12 @@ bool ProposeWindingsOf(CDesignEngineDriver& driver, Component& component, unsign
                 w->wireKind = MULTISTRAND;
         }
     }
-    return true;
+    return !refused;
+}
+
+std::string WireTypeName(int wireType)
+{
+    return wireType == MULTISTRAND ? "multistrand wire" : wireType == FOIL ? "foil" : "single wire";
 }
 
 } // namespace
@@ -142,6 +149,31 @@ bool ProposePart(const SShellPorts& ports, CMagComponent& design, CCoreSelection
     design.SetCoreSelected(true);
     list.SelectProposedPart(design.GetCore(), *listed);
     return true;
+}
+
+bool IsWindowFitRefusal(unsigned status)
+{
+    constexpr unsigned kNoWindingSpace = 16;
+    constexpr unsigned kDoesNotFit = 32;
+    return status == kNoWindingSpace || status == kDoesNotFit;
+}
+
+std::string WindowFitRemedy(const CMagComponent& design)
+{
+    std::string layout;
+    if (const CTransformerComponent* t = AsTransformer(&design); t && t->WindingLayoutType != NO_SPLIT)
+    {
+        layout = SplitName(*t);
+        std::string sections;
+        for (const std::string& position : SplitPositions(*t))
+            sections += (sections.empty() ? "" : ", ") + position;
+        if (!sections.empty())
+            layout += " (" + sections + ")";
+        layout += " in ";
+    }
+    return "The windings are laid out " + (layout.empty() ? std::string() : "as " + layout) +
+           WireTypeName(design.GetWireType()) +
+           ": step 5 (Next) sets the winding layout and the wire type; or choose a larger part.";
 }
 
 bool ProposeWindings(const SShellPorts& ports, CMagComponent& design, unsigned& status)

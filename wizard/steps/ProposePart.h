@@ -6,6 +6,8 @@
 
 #include "ports/ShellPorts.h"
 
+#include <string>
+
 namespace toroxa
 {
 
@@ -23,7 +25,17 @@ bool ProposePart(const SShellPorts& ports, CMagComponent& design, CCoreSelection
 /// gap, flux densities, skin depth, fringing factor and winding results.
 /// False when the proposal ended with a status of the error class (the core
 /// would saturate, or the engine could not wind it): status names it and
-/// design 0 keeps what it had.
+/// design 0 keeps what it had, except after a refusal of the window's fit
+/// (IsWindowFitRefusal), where it takes the windings that did not fit, for
+/// step 5 to show and change.
 bool ProposeWindings(const SShellPorts& ports, CMagComponent& design, unsigned& status);
+
+/// The statuses of windings that do not fit the window (16, 32): the layout
+/// and wire step 5 sets may mend them.
+bool IsWindowFitRefusal(unsigned status);
+
+/// The line a window-fit refusal adds under the engines' reasons: the layout
+/// and the wire type the windings were laid out in, and where to change them.
+std::string WindowFitRemedy(const CMagComponent& design);
 
 } // namespace toroxa

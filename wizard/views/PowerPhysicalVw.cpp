@@ -24,6 +24,9 @@ namespace
 
 using P = CCoreStepPresenter;
 
+// The lines kept for the note under the flux density and utilisation fields.
+constexpr int kFieldNoteLines = 2;
+
 // The items of a list, replaced only when they changed (a refill would drop
 // the user's open selection).
 void SetItems(wxChoice* choice, const std::vector<wxString>& items)
@@ -124,6 +127,9 @@ CPowerPhysicalVw::CPowerPhysicalVw(wxWindow* parent, const SShellPorts& ports)
     m_fieldNote =
         new wxStaticText(box, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, "FieldNote");
     m_fieldNote->SetForegroundColour(wxColour(176, 0, 0));
+    // Its two lines are kept from the start: a note that appears moves
+    // nothing and takes no height from the buttons below.
+    m_fieldNote->SetMinSize(wxSize(-1, kFieldNoteLines * m_fieldNote->GetCharHeight()));
     choiceBox->Add(m_fieldNote, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 6);
 
     // The chosen core's properties beside its shape.
@@ -247,6 +253,8 @@ void CPowerPhysicalVw::ShowButtonStates()
     {
         m_fieldNote->SetLabel(note);
         m_fieldNote->Wrap(640);
+        m_fieldNote->SetMinSize(wxSize(-1, std::max(kFieldNoteLines * m_fieldNote->GetCharHeight(),
+                                                    m_fieldNote->GetBestSize().GetHeight())));
         Layout();
     }
 }

@@ -48,7 +48,10 @@ protected:
         m_controller.SetConnectionTarget(*target);
         ASSERT_EQ(m_controller.LoadDatabase(), 0);
         m_lookup.emplace(m_controller);
+        m_previousSink = engine::SetEngineLineSink([this](engine::ELineKind, const std::string& text)
+                                                   { lines.push_back(text); });
     }
+    void TearDown() override { engine::SetEngineLineSink(m_previousSink); }
 
     SDesignContext Context()
     {
@@ -100,10 +103,25 @@ protected:
         return c;
     }
 
+    /// The mains transformer of 30 VA, 230 V to 12 V at 50 Hz on M400-50A at 3 A/mm² and 1.3 T,
+    /// its core proposed: EI 78/39.
+    CTransformerComponent ProposedMains(CDesignEngineDriver& driver)
+    {
+        CTransformerComponent c = Mains(30, 230, 12, 50, "M400-50A");
+        c.SetCurrentDensity(3.0);
+        std::string part;
+        driver.ProposeCore(c, part);
+        EXPECT_EQ(part, "EI 78/39");
+        return c;
+    }
+
     std::vector<unsigned int> codes;
+    /// The engines' output lines of the test.
+    std::vector<std::string> lines;
     CDbControllerInterface m_controller;
 
 private:
+    engine::LineSink m_previousSink;
     std::optional<test::CTempFolder> m_folder;
     std::optional<CDbCatalogueLookup> m_lookup;
     CEngineFactory m_engines;
@@ -167,9 +185,6 @@ TEST_F(ShippedDesignTest, MainsTransformerEndsOnALamination)
 // the current density that meets 88 %. At that current density the design meets 88 % and 10 %.
 TEST_F(ShippedDesignTest, MainsTransformerOnLaminationsMeetsEightyEightPercentAndTenPercent)
 {
-    std::vector<std::string> lines;
-    const engine::LineSink previous =
-        engine::SetEngineLineSink([&](engine::ELineKind, const std::string& text) { lines.push_back(text); });
     const auto design = [&](double currentDensity, CTransformerManufactureReport& report)
     {
         CTransformerComponent c = Mains(30, 230, 12, 50, "M400-50A");
@@ -210,7 +225,6 @@ TEST_F(ShippedDesignTest, MainsTransformerOnLaminationsMeetsEightyEightPercentAn
     EXPECT_LE(atNamed.getRegulation(), 10.0 + 0.05) << part;
     std::cout << "[ mains    ] 88 %/10 %: " << named << " A/mm² named, " << part << ", efficiency "
               << atNamed.getEff() << " %, regulation " << atNamed.getRegulation() << " %\n";
-    engine::SetEngineLineSink(previous);
 }
 
 // A 400 Hz mains transformer on M400-50A reads the steel's curves (its maker's typical figures
@@ -218,9 +232,6 @@ TEST_F(ShippedDesignTest, MainsTransformerOnLaminationsMeetsEightyEightPercentAn
 // stopped at 60 Hz and every 400 Hz design on the laminations carried that line.
 TEST_F(ShippedDesignTest, FourHundredHertzMainsTransformerReadsTheSteelsCurves)
 {
-    std::vector<std::string> lines;
-    const engine::LineSink previous =
-        engine::SetEngineLineSink([&](engine::ELineKind, const std::string& text) { lines.push_back(text); });
     CTransformerComponent c = Mains(30, 230, 12, 400, "M400-50A");
     CDesignEngineDriver driver(Context());
     std::string part;
@@ -228,7 +239,6 @@ TEST_F(ShippedDesignTest, FourHundredHertzMainsTransformerReadsTheSteelsCurves)
     EXPECT_EQ(part.rfind("EI ", 0), 0U) << part;
     CTransformerManufactureReport report;
     driver.ProposeTransformerWinding(c, report);
-    engine::SetEngineLineSink(previous);
     EXPECT_EQ(report.getDesignStatus(), 0U) << ::testing::PrintToString(lines);
     EXPECT_GT(report.getCoreLoss(), 0.0);
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
@@ -245,17 +255,52 @@ TEST_F(ShippedDesignTest, ThePartProposedMeetsTheRegulationWhereALargerPartDoes)
     // 80 % and 8 % at 3 A/mm² and 1.3 T on M400-50A: the part of the lowest losses, EI 66/33,
     // reaches 10.2 % (its copper 3.03 W against the 2.4 W that 8 % of 30 VA allows); EI 78/39
     // keeps it (2.41 W, 8.0 %) and is proposed.
-    CTransformerComponent c = Mains(30, 230, 12, 50, "M400-50A");
-    c.SetCurrentDensity(3.0);
     CDesignEngineDriver driver(Context());
-    std::string part;
-    driver.ProposeCore(c, part);
-    EXPECT_EQ(part, "EI 78/39");
+    CTransformerComponent c = ProposedMains(driver);
     CTransformerManufactureReport report;
     driver.ProposeTransformerWinding(c, report);
     EXPECT_EQ(report.getDesignStatus(), 0U);
     EXPECT_GE(report.getEff(), 80.0);
     EXPECT_LE(report.getRegulation(), 8.0 + 0.05);
+}
+
+// 30 VA, 230 V to 12 V at 50 Hz, 88 % and 10 % at 2.1 A/mm² on EI 78/39 in M400-50A. At the
+// steel's default flux density, 0.75 BMax = 0.75 × 1.63 T = 1.2225 T, the core loses more than
+// the copper and the design misses the 88 % asked: the line names the flux density that drove
+// the loss, and no current density (about 0.6 A/mm², which would only add turns' copper the
+// window has to hold and leave the core's loss as it is). At 0.93 T the same part meets both
+// figures asked.
+TEST_F(ShippedDesignTest, AMissedEfficiencyWhereTheCoreLosesMostNamesTheFluxDensity)
+{
+    const auto design = [&](double flux, CTransformerManufactureReport& report)
+    {
+        CDesignEngineDriver driver(Context());
+        CTransformerComponent c = ProposedMains(driver);
+        c.SetCurrentDensity(2.1);
+        c.Efficiency = 88.0;
+        c.Regulation = 10.0;
+        c.SetOperatingFluxDensity(flux);
+        lines.clear();
+        driver.ProposeTransformerWinding(c, report);
+    };
+    CTransformerManufactureReport atDefault;
+    design(0.75 * 1.63, atDefault);
+    EXPECT_EQ(atDefault.getDesignStatus(), 50U);
+    EXPECT_GT(atDefault.getCoreLoss(), atDefault.getTotalCuLoss());
+    const auto line = std::find_if(lines.begin(), lines.end(),
+                                   [](const std::string& l)
+                                   { return l.find("below the 88.0 % asked") != std::string::npos; });
+    ASSERT_NE(line, lines.end()) << ::testing::PrintToString(lines);
+    EXPECT_NE(line->find("the core loses"), std::string::npos) << *line;
+    EXPECT_NE(line->find(" at the flux density of 1.22 T"), std::string::npos) << *line;
+    EXPECT_NE(line->find("lower the flux density or choose a larger core"), std::string::npos) << *line;
+    EXPECT_EQ(line->find("A/mm²"), std::string::npos) << *line;
+
+    CTransformerManufactureReport atLower;
+    design(0.93, atLower);
+    EXPECT_EQ(atLower.getDesignStatus(), 0U) << ::testing::PrintToString(lines);
+    EXPECT_GE(atLower.getEff(), 88.0 - 0.05);
+    EXPECT_LE(atLower.getRegulation(), 10.0 + 0.05);
 }
 
 // The subcircuit model of a mains transformer designed on a shipped steel carries the steel's

@@ -301,6 +301,26 @@ TEST_F(BobbinStepTest, CellEditWithResultsReachedAsksAndLowersTheReachedStep)
     EXPECT_EQ(shell.navigator.calls.back(), "ShowSteps 4");
 }
 
+// A page made anew (after a core change on step 4, which keeps the layout
+// with the design's inputs) lists the split design 0 uses; a design laid out
+// normally shows no layout until the split wizard is used.
+TEST_F(BobbinStepTest, APageMadeAnewListsTheSplitTheDesignUses)
+{
+    Open("power");
+    EXPECT_FALSE(step.IsLayoutShown());
+    auto& design = static_cast<CTransformerComponent&>(Design0());
+    design.WindingLayoutType = VERTICAL_SPLIT;
+    design.VerticalOrNosplitLayoutStack = {"P0 0", "S0 0", "P0 1", "S0 1"};
+    design.NumberofVerticalPrimarySections = {2};
+    design.NumberofVerticalSecondarySections = {2};
+    design.ResetDesign(3);
+    Presenter again(shell.Ports());
+    again.Update();
+    EXPECT_TRUE(again.IsLayoutShown());
+    EXPECT_EQ(again.LayoutText(), "Vertical Split");
+    EXPECT_EQ(again.WindingPositions(), (std::vector<std::string>{"P0 0", "S0 0", "P0 1", "S0 1"}));
+}
+
 // The split wizard works on a copy of design 0. Its layout counts only when
 // the wizard was finished with a split that differs from design 0's; once
 // the results were reached the user is asked then, never before.

@@ -22,6 +22,7 @@
 #include <cctype>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace toroxa
@@ -102,10 +103,21 @@ protected:
 
     CMagComponent& Design() { return *shell.document.GetComponent(0); }
 
+    /// The power transformer designed on E-200 at 0.15 T typed: Next reaches step 5.
+    void ReachStepFiveOnE200()
+    {
+        step.Update();
+        step.OnSelectPartNumber("E-200");
+        step.OnChangeField(Presenter::kOperatingBField, "0.15");
+        step.OnNext();
+        ASSERT_EQ(shell.document.wizard.reachedStep, 4) << ::testing::PrintToString(codes);
+    }
+
     /// A power transformer whose template names Magnetics EE: on step 4 the
-    /// user chooses a vendor, a family and (when given) a part, then goes
-    /// Back.
-    void ChooseAndGoBack(const std::string& vendor, const std::string& family, const std::string& part)
+    /// user chooses a vendor, a family and (when given) a part, types a flux
+    /// density (when given), then goes Back.
+    void ChooseAndGoBack(const std::string& vendor, const std::string& family, const std::string& part,
+                         const std::string& flux = "")
     {
         MakeDesign(kPowerTransformer);
         shell.document.templateValues.vendor = "Magnetics";
@@ -119,6 +131,8 @@ protected:
             page.OnSelectPartNumber(part);
             ASSERT_EQ(page.SelectedPart(), part);
         }
+        if (!flux.empty())
+            page.OnChangeField(Presenter::kOperatingBField, flux);
         page.OnBack();
         ASSERT_EQ(shell.navigator.calls.back(), "Switch 2");
     }
@@ -377,6 +391,53 @@ TEST_F(CoreStepTest, FamilyAndVendorChangesRefillWhatLiesBelow)
     EXPECT_TRUE(Design().GetCore().geometry.GetManufacturerPartNumber().empty());
 }
 
+/// Magnetics makes T-20 in P as well: both its families offer P, neither first.
+class CoreStepSharedMaterial : public CoreStepTest
+{
+    void Prepare(CIDSQLDirect& db) override
+    {
+        db.ExecuteWrite(
+            "INSERT INTO " + std::string(kTablePartNumMaterialMap) + " VALUES (?, ?, ?, ?)",
+            {std::string("T-20"), std::string("P"), std::string("Magnetics"), std::string("TOROID")});
+    }
+};
+
+// Another family keeps the material shown where it offers it (the family's
+// first material otherwise), with its default flux density: P's BMax is
+// 0.5 T, Kool Mu's 1 T.
+TEST_F(CoreStepSharedMaterial, AnotherFamilyKeepsTheMaterialItOffers)
+{
+    MakeDesign(kPowerTransformer);
+    step.Update();
+    ASSERT_EQ(step.SelectedFamily(), "EE");
+    step.OnSelectMaterial("P");
+    ASSERT_EQ(step.SelectedMaterial(), "P");
+    const struct
+    {
+        const char* picked; // the material picked before the move ("": none)
+        const char* family;
+        const char* material;
+        const char* flux;
+    } moves[] = {{"", "TOROID", "P", "375m"},
+                 {"", "EE", "P", "375m"},
+                 {"", "TOROID", "P", "375m"},
+                 // EE does not offer Kool Mu: its first material.
+                 {"Kool Mu", "EE", "F", "367.5m"}};
+    for (const auto& move : moves)
+    {
+        SCOPED_TRACE(move.family);
+        if (*move.picked != '\0')
+            step.OnSelectMaterial(move.picked);
+        step.OnSelectFamily(move.family);
+        EXPECT_EQ(step.SelectedFamily(), move.family);
+        EXPECT_EQ(step.SelectedMaterial(), move.material);
+        EXPECT_EQ(controller.GetCurrentMaterial(), move.material);
+        EXPECT_EQ(Text(Presenter::kOperatingBField), move.flux);
+        ASSERT_TRUE(step.ChosenCore());
+        EXPECT_EQ(step.ChosenCore()->GetMaterial().GetName(), move.material);
+    }
+}
+
 TEST_F(CoreStepTest, ReselectRestoresTheShownChoiceAfterTheCatalogueMovedOn)
 {
     MakeDesign(kPowerTransformer);
@@ -473,21 +534,28 @@ TEST_F(CoreStepTest, MaterialChoices)
 // of another vendor), goes back to step 2 and changes the current density,
 // which resets the later steps: step 4 shows the vendor, family, material
 // and part picked before, with Next enabled, not the template's choice.
+// The part and the flux density the user set on step 4 outlive a change on
+// step 2: both shown again, Next enabled. The flux density the page shows
+// before any is typed is its material's default, 0.75 BMax, kept as well.
 TEST_F(CoreStepTest, AChangeOnStep2KeepsTheCoreChoice)
 {
     struct SCase
     {
         std::string vendor, family, material, part;
-        double bmax; // the fixture's material
+        std::string typed; // "" none
+        double flux;       // T, kept
+        std::string shown;
     };
     const SCase cases[] = {
-        {"Magnetics", "TOROID", "Kool Mu", "T-20", 1.0},
-        {"Ferroxcube", "ETD", "3C90", "ETD-29", 0.47},
+        {"Magnetics", "TOROID", "Kool Mu", "T-20", "0.6", 0.6, "600m"},
+        {"Ferroxcube", "ETD", "3C90", "ETD-29", "0.2", 0.2, "200m"},
+        // 3C90 in the fixture: BMax 0.47 T.
+        {"Ferroxcube", "ETD", "3C90", "ETD-29", "", 0.75 * 0.47, "352.5m"},
     };
     for (const SCase& c : cases)
     {
-        SCOPED_TRACE(c.part);
-        ChooseAndGoBack(c.vendor, c.family, c.part);
+        SCOPED_TRACE(c.part + " " + c.typed);
+        ChooseAndGoBack(c.vendor, c.family, c.part, c.typed);
         ChangeCurrentDensityOnStep2("5");
         EXPECT_DOUBLE_EQ(Design().GetCurrentDensity(), 5.0);
 
@@ -503,8 +571,8 @@ TEST_F(CoreStepTest, AChangeOnStep2KeepsTheCoreChoice)
         EXPECT_TRUE(again.IsPartBoxEnabled());
         EXPECT_TRUE(again.IsNextEnabled());
         EXPECT_FALSE(again.Text(Presenter::kCoreVolume).empty());
-        // The reset dropped the flux density: the material's default, 0.75 BMax.
-        EXPECT_DOUBLE_EQ(Design().GetOperatingFluxDensity(), 0.75 * c.bmax);
+        EXPECT_DOUBLE_EQ(Design().GetOperatingFluxDensity(), c.flux);
+        EXPECT_EQ(again.Text(Presenter::kOperatingBField), c.shown);
     }
 }
 
@@ -613,11 +681,7 @@ TEST_F(CoreStepTest, AFluxDensityTypedAfterAPartPickIsDesignedWith)
 TEST_F(CoreStepTest, AFluxDensityTypedOnARevisitIsDesignedWithAfterTheQuestion)
 {
     MakeDesign(kPowerTransformer);
-    step.Update();
-    step.OnSelectPartNumber("E-200");
-    step.OnChangeField(Presenter::kOperatingBField, "0.15");
-    step.OnNext();
-    ASSERT_EQ(shell.document.wizard.reachedStep, 4) << ::testing::PrintToString(codes);
+    ReachStepFiveOnE200();
 
     Presenter again(shell.Ports());
     again.Update();
@@ -634,6 +698,82 @@ TEST_F(CoreStepTest, AFluxDensityTypedOnARevisitIsDesignedWithAfterTheQuestion)
     EXPECT_EQ(Design().GetCore().geometry.GetManufacturerPartNumber(), "E-200");
     EXPECT_EQ(shell.document.wizard.reachedStep, 4) << ::testing::PrintToString(codes);
     EXPECT_LE(Design().GetOperatingFluxDensity(), 0.12);
+}
+
+// An interleaved design whose windings do not fit the smallest part's
+// window (P0 and S0 in two sections each): the refusal names the layout and
+// the wire type and the way to step 5, where they are set, stays open (the
+// steps bar lists it, Next leads there) with the windings that did not fit.
+TEST_F(CoreStepTest, AWindowFitRefusalKeepsTheWayToStepFiveOpen)
+{
+    MakeDesign(kPowerTransformer);
+    auto& t = *AsTransformer(&Design());
+    t.Power = 16.0;
+    t.GetSecondaryWindings()[0].specifiedCurrent = 3.2;
+    t.GetSecondaryWindings()[0].SetDCCurrent(3.2);
+    t.PrimarytoSecondarySeparation = 1.0;
+    t.WindingLayoutType = VERTICAL_SPLIT;
+    t.VerticalOrNosplitLayoutStack = {"P0 0", "S0 0", "P0 1", "S0 1"};
+    t.NumberofVerticalPrimarySections = {2};
+    t.NumberofVerticalSecondarySections = {2};
+    step.Update();
+    step.OnSelectPartNumber("E-200");
+    step.OnSelectPartNumber("E-100");
+    step.OnChangeField(Presenter::kOperatingBField, "0.03");
+    ASSERT_TRUE(step.IsNextEnabled());
+    shell.navigator.calls.clear();
+
+    step.OnNext();
+    ASSERT_FALSE(shell.messages.boxes.empty()) << ::testing::PrintToString(codes);
+    const std::string& text = shell.messages.boxes.back().text;
+    EXPECT_EQ(text.rfind(std::string(StatusText(32)) + "\n", 0), 0u) << text;
+    EXPECT_NE(text.find("\nThe windings are laid out as Vertical Split (P0 0, S0 0, P0 1, S0 1) in "),
+              std::string::npos)
+        << text;
+    EXPECT_NE(
+        text.find(": step 5 (Next) sets the winding layout and the wire type; or choose a larger part."),
+        std::string::npos)
+        << text;
+    EXPECT_EQ(shell.navigator.listedSteps, 4);
+    EXPECT_EQ(shell.document.wizard.reachedStep, 4);
+    EXPECT_TRUE(step.IsNextEnabled());
+    EXPECT_GT(t.GetPrimaryWinding().GetTurns(), 0);
+    EXPECT_EQ(t.WindingLayoutType, VERTICAL_SPLIT);
+    step.OnNext();
+    ASSERT_FALSE(shell.navigator.calls.empty());
+    EXPECT_EQ(shell.navigator.calls.back(), "Switch 4") << ::testing::PrintToString(shell.navigator.calls);
+}
+
+// After step 5 was reached on E-200, the user comes back to step 4, types
+// 0.1 T and picks E-300 (Yes to the reset): Next designs E-300 at the typed
+// flux density, its primary turns those of Faraday's law for it, and the
+// field keeps the 0.1 T typed (it showed the flux density whole turns
+// reached before). A sine's least primary turns: N = V/(4.44·f·B·Ae), 12 V at
+// 100 kHz.
+TEST_F(CoreStepTest, APartPickedOnARevisitIsDesignedAtTheFluxDensityTyped)
+{
+    MakeDesign(kPowerTransformer);
+    AsTransformer(&Design())->WaveformType = SINE_WAVEFORM;
+    ReachStepFiveOnE200();
+
+    Presenter again(shell.Ports());
+    again.Update();
+    again.OnChangeField(Presenter::kOperatingBField, "0.1");
+    shell.messages.answers = {IDYES};
+    again.OnSelectPartNumber("E-300");
+    ASSERT_EQ(Design().GetCore().geometry.GetManufacturerPartNumber(), "E-300");
+    again.OnNext();
+    ASSERT_EQ(shell.document.wizard.reachedStep, 4) << ::testing::PrintToString(codes);
+    const double ae = Design().GetCore().geometry.GetMinCrossSectionArea() * 1e-6;
+    const int faraday = static_cast<int>(std::ceil(12.0 / (4.44 * 100e3 * 0.1 * ae)));
+    const int turns = AsTransformer(&Design())->GetPrimaryWinding().GetTurns();
+    // From the least turns up, the outputs' search may add a turn or two (5 V of 12 V asks 12:5).
+    EXPECT_GE(turns, faraday);
+    EXPECT_LE(turns, faraday + 2);
+    EXPECT_DOUBLE_EQ(Design().GetOperatingFluxDensity(), 0.1);
+    Presenter back(shell.Ports());
+    back.Update();
+    EXPECT_EQ(back.Text(Presenter::kOperatingBField), "100m");
 }
 
 /// Material F of Magnetics without core-loss points.

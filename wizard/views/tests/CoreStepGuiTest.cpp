@@ -138,6 +138,7 @@ class CCoreStepTest : public CGuiTestApp
         AddStep("a failed proposal leaves the part list usable",
                 [this] { FailedProposalLeavesThePartList(); });
         AddStep("a flux density typed after a part is picked", [this] { TypedFluxAfterPick(); });
+        AddStep("a part and flux density kept across a change on step 2", [this] { KeptAcrossStepTwo(); });
         AddStep("close the project while Operating B has the focus", [this] { CloseWithFluxFocused(); });
     }
 
@@ -200,12 +201,7 @@ class CCoreStepTest : public CGuiTestApp
         if (row == 0)
             return Check(false, "the family is made of more than one material");
         const std::string wanted = material->Rows().Text(row, 0);
-        material->SetSelection(row);
-        wxCommandEvent picked(wxEVT_COMBOBOX, material->GetId());
-        picked.SetEventObject(material);
-        picked.SetInt(row);
-        material->GetEventHandler()->ProcessEvent(picked);
-        Settle(200);
+        PickMaterial(wanted, "proposed");
         Check(material->GetColumnText(0) == wanted, "the material list shows the chosen " + wanted);
         Check(boxes.boxes.empty(), "the choice asks nothing before step 5 was reached");
 
@@ -236,6 +232,44 @@ class CCoreStepTest : public CGuiTestApp
         Screenshot(GetMainFrame(), "step4-power-family");
     }
 
+    // The material of that name picked from step 4's list as the list
+    // reports a choice; false (with a failed check) when the list lacks it.
+    bool PickMaterial(const std::string& name, const std::string& family)
+    {
+        auto* material = dynamic_cast<CMultiColumnComboBox*>(Find("CoreMaterial"));
+        int row = 0;
+        for (int r = 1; material && row == 0 && r < material->Rows().RowCount(); ++r)
+            if (material->Rows().Text(r, 0) == name)
+                row = r;
+        if (row == 0)
+        {
+            Check(false, "the " + family + " family lists " + name);
+            return false;
+        }
+        material->SetSelection(row);
+        wxCommandEvent picked(wxEVT_COMBOBOX, material->GetId());
+        picked.SetEventObject(material);
+        picked.SetInt(row);
+        material->GetEventHandler()->ProcessEvent(picked);
+        Settle(200);
+        return true;
+    }
+
+    // A transformer of the kind for design 0, while a project is open
+    // (nothing, with a failed check, when none is).
+    std::unique_ptr<CTransformerComponent> NewTransformer(int kind)
+    {
+        if (!GetActiveDocument())
+        {
+            Check(false, "a project is open");
+            return nullptr;
+        }
+        auto transformer = std::unique_ptr<CTransformerComponent>(
+            dynamic_cast<CTransformerComponent*>(MakeDesign(kind).release()));
+        Check(transformer != nullptr, "a transformer");
+        return transformer;
+    }
+
     // Design 0 with steps 2 and 3 done, the template's vendor and family,
     // and step 4 on screen.
     void OpenStepFour(CProjectDocument& project, std::unique_ptr<CMagComponent> design, const char* vendor,
@@ -260,20 +294,16 @@ class CCoreStepTest : public CGuiTestApp
     // window's figures first.
     void RefusalSaysWhy()
     {
-        CFerrodynDoc* document = GetActiveDocument();
-        if (!document)
-            return Check(false, "a project is open");
-        CProjectDocument& project = document->GetProject();
-        std::unique_ptr<CMagComponent> design = MakeDesign(static_cast<int>(kForwardDoubleSwitch));
-        auto* forward = dynamic_cast<CTransformerComponent*>(design.get());
+        std::unique_ptr<CTransformerComponent> forward = NewTransformer(kForwardDoubleSwitch);
         if (!forward)
-            return Check(false, "a forward transformer");
+            return;
+        CProjectDocument& project = GetActiveDocument()->GetProject();
         forward->Power = 200.0;
         forward->GetPrimaryWinding().specifiedVoltage = 400.0;
         CWinding& output = forward->GetSecondaryWindings().at(0);
         output.specifiedCurrent = 16.7;
         output.SetDCCurrent(16.7);
-        OpenStepFour(project, std::move(design), "Ferroxcube", "ETD");
+        OpenStepFour(project, std::move(forward), "Ferroxcube", "ETD");
         Click("ProposePart");
         auto* part = dynamic_cast<wxChoice*>(Find("CorePartNumber"));
         Check(WaitFor([part] { return part && part->IsEnabled(); }), "the part list is enabled");
@@ -348,19 +378,8 @@ class CCoreStepTest : public CGuiTestApp
         Check(WaitFor([] { return Find("CPowerPhysicalVw") && Find("CPowerPhysicalVw")->IsShownOnScreen(); }),
               "step 4's page is on screen");
         Settle(300);
-        auto* material = dynamic_cast<CMultiColumnComboBox*>(Find("CoreMaterial"));
-        int row = 0;
-        for (int r = 1; material && row == 0 && r < material->Rows().RowCount(); ++r)
-            if (material->Rows().Text(r, 0) == "XFlux 60")
-                row = r;
-        if (row == 0)
-            return Check(false, "the EE family lists XFlux 60");
-        material->SetSelection(row);
-        wxCommandEvent picked(wxEVT_COMBOBOX, material->GetId());
-        picked.SetEventObject(material);
-        picked.SetInt(row);
-        material->GetEventHandler()->ProcessEvent(picked);
-        Settle(200);
+        if (!PickMaterial("XFlux 60", "EE"))
+            return;
         auto* flux = dynamic_cast<wxTextCtrl*>(Find("OperatingB"));
         if (!flux)
             return Check(false, "the flux field is on step 4");
@@ -381,6 +400,21 @@ class CCoreStepTest : public CGuiTestApp
             reasons += text.starts_with("WARNING: no EE part in XFlux 60 ") ? 1 : 0;
         }
         Check(reasons == 1, "one line gives the reason");
+        for (std::size_t line = before; line < GetOutputLog().GetCount(); ++line)
+        {
+            const std::string& text = GetOutputLog().GetLines()[line].text;
+            Check(text.find("current density") == std::string::npos,
+                  "no line asks for another current density: " + text);
+            if (!text.starts_with("WARNING: no EE part in XFlux 60 "))
+                continue;
+            const std::size_t steel = text.find("at 50 Hz electrical steel fits: the laminations of vendor");
+            const std::size_t remedy = text.find(" mm⁴, ");
+            Check(steel != std::string::npos && text.find("raise", remedy) > steel &&
+                      text.find("choose", remedy) > steel,
+                  "the laminations are the first remedy: " + text);
+        }
+        Settle(200);
+        Screenshot(GetMainFrame(), "laminations-first-remedy");
         if (part && part->GetCount() > 0)
         {
             Choose(*part, 0);
@@ -432,9 +466,37 @@ class CCoreStepTest : public CGuiTestApp
             Settle(200);
             Check(flux->GetValue() == text, std::string("the flux field holds ") + text);
         };
+        // The frame no taller than the page needs without the note: the red
+        // line must find its room without taking it from the buttons.
+        wxWindow* page = Find("CPowerPhysicalVw");
+        const wxSize frameSize = GetMainFrame()->GetSize();
+        for (int i = 0; page && i < 4; ++i)
+        {
+            const int spare = page->GetClientSize().y - page->GetSizer()->CalcMin().y;
+            if (spare <= 0)
+                break;
+            GetMainFrame()->SetSize(wxSize(frameSize.x, GetMainFrame()->GetSize().y - spare));
+            Settle(300);
+        }
         type("5");
         Check(!Find("StepNext")->IsEnabled(), "5 T is more than the material carries: Next is off");
         Check(note->IsShownOnScreen() && note->GetLabel().Contains("BMax"), "the page says why");
+        // The red line takes no height from the buttons under it.
+        for (const char* name : {"StepBack", "StepNext", "StepCancel", "StepHelp"})
+        {
+            wxWindow* button = Find(name);
+            Check(button && button->GetSize().y >= button->GetBestSize().y,
+                  std::string(name) + " keeps its height under the red line: " +
+                      (button ? std::to_string(button->GetSize().y) + " px of " +
+                                    std::to_string(button->GetBestSize().y)
+                              : std::string("missing")));
+            Check(button && button->GetScreenRect().GetBottom() <=
+                                Find("CPowerPhysicalVw")->GetScreenRect().GetBottom(),
+                  std::string(name) + " lies inside the page");
+        }
+        Screenshot(GetMainFrame(), "step4-red-line-buttons");
+        GetMainFrame()->SetSize(frameSize);
+        Settle(300);
         Screenshot(GetMainFrame(), "step4-typed-flux-refused");
         type("0.1");
         Check(Find("StepNext")->IsEnabled(), "0.1 T typed after the pick: Next is enabled");
@@ -449,6 +511,101 @@ class CCoreStepTest : public CGuiTestApp
             Check(false, "no GLib warning on the way: " + line);
         Check(logAfter.criticals == logBefore.criticals && logAfter.warnings == logBefore.warnings,
               "no Gtk line while picking and typing");
+        SwitchDesignStep(2);
+        Settle(200);
+    }
+
+    // 30 VA, 230 V to 12 V at 50 Hz (88 %, 10 %, 2.1 A/mm²) on EI 78/39 in
+    // M400-50A picked by hand at 0.93 T; Next reaches step 5. Back on step 2
+    // the user loosens the regulation to 11 % and says Yes to resetting the
+    // later steps; after step 3 step 4 shows the part and the 0.93 T typed
+    // (the reset put back 0.75 BMax, 1.2225 T, before), and Next designs them.
+    void KeptAcrossStepTwo()
+    {
+        std::unique_ptr<CTransformerComponent> mains = NewTransformer(kPowerTransformer);
+        if (!mains)
+            return;
+        mains->SetCurrentDensity(2.1);
+        mains->SetFrequency(50.0);
+        mains->Power = 30.0;
+        mains->Efficiency = 88.0;
+        mains->Regulation = 10.0;
+        mains->GetSecondaryWindings().at(0).specifiedCurrent = 2.5;
+        mains->GetSecondaryWindings().at(0).SetDCCurrent(2.5);
+        OpenStepFour(GetActiveDocument()->GetProject(), std::move(mains), "Laminations", "EI");
+        if (!PickMaterial("M400-50A", "EI"))
+            return;
+        auto* part = dynamic_cast<wxChoice*>(Find("CorePartNumber"));
+        auto* flux = dynamic_cast<wxTextCtrl*>(Find("OperatingB"));
+        if (!part || !flux)
+            return Check(false, "the part list and the flux field are on step 4");
+        Click("ProposePart");
+        Check(WaitFor([part] { return part->IsEnabled(); }, 15000), "the part list is enabled");
+        const int ei78 = part->FindString("EI 78/39");
+        if (ei78 == wxNOT_FOUND)
+            return Check(false, "the part list offers EI 78/39");
+        Choose(*part, ei78);
+        flux->SetValue("0.93");
+        Settle(150);
+        Click("StepNext");
+        if (!WaitFor([this] { return GetStepState().currentStep == 5; }, 15000))
+            return Check(false, "Next reaches step 5 with EI 78/39 at 0.93 T");
+        Settle(200);
+
+        CRecordingMessages boxes;
+        boxes.defaultAnswer = IDYES;
+        SwitchDesignStep(1);
+        wxWindow* general = nullptr;
+        Check(WaitFor(
+                  [&general]
+                  {
+                      general = wxWindow::FindWindowByName("CGeneralQueries");
+                      return general && general->IsShownOnScreen();
+                  }),
+              "step 2 is on screen");
+        auto* regulation = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("Regulation", general));
+        if (!regulation)
+            return Check(false, "the regulation field is on step 2");
+        Settle(300);
+        ClickAt(regulation->GetScreenRect());
+        Check(WaitFor([regulation] { return wxWindow::FindFocus() == regulation; }),
+              "the regulation field has the focus");
+        regulation->SelectAll();
+        Settle(80);
+        m_sim.Text("11");
+        Settle(150);
+        Check(regulation->GetValue() == "11",
+              "step 2's regulation holds 11: " + regulation->GetValue().utf8_string());
+        const auto next = [](const char* page)
+        {
+            wxWindow* parent = wxWindow::FindWindowByName(page);
+            return parent ? wxWindow::FindWindowByName("StepNext", parent) : nullptr;
+        };
+        if (wxWindow* button = next("CGeneralQueries"))
+            ClickAt(button->GetScreenRect());
+        Check(WaitFor([this] { return GetStepState().currentStep == 3; }, 10000),
+              "step 2's Next leads to step 3");
+        Check(boxes.Showed(AppMessage::ConfirmInvalidation) && GetStepState().reachedStep < 3,
+              "the change was asked about and reset the later steps: reached " +
+                  std::to_string(GetStepState().reachedStep) + ", " + std::to_string(boxes.boxes.size()) +
+                  " boxes");
+        Settle(200);
+        if (wxWindow* button = next("CPowerElecParamVw"))
+            ClickAt(button->GetScreenRect());
+        Check(WaitFor([this] { return GetStepState().currentStep == 4; }, 10000),
+              "step 3's Next leads to step 4");
+        Settle(400);
+        part = dynamic_cast<wxChoice*>(Find("CorePartNumber"));
+        flux = dynamic_cast<wxTextCtrl*>(Find("OperatingB"));
+        Check(part && part->GetStringSelection() == "EI 78/39", "step 4 keeps EI 78/39");
+        Check(flux && flux->GetValue() == "930m",
+              "step 4 keeps the 0.93 T typed: " + (flux ? flux->GetValue().utf8_string() : std::string()));
+        Check(Find("StepNext")->IsEnabled(), "Next is enabled with the kept part");
+        Screenshot(GetMainFrame(), "step4-kept-part-after-step2");
+        Click("StepNext");
+        Check(WaitFor([this] { return GetStepState().currentStep == 5; }, 15000),
+              "Next designs the kept part at the kept flux density and reaches step 5");
+        Settle(200);
         SwitchDesignStep(2);
         Settle(200);
     }

@@ -189,8 +189,9 @@ TEST_P(CoreEditor, ValidationRefusesBlankPartsAndStopsWithoutFamilyOrVendor)
     m_view.texts[kCoreLy] = "abc";
     m_view.texts[kCoreVolume] = "";
     m_editor->OnSave();
-    EXPECT_EQ(m_messages.LastFaults(), "\nVendor Part Number is Empty\nMaterial Name must be selected"
-                                       "\nCore Volume is Empty\nCore Ly \nAl Value is Empty");
+    EXPECT_EQ(m_messages.LastFaults(),
+              "\nVendor Part Number is Empty\nMaterial Name must be selected"
+              "\nCore Volume is Empty\nCore Ly: Type a number (29.2, 4.7m, 50k).\nAl Value is Empty");
     EXPECT_EQ(Snapshot(), m_before);
 }
 
@@ -234,6 +235,7 @@ TEST_P(CoreEditor, ASizeIsReadWholeOrRefusedNamingTheField)
     const std::string comma = ": " + NumberFaultText(NumberFault::Comma);
     const std::string large = ": " + NumberFaultText(NumberFault::TooLarge);
     const std::string small = ": " + NumberFaultText(NumberFault::TooSmall);
+    const std::string unit = ": " + NumberFaultText(NumberFault::UnknownText);
     const struct
     {
         int field;
@@ -242,11 +244,11 @@ TEST_P(CoreEditor, ASizeIsReadWholeOrRefusedNamingTheField)
     } cases[] = {
         {kCoreWindowWidth, "12,5", "\nWindow Width" + comma},
         {kCoreVolume, "4,7m", "\nCoreVolume" + comma},
-        {kCoreVolume, "1 000", "\nCoreVolume "},
-        {kCoreVolume, "0x10", "\nCoreVolume "},
+        {kCoreVolume, "1 000", "\nCoreVolume" + unit},
+        {kCoreVolume, "0x10", "\nCoreVolume" + unit},
         {kCoreLx, "inf", "\nCore Lx" + large},
         {kCoreLy, "1e308k", "\nCore Ly" + large},
-        {kCoreWeight, "nan", "\nCore Weight "},
+        {kCoreWeight, "nan", "\nCore Weight: Type a number (29.2, 4.7m, 50k)."},
         {kCoreAlValue, "1e999", "\nAl Value" + large},
         {kCorePathLength, "1e-320", "\nMPL" + small},
     };
@@ -460,7 +462,7 @@ TEST_P(AlGapForm, PairsAreCheckedAndEachDistinctPairIsStoredOnce)
     m_form->OnSelchangeVendor();
     m_view.Choose(kAlGapCorePart, "E-200");
     m_form->OnSave();
-    EXPECT_EQ(m_messages.LastFaults(), "\nInvalid Gap Values");
+    EXPECT_EQ(m_messages.LastFaults(), "\nInvalid Gap Values: Type a number (29.2, 4.7m, 50k).");
 
     m_view.pairs = {{"100", "0.5"}, {"  100", "0.5"}, {"", ""}, {"1k", "1"}};
     m_messages.Clear();
@@ -535,7 +537,7 @@ TEST_P(CoreLossForm, AFaultyOrRefusedSaveKeepsTheGrid)
     Open();
     m_view.SetRow(1, "1k", "5", "");
     m_form->OnSave();
-    EXPECT_EQ(m_messages.LastFaults(), "\nInvalid BVal Values ");
+    EXPECT_EQ(m_messages.LastFaults(), "\nInvalid BVal Values: Type a number (29.2, 4.7m, 50k).");
 
     m_view.SetRow(1, "1k", "5", "0.1");
     m_view.SetRow(2, "2k", "6", "0.1");

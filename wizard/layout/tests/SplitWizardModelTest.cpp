@@ -73,7 +73,7 @@ TEST_F(SplitWizard, CountsBelowOneOrNotWholeNumbersAreRefusedWithTheirReason)
                  {"0", AppMessage::EnterSections, range, 0},
                  {"-1", AppMessage::EnterSections, range, 0},
                  {"abc", AppMessage::EnterSections, range, 0},
-                 {"2x", AppMessage::EnterSections, range, 0},
+                 {"2x", AppMessage::EnterSections, because(NumberFault::UnknownText), 0},
                  {"51", AppMessage::EnterSections, because(NumberFault::TooLarge), 0},
                  {"99999999999", AppMessage::EnterSections, because(NumberFault::TooLarge), 0},
                  {"2,5", AppMessage::EnterSections, because(NumberFault::Comma), 0},

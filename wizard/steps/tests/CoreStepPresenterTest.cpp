@@ -296,7 +296,10 @@ TEST_F(CoreStepTest, FluxDensityAndUtilisationRules)
         const std::string message = test::CRecordingMessages::MessageText(
             c.control == Presenter::kOperatingBField ? AppMessage::BadFlux : AppMessage::BadUtilFactor);
         const auto errors = shell.output.Errors();
-        EXPECT_EQ(std::find(errors.begin(), errors.end(), message) == errors.end(), c.valid) << c.text;
+        // The field's message, and after it why where the message cannot tell.
+        const bool refused = std::any_of(errors.begin(), errors.end(),
+                                         [&](const std::string& e) { return e.rfind(message, 0) == 0; });
+        EXPECT_EQ(!refused, c.valid) << c.text;
         step.SetText(c.control, c.control == Presenter::kOperatingBField ? "0.2" : "0.4");
     }
 
@@ -321,6 +324,7 @@ TEST_F(CoreStepTest, NaNInfinityAndACommaFailTheirField)
     const std::string comma = " " + NumberFaultText(NumberFault::Comma);
     const std::string large = " " + NumberFaultText(NumberFault::TooLarge);
     const std::string small = " " + NumberFaultText(NumberFault::TooSmall);
+    const std::string unit = " " + NumberFaultText(NumberFault::UnknownText);
     const struct
     {
         int control;
@@ -329,7 +333,7 @@ TEST_F(CoreStepTest, NaNInfinityAndACommaFailTheirField)
     } cases[] = {
         {Presenter::kUtilFactorField, "nan", ""},      {Presenter::kUtilFactorField, "inf", large},
         {Presenter::kUtilFactorField, "0,5", comma},   {Presenter::kUtilFactorField, "1e-320", small},
-        {Presenter::kUtilFactorField, "0.5 x", ""},    {Presenter::kOperatingBField, "nan", ""},
+        {Presenter::kUtilFactorField, "0.5 x", unit},  {Presenter::kOperatingBField, "nan", ""},
         {Presenter::kOperatingBField, "1e999", large}, {Presenter::kOperatingBField, "1e308k", large},
         {Presenter::kOperatingBField, "0,2", comma},   {Presenter::kOperatingBField, "-nan", ""},
     };

@@ -94,20 +94,24 @@ TEST(TransformerElectrical, SwitchedKindsStoreSpecifiedCurrentsAndPulse)
 
 TEST(TransformerElectrical, NumberRuleAndDutyCycleLimitsByKind)
 {
+    const std::string unit = test::SNumberReasons().unit;
     struct SCase
     {
         int kind;
         int control;
         const char* text;
         unsigned long message; // 0: accepted
+        std::string reason{};  // what the message adds
     };
     const SCase cases[] = {
-        {kPowerTransformer, Presenter::kFrequencyField, "50kHz", AppMessage::FrequencyInvalid},
-        {kPowerTransformer, Presenter::kFrequencyField, "50kH", 0},
+        {kPowerTransformer, Presenter::kFrequencyField, "50kHz", AppMessage::FrequencyInvalid, unit},
+        {kPowerTransformer, Presenter::kFrequencyField, "50kH", AppMessage::FrequencyInvalid, unit},
+        {kPowerTransformer, Presenter::kFrequencyField, "50k", 0},
         {kPowerTransformer, Presenter::kFrequencyField, "0", AppMessage::FrequencyInvalid},
         {kPowerTransformer, Presenter::kFrequencyField, "", AppMessage::FrequencyEmpty},
-        {kPowerTransformer, Presenter::kPrimaryVoltageField, "100V", AppMessage::PrimaryInvalid},
-        {kPowerTransformer, Presenter::kPrimaryVoltageField, "0.1kV", 0},
+        {kPowerTransformer, Presenter::kPrimaryVoltageField, "100V", AppMessage::PrimaryInvalid, unit},
+        {kPowerTransformer, Presenter::kPrimaryVoltageField, "0.1kV", AppMessage::PrimaryInvalid, unit},
+        {kPowerTransformer, Presenter::kPrimaryVoltageField, "0.1k", 0},
         {kPowerTransformer, Presenter::kPrimaryVoltageField, "", AppMessage::PrimaryEmpty},
         {kPowerTransformer, Presenter::kIsolationField, "0", 0},
         {kPowerTransformer, Presenter::kIsolationField, "-1", AppMessage::IsolationInvalid},
@@ -135,7 +139,8 @@ TEST(TransformerElectrical, NumberRuleAndDutyCycleLimitsByKind)
         }
         else
         {
-            EXPECT_EQ(s.Errors(), std::vector<std::string>{CRecordingMessages::MessageText(c.message)});
+            EXPECT_EQ(s.Errors(),
+                      std::vector<std::string>{CRecordingMessages::MessageText(c.message) + c.reason});
             s.step.OnNext();
             EXPECT_EQ(s.project.view.focused, std::vector<int>{c.control});
             EXPECT_EQ(s.project.shell.document.wizard.currentStep, 3);
@@ -148,7 +153,7 @@ TEST(TransformerElectrical, NumberRuleAndDutyCycleLimitsByKind)
 // message and, where the message cannot tell, why; nothing goes on to step 4.
 TEST(TransformerElectrical, ACommaInfinityAndNaNAreRefusedAtTheirField)
 {
-    const auto [comma, large, small] = test::SNumberReasons();
+    const auto [comma, large, small, unit] = test::SNumberReasons();
     struct SCase
     {
         int control;
@@ -162,13 +167,13 @@ TEST(TransformerElectrical, ACommaInfinityAndNaNAreRefusedAtTheirField)
         {Presenter::kFrequencyField, "1e308k", text(AppMessage::FrequencyInvalid) + large},
         {Presenter::kFrequencyField, "nan", text(AppMessage::FrequencyInvalid)},
         {Presenter::kFrequencyField, "12,5k", text(AppMessage::FrequencyInvalid) + comma},
-        {Presenter::kFrequencyField, "50k Hz", text(AppMessage::FrequencyInvalid)},
+        {Presenter::kFrequencyField, "50k Hz", text(AppMessage::FrequencyInvalid) + unit},
         {Presenter::kPrimaryVoltageField, "1,5", text(AppMessage::PrimaryInvalid) + comma},
         {Presenter::kPrimaryVoltageField, "-inf", text(AppMessage::PrimaryInvalid) + large},
-        {Presenter::kPrimaryVoltageField, "1 000", text(AppMessage::PrimaryInvalid)},
+        {Presenter::kPrimaryVoltageField, "1 000", text(AppMessage::PrimaryInvalid) + unit},
         {Presenter::kIsolationField, "inf", text(AppMessage::IsolationInvalid) + large},
         {Presenter::kIsolationField, "1e-320", text(AppMessage::IsolationInvalid) + small},
-        {Presenter::kIsolationField, "0x10", text(AppMessage::IsolationInvalid)},
+        {Presenter::kIsolationField, "0x10", text(AppMessage::IsolationInvalid) + unit},
         {Presenter::kDutyCycleField, "nan", text(AppMessage::DutyInvalid)},
         {Presenter::kDutyCycleField, "4,5", text(AppMessage::DutyInvalid) + comma},
         {V(0), "1e999", RowMessage(AppMessage::SecondaryVoltage, 1) + large},

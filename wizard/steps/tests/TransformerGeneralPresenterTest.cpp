@@ -77,25 +77,27 @@ TEST_F(TransformerGeneralTest, FirstVisitShowsTheTemplateAndTheDefaults)
 
 TEST_F(TransformerGeneralTest, FieldRulesRefuseWithTheFieldsMessages)
 {
+    const std::string unit = test::SNumberReasons().unit;
     struct SCase
     {
         int control;
         const char* text;
         unsigned long message; // 0: accepted
+        std::string reason{};  // what the message adds
     };
     const SCase cases[] = {
         {Presenter::kSecondariesField, "", AppMessage::Secondaries},
         {Presenter::kSecondariesField, "0", AppMessage::Secondaries},
-        {Presenter::kSecondariesField, "2;", AppMessage::Secondaries},
+        {Presenter::kSecondariesField, "2;", AppMessage::Secondaries, unit},
         {Presenter::kSecondariesField, "9", 0},
         {Presenter::kCurrentDensityField, "", AppMessage::CurrentDensityEmpty},
         {Presenter::kCurrentDensityField, "abc", AppMessage::CurrentDensityInvalid},
         {Presenter::kCurrentDensityField, "0", AppMessage::CurrentDensityInvalid},
         {Presenter::kCurrentDensityField, "-2", AppMessage::CurrentDensityInvalid},
-        {Presenter::kCurrentDensityField, "4.5V", AppMessage::CurrentDensityInvalid},
+        {Presenter::kCurrentDensityField, "4.5V", AppMessage::CurrentDensityInvalid, unit},
         {Presenter::kCurrentDensityField, "4500m", 0},
         {Presenter::kEfficiencyField, "", AppMessage::EfficiencyEmpty},
-        {Presenter::kEfficiencyField, "95%", AppMessage::EfficiencyInvalid},
+        {Presenter::kEfficiencyField, "95%", AppMessage::EfficiencyInvalid, unit},
         {Presenter::kEfficiencyField, "101", AppMessage::EfficiencyAbove},
         {Presenter::kEfficiencyField, "0.1k", 0},
         {Presenter::kEfficiencyField, "100", 0},
@@ -112,7 +114,8 @@ TEST_F(TransformerGeneralTest, FieldRulesRefuseWithTheFieldsMessages)
         if (c.message == 0)
             EXPECT_TRUE(Errors().empty());
         else
-            EXPECT_EQ(Errors(), std::vector<std::string>{CRecordingMessages::MessageText(c.message)});
+            EXPECT_EQ(Errors(),
+                      std::vector<std::string>{CRecordingMessages::MessageText(c.message) + c.reason});
         EXPECT_TRUE(project.view.focused.empty()) << "leaving a field never moves the focus";
     }
 }
@@ -122,7 +125,7 @@ TEST_F(TransformerGeneralTest, FieldRulesRefuseWithTheFieldsMessages)
 // message and, where the message cannot tell, why; the design keeps its value.
 TEST_F(TransformerGeneralTest, ACommaInfinityAndNaNAreRefusedAtTheirField)
 {
-    const auto [comma, large, small] = test::SNumberReasons();
+    const auto [comma, large, small, unit] = test::SNumberReasons();
     struct SCase
     {
         int control;
@@ -139,9 +142,9 @@ TEST_F(TransformerGeneralTest, ACommaInfinityAndNaNAreRefusedAtTheirField)
         {Presenter::kCurrentDensityField, "1e-320", AppMessage::CurrentDensityInvalid, small},
         {Presenter::kEfficiencyField, "92,5", AppMessage::EfficiencyInvalid, comma},
         {Presenter::kEfficiencyField, "nan", AppMessage::EfficiencyInvalid, ""},
-        {Presenter::kEfficiencyField, "9 5", AppMessage::EfficiencyInvalid, ""},
+        {Presenter::kEfficiencyField, "9 5", AppMessage::EfficiencyInvalid, unit},
         {Presenter::kRegulationField, "nan", AppMessage::RegulationInvalid, ""},
-        {Presenter::kRegulationField, "0x10", AppMessage::RegulationInvalid, ""},
+        {Presenter::kRegulationField, "0x10", AppMessage::RegulationInvalid, unit},
     };
     for (const SCase& c : cases)
     {
@@ -255,7 +258,7 @@ TEST_F(TransformerGeneralTest, FailedStoresSayWhyAndLeaveTheDesignAlone)
     step.SetText(Presenter::kCurrentDensityField, "5kAm");
     step.OnBack();
     ASSERT_EQ(Errors().size(), 1u);
-    EXPECT_NE(Errors()[0].find("Current Density"), std::string::npos) << Errors()[0];
+    EXPECT_NE(Errors()[0].find("current density"), std::string::npos) << Errors()[0];
     EXPECT_TRUE(project.Design() == before);
     EXPECT_EQ(project.shell.navigator.calls.back(), "Back 1");
     EXPECT_EQ(project.shell.document.wizard.currentStep, 2);

@@ -16,12 +16,13 @@ namespace toroxa::test
 {
 
 /// What a field's message adds for a refused number: a comma, infinity, a
-/// number too close to zero to be held.
+/// number too close to zero to be held, a unit or other text after it.
 struct SNumberReasons
 {
     std::string comma = " " + NumberFaultText(NumberFault::Comma);
     std::string large = " " + NumberFaultText(NumberFault::TooLarge);
     std::string small = " " + NumberFaultText(NumberFault::TooSmall);
+    std::string unit = " " + NumberFaultText(NumberFault::UnknownText);
 };
 
 inline InsulationList TestInsulations()

@@ -338,7 +338,8 @@ void LibraryOfAnotherUser(const fs::path& folder, CFamilyTally& tally)
 }
 
 // ---------------------------------------------------------------------------
-// Key figures of the importer's tables in two spellings.
+// Key figures of the importer's tables in two spellings (N97 has a row from
+// 150000 Hz at every flux density, 0).
 
 fs::path DataFolder()
 {
@@ -356,12 +357,12 @@ void NumericKeys(const fs::path& folder, CFamilyTally& tally)
         const char* name;
         std::string row; // appended to the shapes table
     } cases[] = {
-        {"150000 again as 1.5e5", "TDK,N87,1.5e5,0,80,1.2,again\n"},
-        {"150000 again as 150000.0", "TDK,N87,150000.0,0,80,1.2,again\n"},
-        {"150000 again as +1.50000E+05", "TDK,N87,+1.50000E+05,0,80,1.2,again\n"},
-        {"flux density 0 again as 0.0e0", "TDK,N87,150000,0.0e0,80,1.2,again\n"},
-        {"flux density 0 again as -0", "TDK,N87,150000,-0,80,1.2,again\n"},
-        {"150000 again as 150000.4 (stored as 150000)", "TDK,N87,150000.4,0,80,1.2,again\n"},
+        {"150000 again as 1.5e5", "TDK,N97,1.5e5,0,80,1.2,again\n"},
+        {"150000 again as 150000.0", "TDK,N97,150000.0,0,80,1.2,again\n"},
+        {"150000 again as +1.50000E+05", "TDK,N97,+1.50000E+05,0,80,1.2,again\n"},
+        {"flux density 0 again as 0.0e0", "TDK,N97,150000,0.0e0,80,1.2,again\n"},
+        {"flux density 0 again as -0", "TDK,N97,150000,-0,80,1.2,again\n"},
+        {"150000 again as 150000.4 (stored as 150000)", "TDK,N97,150000.4,0,80,1.2,again\n"},
     };
     int n = 0;
     for (const auto& c : cases)

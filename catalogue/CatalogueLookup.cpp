@@ -37,6 +37,11 @@ int ICatalogueLookup::GetMaterialsOfKind(EMaterialKind, std::vector<CMaterialPro
     return kMaterialNotFound;
 }
 
+void ICatalogueLookup::ReadPartsTogether(const std::string&, const std::string&, const std::vector<std::string>&,
+                                         bool) const
+{
+}
+
 std::string WireStandardText(int standard)
 {
     switch (standard)

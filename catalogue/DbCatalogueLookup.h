@@ -63,7 +63,7 @@ public:
     /// the lookups do on their own for the parts of a family they listed
     /// (CDbControllerInterface::SetReadAhead), for any parts (tools, tests).
     void ReadPartsTogether(const std::string& material, const std::string& vendor,
-                           const std::vector<std::string>& partNumbers, bool bobbins) const;
+                           const std::vector<std::string>& partNumbers, bool bobbins) const override;
 
 private:
     const CDbControllerInterface& m_controller;

@@ -443,6 +443,23 @@ struct SProposalSearch
     // does, the part of the lowest losses (meetsBudget false).
     std::optional<SCandidate> Run(const std::vector<CCoreGeometry>& parts);
     std::optional<SCandidate> LowestLosses(const std::vector<const CCoreGeometry*>& distinct);
+
+    // The parts of one area product and volume from first on are asked
+    // together: where there are several (a catalogue of repeated sizes), the
+    // catalogue reads their AL/gap tables, and bobbins, at once.
+    template <typename Iterator, typename Tied>
+    void ReadTiedTogether(Iterator first, Iterator last, const Tied& tied) const
+    {
+        std::vector<std::string> numbers;
+        for (Iterator at = first; at != last && tied(**at, **first); ++at)
+        {
+            numbers.push_back((*at)->GetManufacturerPartNumber());
+        }
+        if (numbers.size() > 1)
+        {
+            catalogue.ReadPartsTogether(inputs.getCoreMaterialName(), inputs.getCoreVendor(), numbers, !toroid);
+        }
+    }
 };
 
 std::optional<SProposalSearch::SPrepared> SProposalSearch::Prepare(const CCoreGeometry& part) const
@@ -633,13 +650,21 @@ std::optional<SCandidate> SProposalSearch::Run(const std::vector<CCoreGeometry>&
     const std::vector<const CCoreGeometry*> order = Reaching(parts);
     std::vector<const CCoreGeometry*> distinct;
     std::vector<STiedPart> tie; // the distinct parts judged of one area product and volume
-    for (const CCoreGeometry* part : order)
+    const auto tied = [&](const CCoreGeometry& a, const CCoreGeometry& b)
     {
-        if (!tie.empty() && (StackAreaProduct(*part, parallel, toroid) !=
-                                 StackAreaProduct(*tie.front().part, parallel, toroid) ||
-                             part->GetCoreVolume() != tie.front().part->GetCoreVolume()))
+        return StackAreaProduct(a, parallel, toroid) == StackAreaProduct(b, parallel, toroid) &&
+               a.GetCoreVolume() == b.GetCoreVolume();
+    };
+    for (auto at = order.begin(); at != order.end(); ++at)
+    {
+        const CCoreGeometry* part = *at;
+        if (!tie.empty() && !tied(*part, *tie.front().part))
         {
             tie.clear();
+        }
+        if (tie.empty())
+        {
+            ReadTiedTogether(at, order.end(), tied);
         }
         if (!tie.empty() && AlikeToOneJudged(*part, tie))
         {

@@ -82,6 +82,11 @@ public:
     {
         return m_inner.GetMaterialsOfKind(kind, out);
     }
+    void ReadPartsTogether(const std::string& m, const std::string& v, const std::vector<std::string>& parts,
+                           bool bobbins) const override
+    {
+        m_inner.ReadPartsTogether(m, v, parts, bobbins);
+    }
 
 private:
     const ICatalogueLookup& m_inner;

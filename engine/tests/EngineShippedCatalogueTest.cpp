@@ -606,5 +606,44 @@ TEST_F(ShippedCatalogue, TheDefaultPathKeepsTheSkinDepthRuleOrSaysWhy)
     EXPECT_GE(stranded, 1);
 }
 
+
+// The copies of a size are read together: a cold core proposal (100 W at
+// 100 kHz, TDK EE in N87) asks the database as many statements on the
+// catalogue with every part 21 times as with every part 11 times, and
+// proposes the same size (the walk passes the same sizes; only their copies
+// grow, and each size's copies take one AL/gap and one bobbin statement).
+TEST_F(ShippedCatalogue, ACatalogueOfRepeatedSizesAsksNoStatementPerCopy)
+{
+    const std::filesystem::path other = Target().GetFile().parent_path() / "other.db";
+    std::filesystem::copy_file(Target().GetFile(), other);
+    CloneCoreParts(Target(), 10);
+    CloneCoreParts(CConnectionTarget::SqliteFile(other), 20);
+    const auto coldProposal = [this](CDbControllerInterface& controller, std::string& part)
+    {
+        EXPECT_EQ(controller.LoadDatabase(), 0);
+        const CDbCatalogueLookup lookup(controller);
+        auto statements = std::make_shared<int>(0);
+        controller.SetTestHook([statements](CatalogueEvent event, CIDSQLDirect&, std::string_view)
+                               { *statements += event == CatalogueEvent::QueryRun ? 1 : 0; });
+        controller.ForgetLookupAnswers();
+        auto specs = PowerSpecs(100, 230, 24, 100e3);
+        CTransformerEngine engine(POWER_TRANSFORMER, &lookup);
+        CCore core;
+        core.SetFamilyName("EE");
+        EXPECT_EQ(Thrown([&] { engine.proposeCore(specs, TransformerCoreInputs("TDK", "EE", "N87"), core); }),
+                  0U);
+        controller.SetTestHook({});
+        part = core.geometry.GetManufacturerPartNumber();
+        return *statements;
+    };
+    std::string elevenfold;
+    std::string twentyOnefold;
+    const int atEleven = coldProposal(m_controller, elevenfold);
+    CDbControllerInterface larger;
+    larger.SetConnectionTarget(CConnectionTarget::SqliteFile(other));
+    EXPECT_EQ(coldProposal(larger, twentyOnefold), atEleven);
+    EXPECT_EQ(twentyOnefold.substr(0, twentyOnefold.find('~')), elevenfold.substr(0, elevenfold.find('~')));
+}
+
 } // namespace
 } // namespace toroxa::test

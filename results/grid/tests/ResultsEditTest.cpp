@@ -591,12 +591,14 @@ TEST(ResultsRefresh, AFailedRedesignKeepsTheDesignAndItsModel)
 class CWithoutMaterial final : public CForwardingCatalogue
 {
 public:
-    explicit CWithoutMaterial(std::string name) : CForwardingCatalogue(FixtureCatalogue()), m_name(std::move(name))
+    explicit CWithoutMaterial(std::string name)
+        : CForwardingCatalogue(FixtureCatalogue()), m_name(std::move(name))
     {
     }
     int GetMaterial(const std::string& vendor, const std::string& name, CMaterial& out) const override
     {
-        return name == m_name ? status::kMaterialNotFound : CForwardingCatalogue::GetMaterial(vendor, name, out);
+        return name == m_name ? status::kMaterialNotFound
+                              : CForwardingCatalogue::GetMaterial(vendor, name, out);
     }
 
 private:

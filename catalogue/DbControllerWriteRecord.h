@@ -31,10 +31,11 @@ CInsulation Stored(CInsulation i);
 CWire Stored(CWire w);
 
 // The failures the vendor and core writes tell the output window about: no
-// connection, a server that went away, the unexpected.
+// connection, a server that went away or refused the login, the unexpected.
 inline bool IsReported(int status)
 {
-    return status == kStatusConnectFailed || status == kStatusServerGone || status == kStatusUnexpected;
+    return status == kStatusConnectFailed || status == kStatusServerGone || status == kStatusLoginRefused ||
+           status == kStatusUnexpected;
 }
 
 inline void RequireFinite(double value)

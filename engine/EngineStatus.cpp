@@ -35,7 +35,10 @@ LineSink InstalledSink()
 // Hands a line (with its prefix) to the recorders and the installed sink.
 void Publish(ELineKind kind, const std::string& line)
 {
-    CDesignLineRecorder::Record(line);
+    if (!CDesignLineRecorder::Record(line))
+    {
+        return;
+    }
     if (const LineSink sink = InstalledSink())
     {
         sink(kind, line);

@@ -16,7 +16,7 @@ thread_local CDesignLineRecorder* t_innermost = nullptr;
 
 } // namespace
 
-CDesignLineRecorder::CDesignLineRecorder() : m_outer(t_innermost)
+CDesignLineRecorder::CDesignLineRecorder(Route route) : m_outer(t_innermost), m_held(route == Route::Held)
 {
     t_innermost = this;
 }
@@ -40,10 +40,15 @@ std::vector<std::string> CDesignLineRecorder::Reasons() const
     return reasons;
 }
 
-void CDesignLineRecorder::Record(const std::string& line)
+bool CDesignLineRecorder::Record(const std::string& line)
 {
+    bool shown = true;
     for (CDesignLineRecorder* recorder = t_innermost; recorder != nullptr; recorder = recorder->m_outer)
+    {
         recorder->m_lines.push_back(line);
+        shown = shown && !recorder->m_held;
+    }
+    return shown;
 }
 
 std::string RefusalText(unsigned status, const std::vector<std::string>& reasons)

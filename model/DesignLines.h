@@ -12,11 +12,18 @@ namespace toroxa
 {
 
 /// Keeps the engines' lines written on this thread while it lives. Recorders
-/// nest: each open one sees every line.
+/// nest: each open one sees every line. A holding recorder also keeps them
+/// from the output window while it lives (its caller shows them or leaves
+/// them to a later call that writes them again).
 class CDesignLineRecorder
 {
 public:
-    CDesignLineRecorder();
+    enum class Route
+    {
+        Shown,
+        Held
+    };
+    explicit CDesignLineRecorder(Route route = Route::Shown);
     ~CDesignLineRecorder();
     CDesignLineRecorder(const CDesignLineRecorder&) = delete;
     CDesignLineRecorder& operator=(const CDesignLineRecorder&) = delete;
@@ -27,12 +34,14 @@ public:
     /// misses or failed and what to change.
     std::vector<std::string> Reasons() const;
 
-    /// Hands a line the engines wrote to every recorder open on this thread.
-    static void Record(const std::string& line);
+    /// Hands a line the engines wrote to every recorder open on this thread;
+    /// false when one of them holds it back from the output window.
+    static bool Record(const std::string& line);
 
 private:
     std::vector<std::string> m_lines;
     CDesignLineRecorder* m_outer = nullptr;
+    bool m_held = false;
 };
 
 /// The text of the box that refuses a design: the status's own text first,

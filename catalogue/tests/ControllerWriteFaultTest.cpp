@@ -1,7 +1,8 @@
 // The faults a catalogue write meets: text that would change a statement or
 // that a database cannot hold, a failure between the statements of a write,
 // two writers at once, blanks at the end of texts, blank names, a catalogue
-// locked by another program, a server that went away and a key race.
+// locked by another program, a server that went away or refused the login
+// and a key race.
 
 #include "catalogue/CatalogueLookup.h"
 #include "catalogue/StatusCodes.h"
@@ -486,6 +487,15 @@ TEST_P(ControllerWriteFault, AServerThatWentAwayIsToldAsSuch)
     EXPECT_EQ(m_reports, (std::vector<int>{kStatusServerGone, kStatusServerGone}));
     EXPECT_EQ(ThrownStatus([&] { m_controller.TestConnection(); }), kStatusConnectFailed);
     EXPECT_EQ(m_controller.GetConnectionFailure(), kStatusServerGone);
+
+    // The server answers but refuses the login (a wrong password): told
+    // and sent to the output window like the server that went away.
+    m_reports.clear();
+    m_controller.SetConnectionTarget(
+        CConnectionTarget::ConnectionString("DSN=" + m_target->GetText() + ";Password=wrong-password"));
+    EXPECT_EQ(m_controller.SaveVendor(vendor), kStatusLoginRefused);
+    EXPECT_EQ(m_controller.SaveCore(MakeCore("E-400")), kStatusLoginRefused);
+    EXPECT_EQ(m_reports, (std::vector<int>{kStatusLoginRefused, kStatusLoginRefused}));
 
     // The server process of the write's connection ends before it writes.
     m_controller.SetConnectionTarget(*m_target);

@@ -32,6 +32,19 @@ std::string MissLine(const char* figure, double reached, double asked, const cha
     return text;
 }
 
+// The material of a design that the catalogue no longer holds, as "N of V";
+// empty while it holds it (or there is no catalogue to ask).
+std::string GoneMaterial(const CMagComponent& design, const SDesignContext& context)
+{
+    const CCore& core = design.GetCore();
+    const std::string& name = core.GetMaterial().GetName();
+    CMaterial found;
+    if (!context.catalogue || name.empty() ||
+        context.catalogue->GetMaterial(core.GetManufacturer(), name, found) != status::kMaterialNotFound)
+        return {};
+    return name + " of " + core.GetManufacturer();
+}
+
 } // namespace
 
 std::vector<std::string> AskedFigureMisses(const CMagComponent& design, const CManufactureReport& report)
@@ -66,6 +79,14 @@ SRedesignResult RedesignEdits(const CResultsGridModel& grid, const SDesignContex
     if (!shown || !edited)
         return result;
     edited->Clone(result.component);
+    // A material deleted from the catalogue since: nothing to redesign with.
+    if (const std::string gone = GoneMaterial(*edited, context); !gone.empty())
+    {
+        result.status = static_cast<unsigned>(status::kMaterialNotFound);
+        result.reasons = {"the material " + gone +
+                          " this design uses is no longer in the catalogue: choose a material on step 4."};
+        return result;
+    }
     // A redesign that stops early rebuilds its report from the edited copy,
     // whose status reads as success: the error codes reported on the way
     // tell the failure.

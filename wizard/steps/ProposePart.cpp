@@ -179,13 +179,21 @@ std::string WindowFitRemedy(const CMagComponent& design)
 bool ProposeWindings(const SShellPorts& ports, CMagComponent& design, unsigned& status)
 {
     status = 0;
+    // The final design on step 5 meets the same design again and writes
+    // its lines then; here they are written only when the proposal fails.
+    const CDesignLineRecorder lines(CDesignLineRecorder::Route::Held);
     CDesignEngineDriver driver(ports.catalogue.GetDesignContext());
-    return Visit(
+    const bool proposed = Visit(
         design,
         [&](CTransformerComponent& transformer)
         { return ProposeWindingsOf<CTransformerManufactureReport>(driver, transformer, status); },
         [&](CInductorComponent& inductor)
         { return ProposeWindingsOf<InductorManufactureReport>(driver, inductor, status); });
+    if (!proposed)
+        for (const std::string& line : lines.Lines())
+            ports.output.OutputMessage(
+                static_cast<int>(line.starts_with("WARNING: ") ? OutputKind::Error : OutputKind::Info), line);
+    return proposed;
 }
 
 } // namespace toroxa

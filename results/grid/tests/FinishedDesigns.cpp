@@ -53,6 +53,8 @@ const CModelFolder* CFakeResultsDocument::GetModelFolder(std::string& error)
 SDesignContext CFakeResultsDocument::GetDesignContext() const
 {
     SDesignContext context = FixtureContext();
+    if (catalogue)
+        context.catalogue = catalogue;
     context.status = [this](unsigned code) { output.emplace_back(StatusText(static_cast<int>(code))); };
     return context;
 }

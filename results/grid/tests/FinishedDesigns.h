@@ -47,7 +47,8 @@ public:
     /// The framework's boxes: a test records them by installing a
     /// CRecordingMessages.
     IMessagePort& Messages() override { return messages; }
-    /// The real engines on the fixture catalogue; status texts go to output.
+    /// The real engines on the fixture catalogue (or on catalogue when set);
+    /// status texts go to output.
     SDesignContext GetDesignContext() const override;
 
     /// Puts a finished design into a slot and writes its model.
@@ -56,6 +57,8 @@ public:
     int defaultDesign = 0;
     bool modified = false;
     bool connected = true;
+    /// The catalogue the engines ask instead of the fixture's (not owned).
+    const ICatalogueLookup* catalogue = nullptr;
     /// The catalogue's lists; at first the fixture catalogue's.
     WireList wires;
     InsulationList insulations;

@@ -3,6 +3,7 @@
 
 #include "catalogue/DoubleEx.h"
 #include "catalogue/StatusCodes.h"
+#include "catalogue/tests/ForwardingCatalogue.h"
 #include "engine/tests/FixtureCatalogue.h"
 #include "framework/Messages.h"
 #include "model/DesignTypes.h"
@@ -584,6 +585,50 @@ TEST(ResultsRefresh, AFailedRedesignKeepsTheDesignAndItsModel)
         vmGetMessageText(line, AppMessage::kModule, AppMessage::RedesignFailed, std::string(StatusText(16)));
         EXPECT_TRUE(HasLine(p.document.output, line));
     }
+}
+
+// The fixture catalogue after its user deleted one material.
+class CWithoutMaterial final : public CForwardingCatalogue
+{
+public:
+    explicit CWithoutMaterial(std::string name)
+        : CForwardingCatalogue(FixtureCatalogue()), m_name(std::move(name))
+    {
+    }
+    int GetMaterial(const std::string& vendor, const std::string& name, CMaterial& out) const override
+    {
+        return name == m_name ? status::kMaterialNotFound
+                              : CForwardingCatalogue::GetMaterial(vendor, name, out);
+    }
+
+private:
+    std::string m_name;
+};
+
+// A design whose material was deleted from the catalogue since is not
+// redesigned with the material it remembers: the redesign is refused, and
+// its box says the material is gone and where to choose another.
+TEST(ResultsRefresh, ADesignWhoseMaterialWasDeletedIsRefused)
+{
+    SProject p("power", 2);
+    const CMagComponent* before = p.document.GetComponent(1);
+    const CCore& core = before->GetCore();
+    const CWithoutMaterial catalogue(core.GetMaterial().GetName());
+    p.document.catalogue = &catalogue;
+    p.Edit(1, ResultField::CurrentDensity, FormatGeneral(before->GetCurrentDensity() * 1.25, 15));
+    p.messages.answers.push_back(IDYES);
+
+    EXPECT_FALSE(p.editing->RefreshDesign(1));
+    EXPECT_EQ(p.document.GetComponent(1), before);
+    EXPECT_TRUE(p.document.modelWrites.empty());
+    ASSERT_FALSE(p.messages.boxes.empty());
+    EXPECT_EQ(p.messages.boxes.back().style, MB_OK | MB_ICONERROR);
+    EXPECT_NE(p.messages.boxes.back().text.find("The material " + core.GetMaterial().GetName() + " of " +
+                                                core.GetManufacturer() +
+                                                " this design uses is no longer in the catalogue: choose a "
+                                                "material on step 4."),
+              std::string::npos)
+        << p.messages.boxes.back().text;
 }
 
 // A redesign refused for a reason the engine names (a current density that

@@ -12,6 +12,7 @@
 #include "wizard/steps/ProposePart.h"
 
 #include "catalogue/StatusCodes.h"
+#include "engine/EngineStatus.h"
 #include "framework/MessagePresenter.h"
 #include "model/DesignLines.h"
 #include "model/InductorComponent.h"
@@ -749,6 +750,31 @@ TEST_F(BobbinStepScriptedTest, FailedProposalLeavesDesignZeroAsItWas)
         EXPECT_TRUE(step.IsNextEnabled());
         EXPECT_EQ(shell.document.wizard.reachedStep, 4);
     }
+}
+
+// An inductor on N87 at 24 mT runs below the fixture's ferrite curves (25 mT
+// to 300 mT): step 4's winding proposal and step 5's final design both meet
+// it, and the output window says it once for the design.
+TEST_F(BobbinStepTest, ALineOfTheDesignIsShownOnceFromStep4ToItsResults)
+{
+    Open("inductor", SINGLE_WIRE, 3);
+    // The engines' lines go to the output window, as in the program.
+    const engine::LineSink previous = engine::SetEngineLineSink(
+        [this](engine::ELineKind, const std::string& text) { shell.output.OutputMessage(2, text); });
+    Design0().SetOperatingFluxDensity(0.024);
+    unsigned status = 0;
+    const bool proposed = ProposeWindings(shell.Ports(), Design0(), status);
+    step.Update();
+    step.OnNext();
+    engine::SetEngineLineSink(previous);
+    ASSERT_TRUE(proposed) << StatusText(static_cast<int>(status));
+    std::vector<std::string> said;
+    for (const auto& line : shell.output.lines)
+        if (line.text.find("core loss extrapolated") != std::string::npos)
+            said.push_back(line.text);
+    ASSERT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
+    EXPECT_NE(said[0].find("of N87: "), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find(", 25 mT to 300 mT)"), std::string::npos) << said[0];
 }
 
 } // namespace

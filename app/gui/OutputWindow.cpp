@@ -113,12 +113,14 @@ void CDockingListCtrlWnd::InsertRows(const std::vector<std::string>& rows, std::
 {
     // The line's icon on its first row only: the indented rows continue it
     // (under the clear picture).
-    long item = -1;
     for (std::size_t i = 0; i < rows.size(); ++i)
-        item =
-            m_list->InsertItem(static_cast<long>(firstRow + i), wxString::FromUTF8(rows[i]), i == 0 ? 0 : 1);
-    if (item >= 0)
-        m_list->EnsureVisible(item);
+        m_list->InsertItem(static_cast<long>(firstRow + i), wxString::FromUTF8(rows[i]), i == 0 ? 0 : 1);
+}
+
+void CDockingListCtrlWnd::ShowLastRow()
+{
+    if (const int count = m_list->GetItemCount(); count > 0)
+        m_list->EnsureVisible(count - 1);
 }
 
 void CDockingListCtrlWnd::FitColumn()
@@ -158,6 +160,7 @@ void CDockingListCtrlWnd::RebuildRows()
         for (const std::size_t row : m_rows.RowsOfLine(line))
             m_list->SetItemState(static_cast<long>(row), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     FitColumn();
+    ShowLastRow();
     m_list->Thaw();
 }
 
@@ -165,9 +168,31 @@ void CDockingListCtrlWnd::OnLineAdded(const SOutputLine& line, std::size_t index
 {
     const std::size_t firstRow = m_rows.RowCount();
     InsertRows(m_rows.Add(index, line.text), firstRow);
+    // A burst of lines (a design writes dozens in a moment) is scrolled to
+    // and painted once, when the program is idle again; a long run without
+    // a pause still shows its lines every kBatchWait as they come.
+    const auto now = std::chrono::steady_clock::now();
+    if (!m_showPending)
+    {
+        m_showPending = true;
+        m_batchStart = now;
+        CallAfter([this] { ShowBatch(); });
+    }
+    else if (now - m_batchStart >= kBatchWait)
+    {
+        m_batchStart = now;
+        ShowBatch(false);
+    }
+}
+
+void CDockingListCtrlWnd::ShowBatch(bool last)
+{
+    if (last)
+        m_showPending = false;
     FitColumn();
-    // Painted at once, so that the texts of a long run appear while it goes
-    // on; else with the next frame.
+    ShowLastRow();
+    // Painted at once, else with the next frame (new windows waiting for
+    // their layout must not be drawn unsized).
     if (!m_paintsAtOnce || m_paintsAtOnce())
         m_list->Update();
 }

@@ -11,6 +11,7 @@
 #include <wx/listctrl.h>
 #include <wx/panel.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -63,6 +64,10 @@ public:
 private:
     void OnContextMenu(wxContextMenuEvent& event);
     void InsertRows(const std::vector<std::string>& rows, std::size_t firstRow);
+    void ShowLastRow();
+    /// The lines added since the last call fitted, scrolled to and painted;
+    /// last: the call after the burst, which ends it.
+    void ShowBatch(bool last = true);
     /// The list's width changed: the rows are made anew after the event.
     void OnListSize(wxSizeEvent& event);
     void RebuildRows();
@@ -77,6 +82,9 @@ private:
     std::function<bool()> m_isFloating;
     std::function<void()> m_dock;
     bool m_rebuildPending = false;
+    bool m_showPending = false;
+    std::chrono::steady_clock::time_point m_batchStart;
+    static constexpr std::chrono::milliseconds kBatchWait{200};
 };
 
 } // namespace toroxa

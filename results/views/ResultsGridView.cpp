@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace toroxa
@@ -38,6 +40,48 @@ public:
     wxGridCellEditor* Clone() const override { return new CListOrTypedEditor(m_choices); }
 };
 
+/// A text cell whose text fits is drawn as it is: the shortening to fit
+/// (which measures the text letter by letter at every paint) is left to
+/// the texts that do not fit. The widths measured are kept per text and
+/// font.
+class CMeasuredTextRenderer : public wxGridCellStringRenderer
+{
+public:
+    void Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int col,
+              bool isSelected) override
+    {
+        const wxString text = grid.GetCellValue(row, col);
+        if (text.empty() || text.find('\n') != wxString::npos ||
+            attr.GetFitMode().GetEllipsizeMode() == wxELLIPSIZE_NONE ||
+            TextWidth(dc, attr.GetFont(), text) + 4 > rect.width)
+            return wxGridCellStringRenderer::Draw(grid, attr, dc, rect, row, col, isSelected);
+        const wxGridCellAttrPtr whole(attr.Clone());
+        whole->SetFitMode(wxGridFitMode::Clip());
+        wxGridCellStringRenderer::Draw(grid, *whole, dc, rect, row, col, isSelected);
+    }
+
+    wxGridCellRenderer* Clone() const override { return new CMeasuredTextRenderer; }
+
+private:
+    int TextWidth(wxDC& dc, const wxFont& font, const wxString& text)
+    {
+        std::wstring key = text.ToStdWstring();
+        key += L'\x1';
+        key += std::to_wstring(font.GetPointSize()) + L'/' + std::to_wstring(font.GetNumericWeight()) + L'/' +
+               std::to_wstring(static_cast<int>(font.GetStyle()));
+        if (const auto known = m_widths.find(key); known != m_widths.end())
+            return known->second;
+        if (m_widths.size() > 4096)
+            m_widths.clear();
+        dc.SetFont(font);
+        const int width = dc.GetTextExtent(text).GetWidth();
+        m_widths.emplace(std::move(key), width);
+        return width;
+    }
+
+    std::unordered_map<std::wstring, int> m_widths;
+};
+
 } // namespace
 
 wxString CResultsGridTable::GetValue(int row, int col)
@@ -59,6 +103,7 @@ CResultsGridView::CResultsGridView(wxWindow* parent, int designIndex, const wxSi
     m_baseFontSize = std::max(kSmallestFontSize, GetDefaultCellFont().GetPointSize() - 1);
     SetFontSize(m_baseFontSize);
     SetDefaultCellFitMode(wxGridFitMode::Ellipsize());
+    RegisterDataType(wxGRID_VALUE_STRING, new CMeasuredTextRenderer, new wxGridCellTextEditor);
     // The cursor shows only on the cells that can be edited.
     SetCellHighlightROPenWidth(0);
 

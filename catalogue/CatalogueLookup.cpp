@@ -37,8 +37,8 @@ int ICatalogueLookup::GetMaterialsOfKind(EMaterialKind, std::vector<CMaterialPro
     return kMaterialNotFound;
 }
 
-void ICatalogueLookup::ReadPartsTogether(const std::string&, const std::string&, const std::vector<std::string>&,
-                                         bool) const
+void ICatalogueLookup::ReadPartsTogether(const std::string&, const std::string&,
+                                         const std::vector<std::string>&, bool) const
 {
 }
 

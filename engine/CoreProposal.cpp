@@ -457,7 +457,8 @@ struct SProposalSearch
         }
         if (numbers.size() > 1)
         {
-            catalogue.ReadPartsTogether(inputs.getCoreMaterialName(), inputs.getCoreVendor(), numbers, !toroid);
+            catalogue.ReadPartsTogether(inputs.getCoreMaterialName(), inputs.getCoreVendor(), numbers,
+                                        !toroid);
         }
     }
 };

@@ -606,7 +606,6 @@ TEST_F(ShippedCatalogue, TheDefaultPathKeepsTheSkinDepthRuleOrSaysWhy)
     EXPECT_GE(stranded, 1);
 }
 
-
 // The copies of a size are read together: a cold core proposal (100 W at
 // 100 kHz, TDK EE in N87) asks the database as many statements on the
 // catalogue with every part 21 times as with every part 11 times, and

@@ -124,7 +124,8 @@ class CPartEntryTest : public CDataEntryWalk
                                   Type(dialog, Id::BobbinPartNumber, "BE 13/6/6.15-T");
                                   Type(dialog, Id::BobbinLx, "four");
                                   Click(dialog, Id::Save); // Lx not a number and sizes missing
-                                  Check(Refused("\nBobbin Lx: Type a number") && Refused("Bobbin window width is Empty"),
+                                  Check(Refused("\nBobbin Lx: Type a number") &&
+                                            Refused("Bobbin window width is Empty"),
                                         "a bobbin with a wrong Lx is refused");
                                   Type(dialog, Id::WindowWidth, "4.5");
                                   Type(dialog, Id::WindowHeight, "5.2");

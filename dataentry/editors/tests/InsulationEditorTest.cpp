@@ -69,7 +69,10 @@ TEST_F(InsulationEditor, ValidationRefusesZeroButNotNegativeValues)
         const char* faults;
     };
     const SCase cases[] = {
-        {"", "", {}, "\nInsulation Name is Empty\nBreakdownStrength is Empty\nMust have at least 1 Thickness"},
+        {"",
+         "",
+         {},
+         "\nInsulation Name is Empty\nBreakdownStrength is Empty\nMust have at least 1 Thickness"},
         {"Mylar",
          "0",
          {"0.1", "0", "x", "-0.2"},

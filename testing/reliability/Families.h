@@ -64,6 +64,11 @@ inline std::map<std::string, FamilyRun>& RegisteredFamilies()
     return families;
 }
 
+// The typed-numbers family (NumbersFamily.cpp) and the write-statuses family
+// (StatusesFamily.cpp), run by name from the harness's own command line.
+int Numbers(const std::string& file);
+int Statuses(const std::string& where);
+
 struct CFamily
 {
     CFamily(const std::string& name, FamilyRun run) { RegisteredFamilies()[name] = std::move(run); }

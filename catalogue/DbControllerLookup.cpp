@@ -565,6 +565,7 @@ void CDbControllerInterface::ReadPartsTogether(CDbSession& s, const std::string&
         if (bobbins && !s.Knows(bobbin.question, bobbin.questionParams(part)))
             newBobbins.push_back(part);
     }
+    s.BeginReadAhead();
     AnswerEachPartInPieces(s, *generation, alGap, newAlGap);
     AnswerEachPartInPieces(s, *generation, bobbin, newBobbins);
 }

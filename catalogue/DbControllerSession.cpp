@@ -324,6 +324,12 @@ void CDbSession::Remember(const std::string& key, std::shared_ptr<CRememberedRow
     m_cache->Remember(*m_channel, key, std::move(rows), writesBefore);
 }
 
+void CDbSession::BeginReadAhead()
+{
+    if (m_channel)
+        CLookupCache::BeginReadAhead(*m_channel);
+}
+
 std::shared_ptr<const CRememberedRows> CDbSession::WholeTable(std::string_view table)
 {
     return m_cache->WholeTable(
@@ -339,7 +345,11 @@ long long CDbSession::CountRows(std::string_view table)
     long long count = 0;
     try
     {
-        m_db->ExecuteQuery("SELECT COUNT(*) FROM " + std::string(def->name), {});
+        // Counting stops past the largest table read whole: a count of a
+        // large table's every row costs more than the questions it saves.
+        m_db->ExecuteQuery("SELECT COUNT(*) FROM (SELECT 1 FROM " + std::string(def->name) + " LIMIT " +
+                               std::to_string(CLookupCache::kMaxWholeTableRows + 1) + ") AS counted",
+                           {});
         if (m_db->Fetch())
             count = LeadingInteger(m_db->GetColumn(1));
         m_db->ResetStatement();

@@ -145,6 +145,9 @@ public:
     /// its question is asked, let go before the answers asked.
     void RememberAnswer(std::string_view sql, const std::vector<CSqlParam>& params, CRememberedRows rows,
                         std::uint64_t generation);
+    /// The answers remembered from now on are one read-ahead's: a full
+    /// memory does not let go of one for another (CRememberedAnswers).
+    void BeginReadAhead();
     /// Runs an INSERT, UPDATE or DELETE; returns the rows it changed. Texts
     /// are bound in their stored form (StoredParams); text the catalogue
     /// cannot hold (StorableText.h) raises 69 before it runs.

@@ -103,8 +103,15 @@ std::shared_ptr<const CRememberedRows> CRememberedAnswers::Find(const std::strin
     const auto found = m_entries.find(key);
     if (found == m_entries.end())
         return nullptr;
-    m_uses.splice(m_uses.begin(), m_uses, found->second.use);
-    return found->second.rows;
+    SEntry& entry = found->second;
+    if (entry.ahead)
+    {
+        entry.ahead = false;
+        if (m_firstAhead == entry.use)
+            ++m_firstAhead;
+    }
+    m_uses.splice(m_uses.begin(), m_uses, entry.use);
+    return entry.rows;
 }
 
 void CRememberedAnswers::Add(const std::string& key, std::shared_ptr<const CRememberedRows> rows, Use use)
@@ -113,18 +120,27 @@ void CRememberedAnswers::Add(const std::string& key, std::shared_ptr<const CReme
     const std::size_t bytes = BytesOf(*rows) + 2 * (key.capacity() + 64);
     if (bytes > m_maxBytes || m_entries.contains(key))
         return;
+    const bool ahead = use == Use::Ahead;
+    // What goes first: the oldest answer read ahead and not asked, unless it
+    // is this read-ahead's own, else the answer asked least recently, else
+    // (a read-ahead larger than the bound) its own oldest.
     while (!m_uses.empty() && m_bytes + bytes > m_maxBytes)
     {
-        const auto oldest = m_entries.find(m_uses.back());
-        m_bytes -= oldest->second.bytes;
-        m_entries.erase(oldest);
-        m_uses.pop_back();
+        auto gone = std::prev(m_uses.end());
+        const SEntry& last = m_entries.find(*gone)->second;
+        if (ahead && last.ahead && last.readAhead == m_readAhead && m_firstAhead != m_uses.begin())
+            gone = std::prev(m_firstAhead);
+        if (gone == m_firstAhead)
+            m_firstAhead = std::next(gone);
+        const auto entry = m_entries.find(*gone);
+        m_bytes -= entry->second.bytes;
+        m_entries.erase(entry);
+        m_uses.erase(gone);
     }
-    // An answer read ahead waits at the end that is let go first; asking
-    // it (Find) moves it to the front.
-    const auto at = use == Use::Asked ? m_uses.begin() : m_uses.end();
-    const auto placed = m_uses.insert(at, key);
-    m_entries.emplace(key, SEntry{std::move(rows), bytes, placed});
+    const auto placed = m_uses.insert(ahead ? m_firstAhead : m_uses.begin(), key);
+    if (ahead)
+        m_firstAhead = placed;
+    m_entries.emplace(key, SEntry{std::move(rows), bytes, placed, ahead, m_readAhead});
     m_bytes += bytes;
 }
 
@@ -132,6 +148,7 @@ void CRememberedAnswers::Clear()
 {
     m_entries.clear();
     m_uses.clear();
+    m_firstAhead = m_uses.end();
     m_bytes = 0;
 }
 
@@ -244,6 +261,11 @@ void CLookupCache::Remember(CLookupChannel& channel, const std::string& key,
 {
     if (Current(channel, generation))
         channel.m_answers.Add(key, std::move(rows), use);
+}
+
+void CLookupCache::BeginReadAhead(CLookupChannel& channel)
+{
+    channel.m_answers.BeginReadAhead();
 }
 
 // ---------------------------------------------------------------------------

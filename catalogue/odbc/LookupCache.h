@@ -53,12 +53,19 @@ std::string QuestionKey(std::string_view sql, const std::vector<CSqlParam>& para
 /// when a new answer would pass it, the answers asked least recently are
 /// let go until it fits. An answer read ahead of its question is let go
 /// before every answer asked, until it is asked: a read-ahead that is never
-/// used does not push out what the lookups ask again and again.
+/// used does not push out what the lookups ask again and again. Among the
+/// answers read ahead the oldest go first, and those of the read-ahead
+/// under way (BeginReadAhead) never for one another: a full memory keeps
+/// what one read-ahead brings in for the questions that follow it, letting
+/// go the answers asked least recently instead.
 class CRememberedAnswers
 {
 public:
     static constexpr std::size_t kDefaultMaxBytes = 192U << 20;
     explicit CRememberedAnswers(std::size_t maxBytes = kDefaultMaxBytes) : m_maxBytes(maxBytes) {}
+    // Holds an iterator into its own list.
+    CRememberedAnswers(const CRememberedAnswers&) = delete;
+    CRememberedAnswers& operator=(const CRememberedAnswers&) = delete;
 
     /// The answer of a question, marked as the most recently asked; null
     /// when it is not remembered.
@@ -71,6 +78,8 @@ public:
     };
     /// Remembers an answer (one larger than the whole bound is not kept).
     void Add(const std::string& key, std::shared_ptr<const CRememberedRows> rows, Use use = Use::Asked);
+    /// The answers added Use::Ahead from now on are one read-ahead's.
+    void BeginReadAhead() { ++m_readAhead; }
     void Clear();
     /// Bytes the answers hold, about (rows, cells, texts and keys).
     std::size_t Bytes() const { return m_bytes; }
@@ -81,9 +90,15 @@ private:
         std::shared_ptr<const CRememberedRows> rows;
         std::size_t bytes = 0;
         std::list<std::string>::iterator use;
+        bool ahead = false;          ///< read ahead and not asked yet
+        std::uint64_t readAhead = 0; ///< the read-ahead that brought it
     };
     std::unordered_map<std::string, SEntry> m_entries;
-    std::list<std::string> m_uses; ///< keys, most recently asked first
+    /// Keys: the answers asked, most recently asked first, then those read
+    /// ahead and not asked yet, most recently read first.
+    std::list<std::string> m_uses;
+    std::list<std::string>::iterator m_firstAhead = m_uses.end();
+    std::uint64_t m_readAhead = 0;
     std::size_t m_bytes = 0;
     std::size_t m_maxBytes;
 };
@@ -129,7 +144,7 @@ private:
 struct CWholeTable
 {
     int questions = 0;    ///< questions of this generation not answered before
-    long long count = -1; ///< its rows, once counted in this generation
+    long long count = -1; ///< its rows (up to one past kMaxWholeTableRows), once counted in this generation
     bool read = false;    ///< read (or found unfit) in this generation
     /// Its rows in the table's column order; null when the table holds a row
     /// that the filters could not judge as the database does (a NULL, a text
@@ -264,6 +279,8 @@ public:
     void Remember(CLookupChannel& channel, const std::string& key,
                   std::shared_ptr<const CRememberedRows> rows, std::uint64_t generation,
                   CRememberedAnswers::Use use = CRememberedAnswers::Use::Asked);
+    /// The answers remembered Use::Ahead from now on are one read-ahead's.
+    static void BeginReadAhead(CLookupChannel& channel);
     /// True when the answers of the generation may still be remembered.
     bool Current(const CLookupChannel& channel, std::uint64_t generation) const;
 

@@ -68,6 +68,36 @@ TEST(RememberedAnswers, AnswersReadAheadGoFirstUntilAsked)
     EXPECT_LE(answers.Bytes(), one * 4 + one / 2);
 }
 
+TEST(RememberedAnswers, AFullMemoryKeepsTheReadAheadItWasJustGiven)
+{
+    // A full memory (a sweep over a large catalogue) given the answers of
+    // one read-ahead in turn: they push out what earlier read-aheads brought
+    // and the answers asked least recently, never one another, so the
+    // questions that follow the read-ahead find them.
+    CRememberedAnswers probe;
+    probe.Add("q", Rows(10, "a text longer than a short string"));
+    const std::size_t one = probe.Bytes();
+    CRememberedAnswers answers(one * 4 + one / 2);
+    for (const char* key : {"asked0", "asked1", "old0", "old1"})
+        answers.Add(key, Rows(10, "a text longer than a short string"),
+                    key[0] == 'o' ? CRememberedAnswers::Use::Ahead : CRememberedAnswers::Use::Asked);
+    answers.BeginReadAhead();
+    for (const char* key : {"part0", "part1", "part2"})
+        answers.Add(key, Rows(10, "a text longer than a short string"), CRememberedAnswers::Use::Ahead);
+    EXPECT_EQ(answers.Find("old0"), nullptr);
+    EXPECT_EQ(answers.Find("old1"), nullptr);
+    EXPECT_EQ(answers.Find("asked0"), nullptr);
+    for (const char* key : {"part0", "part1", "part2", "asked1"})
+        EXPECT_NE(answers.Find(key), nullptr) << key;
+    // Asked, they are kept as any answer asked: the next read-ahead lets go
+    // the least recently asked of them only.
+    answers.Add("next", Rows(10, "a text longer than a short string"), CRememberedAnswers::Use::Ahead);
+    EXPECT_EQ(answers.Find("part0"), nullptr);
+    for (const char* key : {"next", "part1", "part2", "asked1"})
+        EXPECT_NE(answers.Find(key), nullptr) << key;
+    EXPECT_LE(answers.Bytes(), one * 4 + one / 2);
+}
+
 TEST(RememberedAnswers, AnAnswerLargerThanTheBoundIsNotKept)
 {
     CRememberedAnswers answers(4096);

@@ -5,6 +5,7 @@
 #include "util/TextCompare.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 namespace toroxa
@@ -40,6 +41,26 @@ int ICatalogueLookup::GetMaterialsOfKind(EMaterialKind, std::vector<CMaterialPro
 void ICatalogueLookup::ReadPartsTogether(const std::string&, const std::string&,
                                          const std::vector<std::string>&, bool) const
 {
+}
+
+bool HasWindingWindow(const CBobbin& bobbin)
+{
+    const auto positive = [](double x) { return std::isfinite(x) && x > 0.0; };
+    return positive(bobbin.GetWindowWidth()) && positive(bobbin.GetWindowHeight());
+}
+
+void ICatalogueLookup::GetWindingBobbins(const std::vector<std::string>& partNumbers,
+                                         std::map<std::string, std::optional<CBobbin>>& out) const
+{
+    out.clear();
+    std::vector<CBobbin> bobbins;
+    for (const std::string& part : partNumbers)
+    {
+        if (GetBobbinsOfPart(part, bobbins) != 0)
+            continue;
+        const auto first = std::find_if(bobbins.begin(), bobbins.end(), HasWindingWindow);
+        out[part] = first == bobbins.end() ? std::nullopt : std::optional<CBobbin>(*first);
+    }
 }
 
 std::string WireStandardText(int standard)

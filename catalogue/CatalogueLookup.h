@@ -18,6 +18,8 @@
 #include "catalogue/MaterialProperties.h"
 #include "catalogue/WireRecords.h"
 
+#include <map>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -96,7 +98,19 @@ public:
     // from what it read. Changes no answer. This base reads nothing.
     virtual void ReadPartsTogether(const std::string& material, const std::string& vendor,
                                    const std::vector<std::string>& partNumbers, bool bobbins) const;
+    // The bobbin a design winds each part on when its core carries none:
+    // the part's first catalogue bobbin, in stored order, whose window has a
+    // finite positive width and height; none where no bobbin of the part has
+    // one. A part the catalogue cannot answer for is left out, and so may a
+    // part whose first bobbin with a positive window is not a plain one: a
+    // caller judges such a bobbin, or a part left out, from GetBobbinsOfPart.
+    // This base asks GetBobbinsOfPart part by part.
+    virtual void GetWindingBobbins(const std::vector<std::string>& partNumbers,
+                                   std::map<std::string, std::optional<CBobbin>>& out) const;
 };
+
+// The window of a bobbin a design winds on: finite and positive.
+bool HasWindingWindow(const CBobbin& bobbin);
 
 // A catalogue held in memory.
 class CMemoryCatalogue final : public ICatalogueLookup

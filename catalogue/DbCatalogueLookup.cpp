@@ -115,6 +115,13 @@ int CDbCatalogueLookup::GetMaterialsOfKind(EMaterialKind kind, std::vector<CMate
     return m_controller.GetMaterialsOfKind(kind, out);
 }
 
+void CDbCatalogueLookup::GetWindingBobbins(const std::vector<std::string>& partNumbers,
+                                           std::map<std::string, std::optional<CBobbin>>& out) const
+{
+    if (m_controller.GetWindingBobbins(partNumbers, out) != 0)
+        out.clear();
+}
+
 void CDbCatalogueLookup::ReadPartsTogether(const std::string& material, const std::string& vendor,
                                            const std::vector<std::string>& partNumbers, bool bobbins) const
 {

@@ -64,6 +64,10 @@ public:
     /// (CDbControllerInterface::SetReadAhead), for any parts (tools, tests).
     void ReadPartsTogether(const std::string& material, const std::string& vendor,
                            const std::vector<std::string>& partNumbers, bool bobbins) const override;
+    /// One statement for the parts (CDbControllerInterface::GetWindingBobbins);
+    /// on a failure every part is left out.
+    void GetWindingBobbins(const std::vector<std::string>& partNumbers,
+                           std::map<std::string, std::optional<CBobbin>>& out) const override;
 
 private:
     const CDbControllerInterface& m_controller;

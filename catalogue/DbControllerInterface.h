@@ -42,6 +42,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -506,6 +507,14 @@ private:
     // bobbins their bobbins; a failure is left to the questions themselves.
     void ReadPartsTogether(const std::string& vendor, const std::string& material,
                            const std::vector<std::string>& parts, bool bobbins) const;
+    // The first bobbin of each part whose window the database holds for
+    // greater than zero, with a statement per kPartsPerStatement parts (what
+    // ICatalogueLookup::GetWindingBobbins asks; a database that orders a
+    // text above every number may give a bobbin whose window is not a plain
+    // number, for the caller to judge); a part read back unlike its bound
+    // text is left out.
+    int GetWindingBobbins(const std::vector<std::string>& parts,
+                          std::map<std::string, std::optional<CBobbin>>& out) const;
     // Before a part's question of kind that memory does not answer: reads
     // ahead the parts the lookup cache names (CLookupCache::PartsToReadAhead);
     // a failure is left to the question.

@@ -582,6 +582,68 @@ void CDbControllerInterface::ReadPartsTogether(const std::string& vendor, const 
         });
 }
 
+int CDbControllerInterface::GetWindingBobbins(const std::vector<std::string>& parts,
+                                              std::map<std::string, std::optional<CBobbin>>& out) const
+{
+    out.clear();
+    return Guarded(
+        [&]
+        {
+            CDbSession s = LookupSession();
+            const SqlDialect dialect = s.Dialect();
+            // A window greater than zero: NULL and numbers up to zero are not
+            // (nor are they for a design); a text may be, and is judged by
+            // the caller. The first such bobbin of a part in stored order.
+            const std::string& head = OncePerDialect(
+                dialect,
+                [](SqlDialect d)
+                {
+                    const std::string select =
+                        "SELECT " + SelectList(kTableBobbin, d) + " FROM Bobbin WHERE ";
+                    const std::string wound = "Bobin_Window_width > 0 AND Bobin_Window_Height > 0 AND "
+                                              "Manufacturer_Part_Number IN (";
+                    return d == SqlDialect::PostgreSQL
+                               ? "SELECT DISTINCT ON (Manufacturer_Part_Number) " +
+                                     SelectList(kTableBobbin, d) + " FROM Bobbin WHERE " + wound
+                               : select + "rowid IN (SELECT MIN(rowid) FROM Bobbin WHERE " + wound;
+                });
+            const std::string& tail =
+                OncePerDialect(dialect,
+                               [](SqlDialect d) -> std::string
+                               {
+                                   return d == SqlDialect::PostgreSQL
+                                              ? ") ORDER BY Manufacturer_Part_Number, ctid"
+                                              : ") GROUP BY Manufacturer_Part_Number)";
+                               });
+            std::vector<std::string> asked;
+            std::unordered_set<std::string> seen;
+            for (const std::string& part : parts)
+                if (ReadsBackAsBound(part) && seen.insert(part).second)
+                    asked.push_back(part);
+            std::map<std::string, std::optional<CBobbin>> read;
+            for (std::size_t first = 0; first < asked.size(); first += kPartsPerStatement)
+            {
+                const std::size_t count = std::min(kPartsPerStatement, asked.size() - first);
+                std::vector<CSqlParam> params;
+                for (std::size_t i = first; i < first + count; ++i)
+                {
+                    params.emplace_back(asked[i]);
+                    read[asked[i]];
+                }
+                s.Query(head + Markers(static_cast<int>(count)) + tail, params);
+                while (s.Fetch())
+                {
+                    CBobbin bobbin = ReadBobbin(s);
+                    const auto owner = read.find(bobbin.GetManufacturerPartNumber());
+                    if (owner != read.end() && !owner->second)
+                        owner->second = std::move(bobbin);
+                }
+            }
+            out = std::move(read);
+            return 0;
+        });
+}
+
 void CDbControllerInterface::ReadAhead(CDbSession& s, PartQuestion kind, const std::string& vendor,
                                        const std::string& material, const std::string& part)
 {

@@ -321,7 +321,7 @@ void AddWindingWindow(SCoreModel& model, const CCore& core, double bobbinWallMm,
         catalogue->GetBobbinsOfPart(model.partNumber, bobbins);
         for (const CBobbin& b : bobbins)
         {
-            if (IsPositive(b.GetWindowWidth()) && IsPositive(b.GetWindowHeight()))
+            if (HasWindingWindow(b))
             {
                 bobbin = b;
                 model.bobbinName = b.GetBobbinPartNumber();

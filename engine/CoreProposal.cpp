@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -358,30 +359,39 @@ SPartFigures FiguresOf(const CCoreGeometry& part, const CCoreInputsBase& inputs,
     return figures;
 }
 
-// The windows of the part's catalogue bobbins: height, width, Lx, Ly.
-std::vector<std::array<double, 4>> BobbinsOf(const CCoreGeometry& part, const ICatalogueLookup& catalogue)
+// The window a design winds the part on when its core carries no bobbin
+// (height, width, Lx, Ly of the bobbin's), none for the bobbin derived from
+// the core; read: the catalogue's answer for the part's tie, where it gave
+// one its design can use.
+using WoundWindow = std::optional<std::array<double, 4>>;
+WoundWindow WindowOf(const CCoreGeometry& part, const ICatalogueLookup& catalogue,
+                     const std::map<std::string, std::optional<CBobbin>>& read)
 {
-    std::vector<std::array<double, 4>> windows;
-    std::vector<CBobbin> bobbins;
-    if (catalogue.GetBobbinsOfPart(part.GetManufacturerPartNumber(), bobbins) == 0)
+    const auto window = [](const CBobbin& b) -> WoundWindow {
+        return std::array<double, 4>{b.GetWindowHeight(), b.GetWindowWidth(), b.GetBobbinLx(),
+                                     b.GetBobbinLy()};
+    };
+    const auto found = read.find(part.GetManufacturerPartNumber());
+    if (found != read.end() && (!found->second || HasWindingWindow(*found->second)))
     {
-        for (const CBobbin& b : bobbins)
-        {
-            windows.push_back({b.GetWindowHeight(), b.GetWindowWidth(), b.GetBobbinLx(), b.GetBobbinLy()});
-        }
+        return found->second ? window(*found->second) : WoundWindow{};
     }
-    return windows;
+    std::vector<CBobbin> bobbins;
+    catalogue.GetBobbinsOfPart(part.GetManufacturerPartNumber(), bobbins);
+    const auto first = std::find_if(bobbins.begin(), bobbins.end(), HasWindingWindow);
+    return first == bobbins.end() ? WoundWindow{} : window(*first);
 }
 
 // A part judged, among the parts of its area product and volume: two parts
 // alike in dimensions and AL/gap table carry a design alike, and alike in
-// their bobbins too where the judgement laid the windings into the window.
+// the window they are wound in too where the judgement laid the windings
+// into it (a design takes a part's first bobbin with a window).
 struct STiedPart
 {
     const CCoreGeometry* part = nullptr;
     bool windowRead = false;
     std::optional<SPartFigures> figures{};
-    std::optional<std::vector<std::array<double, 4>>> bobbins{};
+    std::optional<WoundWindow> window{};
 };
 
 // The search over the parts, smallest first.
@@ -408,6 +418,11 @@ struct SProposalSearch
     CCoreGeometry faultPart{};
     /// The judgement of the part last judged laid its windings into its window.
     bool windowRead = false;
+    /// The parts of one area product and volume being walked, and the
+    /// bobbins they are wound on once asked (all at once).
+    std::vector<std::string> tiedNumbers{};
+    std::optional<std::map<std::string, std::optional<CBobbin>>> tiedBobbins{};
+    bool tiedRead = false;
 
     // Keeps the fault of the largest part examined.
     void Remember(ECarryFault why, const CCoreGeometry& part)
@@ -438,28 +453,44 @@ struct SProposalSearch
     std::vector<double> FluxesFrom(double limited) const;
     std::optional<SCandidate> Judge(const CCoreGeometry& part);
     std::vector<const CCoreGeometry*> Reaching(const std::vector<CCoreGeometry>& parts) const;
-    bool AlikeToOneJudged(const CCoreGeometry& part, std::vector<STiedPart>& tie) const;
+    bool AlikeToOneJudged(const CCoreGeometry& part, std::vector<STiedPart>& tie);
     // The smallest part that carries the design within the budget; when none
     // does, the part of the lowest losses (meetsBudget false).
     std::optional<SCandidate> Run(const std::vector<CCoreGeometry>& parts);
     std::optional<SCandidate> LowestLosses(const std::vector<const CCoreGeometry*>& distinct);
 
-    // The parts of one area product and volume from first on are asked
-    // together: where there are several (a catalogue of repeated sizes), the
-    // catalogue reads their AL/gap tables, and bobbins, at once.
-    template <typename Iterator, typename Tied>
-    void ReadTiedTogether(Iterator first, Iterator last, const Tied& tied) const
+    // The parts of one area product and volume from first on, walked next.
+    template <typename Iterator, typename Tied> void NoteTied(Iterator first, Iterator last, const Tied& tied)
     {
-        std::vector<std::string> numbers;
+        tiedNumbers.clear();
+        tiedBobbins.reset();
+        tiedRead = false;
         for (Iterator at = first; at != last && tied(**at, **first); ++at)
         {
-            numbers.push_back((*at)->GetManufacturerPartNumber());
+            tiedNumbers.push_back((*at)->GetManufacturerPartNumber());
         }
-        if (numbers.size() > 1)
+    }
+    // Where there are several (a catalogue of repeated sizes) and the first
+    // did not carry the design, the catalogue reads their AL/gap tables at
+    // once; their bobbins are asked only where a judgement read the window,
+    // and then only the one each is wound on.
+    void ReadTiedTogether()
+    {
+        if (!tiedRead && tiedNumbers.size() > 1)
         {
-            catalogue.ReadPartsTogether(inputs.getCoreMaterialName(), inputs.getCoreVendor(), numbers,
-                                        !toroid);
+            tiedRead = true;
+            catalogue.ReadPartsTogether(inputs.getCoreMaterialName(), inputs.getCoreVendor(), tiedNumbers,
+                                        false);
         }
+    }
+    WoundWindow TiedWindowOf(const CCoreGeometry& part)
+    {
+        if (!tiedBobbins)
+        {
+            tiedBobbins.emplace();
+            catalogue.GetWindingBobbins(tiedNumbers, *tiedBobbins);
+        }
+        return WindowOf(part, catalogue, *tiedBobbins);
     }
 };
 
@@ -605,11 +636,11 @@ std::vector<const CCoreGeometry*> SProposalSearch::Reaching(const std::vector<CC
 }
 
 // Whether the part is alike to one judged of its size: its verdict is that
-// one's. The bobbins are asked only where that judgement read them.
-bool SProposalSearch::AlikeToOneJudged(const CCoreGeometry& part, std::vector<STiedPart>& tie) const
+// one's. The windows are asked only where that judgement read its own.
+bool SProposalSearch::AlikeToOneJudged(const CCoreGeometry& part, std::vector<STiedPart>& tie)
 {
     const SPartFigures figures = FiguresOf(part, inputs, catalogue);
-    std::optional<std::vector<std::array<double, 4>>> bobbins;
+    std::optional<WoundWindow> window;
     for (STiedPart& judged : tie)
     {
         if (!judged.figures)
@@ -624,15 +655,15 @@ bool SProposalSearch::AlikeToOneJudged(const CCoreGeometry& part, std::vector<ST
         {
             return true;
         }
-        if (!judged.bobbins)
+        if (!judged.window)
         {
-            judged.bobbins = BobbinsOf(*judged.part, catalogue);
+            judged.window = TiedWindowOf(*judged.part);
         }
-        if (!bobbins)
+        if (!window)
         {
-            bobbins = BobbinsOf(part, catalogue);
+            window = TiedWindowOf(part);
         }
-        if (*judged.bobbins == *bobbins)
+        if (*judged.window == *window)
         {
             return true;
         }
@@ -665,7 +696,13 @@ std::optional<SCandidate> SProposalSearch::Run(const std::vector<CCoreGeometry>&
         }
         if (tie.empty())
         {
-            ReadTiedTogether(at, order.end(), tied);
+            NoteTied(at, order.end(), tied);
+        }
+        else
+        {
+            // The first of them did not carry the design: the rest are
+            // compared with it.
+            ReadTiedTogether();
         }
         if (!tie.empty() && AlikeToOneJudged(*part, tie))
         {

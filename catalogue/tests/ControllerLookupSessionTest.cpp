@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -583,6 +584,38 @@ TEST_P(LookupSession, PartsReadTogetherAnswerAsEachPartAlone)
         lookup.ReadPartsTogether("F", "Magnetics", parts, true);
         EXPECT_EQ(counts->queries, wholeTableAfter == 0 ? 4 : 2); // the part ending in a blank alone
     }
+    EXPECT_TRUE(m_sqlErrors.Messages().empty());
+}
+
+// The bobbins a design winds each part on, asked of many parts in one
+// statement, are those it finds asking each part's bobbins alone: the first
+// in stored order with a window, none where no bobbin has one.
+TEST_P(LookupSession, WindingBobbinsAreTheFirstWithAWindow)
+{
+    LoadFixture();
+    Exec("INSERT INTO Bobbin VALUES ('B-200N', 'E-200', 0, 8, 19, 14)");
+    Exec("INSERT INTO Bobbin VALUES ('B-200Z', 'E-200', 7, 8, 19, 14)");
+    Exec("INSERT INTO Bobbin VALUES ('B-200A', 'E-200', 7.5, 8.5, 19.5, 14.5)");
+    Exec("INSERT INTO Bobbin VALUES ('B-300Z', 'E-300', 0, 8, 19, 14)");
+    Exec("INSERT INTO Bobbin VALUES ('B-300N', 'E-300', 7, -1, 19, 14)");
+    const std::vector<std::string> parts = {"E-200", "E-100", "E-300", "X", "E-100", "E-100 "};
+    auto counts = std::make_shared<SCounts>();
+    m_controller.SetTestHook(Counting(counts));
+    m_controller.SetWholeTableLookups(0);
+    const CDbCatalogueLookup lookup(m_controller);
+    std::map<std::string, std::optional<CBobbin>> together;
+    lookup.GetWindingBobbins(parts, together);
+    EXPECT_EQ(counts->queries, 1);
+    EXPECT_FALSE(together.contains("E-100 "));
+    std::map<std::string, std::optional<CBobbin>> alone;
+    lookup.ICatalogueLookup::GetWindingBobbins({"E-200", "E-100", "E-300", "X"}, alone);
+    EXPECT_EQ(together, alone);
+    ASSERT_TRUE(together["E-200"].has_value());
+    EXPECT_EQ(together["E-200"]->GetBobbinPartNumber(), "B-200Z");
+    ASSERT_TRUE(together["E-100"].has_value());
+    EXPECT_EQ(together["E-100"]->GetBobbinPartNumber(), "B-100A");
+    EXPECT_FALSE(together["E-300"].has_value());
+    EXPECT_FALSE(together["X"].has_value());
     EXPECT_TRUE(m_sqlErrors.Messages().empty());
 }
 

@@ -87,6 +87,11 @@ public:
     {
         m_inner.ReadPartsTogether(m, v, parts, bobbins);
     }
+    void GetWindingBobbins(const std::vector<std::string>& parts,
+                           std::map<std::string, std::optional<CBobbin>>& out) const override
+    {
+        m_inner.GetWindingBobbins(parts, out);
+    }
 
 private:
     const ICatalogueLookup& m_inner;

@@ -140,6 +140,59 @@ TEST_P(Proposal, MorePowerNeverProposesASmallerCore)
 INSTANTIATE_TEST_SUITE_P(EveryKind, Proposal, ::testing::ValuesIn(kCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// Parts alike in every figure but the bobbin a design winds them on are
+// judged each on its own: where the first's bobbin window is too small to
+// wind, its copy without a bobbin (wound on a former derived from the core)
+// is proposed, not a larger size.
+TEST(ProposalDetails, ACopyWoundInAnotherWindowIsJudgedOnItsOwn)
+{
+    const auto propose = [](const CMemoryCatalogue& catalogue)
+    {
+        CTransformerEngine engine(POWER_TRANSFORMER, &catalogue);
+        auto specs = PowerSpecs(800, 230, 24, 50e3);
+        CCore core;
+        core.SetFamilyName(kEE);
+        EXPECT_EQ(Thrown([&] { engine.proposeCore(specs, TransformerCoreInputs(kTdk, kEE, kN87), core); }),
+                  0U);
+        return core.geometry.GetManufacturerPartNumber();
+    };
+    const std::string size = propose(FixtureCatalogue());
+    ASSERT_EQ(size, "E 55/28/21"); // no bobbin in the catalogue
+
+    CMemoryCatalogue catalogue = FixtureCatalogue();
+    CBobbin narrow; // a bobbin with a window, first of the part: the window it is wound in
+    narrow.SetBobbinPartNumber("B-narrow");
+    narrow.SetManufacturerPartNumber(size);
+    narrow.SetWindowHeight(2.0);
+    narrow.SetWindowWidth(0.5);
+    narrow.SetBobbinLx(20.0);
+    narrow.SetBobbinLy(20.0);
+    CBobbin without = narrow; // listed before it, without a window
+    without.SetBobbinPartNumber("B-none");
+    without.SetWindowHeight(0.0);
+    without.SetWindowWidth(0.0);
+    catalogue.AddBobbin(without);
+    catalogue.AddBobbin(narrow);
+    EXPECT_NE(propose(catalogue), size);
+
+    CCore copy = CatalogueCore(kTdk, kEE, kN87, size);
+    copy.geometry.SetManufacturerPartNumber(size + " copy");
+    copy.SetManufacturer(kTdk);
+    copy.SetFamilyName(kEE);
+    catalogue.AddCore(copy);
+    catalogue.MapPartToMaterial(kTdk, kEE, size + " copy", kN87);
+    CAlGapValues alGap = copy.GetAlGapValues();
+    alGap.SetManufacturerPartNumber(size + " copy");
+    catalogue.AddAlGap(alGap);
+    EXPECT_EQ(propose(catalogue), size + " copy");
+    // Wound in the same window, the copy carries no design either.
+    without.SetManufacturerPartNumber(size + " copy");
+    narrow.SetManufacturerPartNumber(size + " copy");
+    catalogue.AddBobbin(narrow);
+    catalogue.AddBobbin(without);
+    EXPECT_NE(propose(catalogue), size + " copy");
+}
+
 TEST(ProposalDetails, WritesGeometryMaterialAlGapAndTheFluxDensity)
 {
     CTransformerEngine engine(POWER_TRANSFORMER, &FixtureCatalogue());

@@ -610,7 +610,8 @@ TEST_F(ShippedCatalogue, TheDefaultPathKeepsTheSkinDepthRuleOrSaysWhy)
 // 100 kHz, TDK EE in N87) asks the database as many statements on the
 // catalogue with every part 21 times as with every part 11 times, and
 // proposes the same size (the walk passes the same sizes; only their copies
-// grow, and each size's copies take one AL/gap and one bobbin statement).
+// grow, and the copies of a size whose first part fails take one AL/gap
+// statement and one for the bobbins they are wound on).
 TEST_F(ShippedCatalogue, ACatalogueOfRepeatedSizesAsksNoStatementPerCopy)
 {
     const std::filesystem::path other = Target().GetFile().parent_path() / "other.db";

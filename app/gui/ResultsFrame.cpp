@@ -46,7 +46,7 @@ CChildFrame2::CChildFrame2(wxDocument* document, wxView* view, wxMDIParentFrame*
             const int topic = page.GetResultsView()->GetModel().GetHelpContextId();
             if (topic != 0)
                 CHelpSystem::SetContextHelpId(page.GetResultsView(), static_cast<unsigned>(topic));
-            CHelpSystem::SetContextHelpId(page.GetModelView(), kModelViewHelpTopic);
+            CHelpSystem::SetContextHelpId(page.GetModelPanel(), kModelViewHelpTopic);
         });
 }
 

@@ -56,6 +56,13 @@ CDesignTabPage::CDesignTabPage(wxWindow* parent, int designIndex, const wxSize& 
     m_model = new CSimulationVw(m_inner, designIndex, kFirstPageSize);
     m_inner->AddPage(m_grid, _("Manufacturer Report"), true, kReportPage);
     m_inner->AddPage(m_model, _("Model View"), false, kModelPage);
+    m_inner->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED,
+                  [this](wxBookCtrlEvent& e)
+                  {
+                      e.Skip();
+                      if (e.GetSelection() == kModelPage)
+                          m_model->ShowControls();
+                  });
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_inner, 1, wxEXPAND);
     SetSizer(sizer);
@@ -198,7 +205,7 @@ void CDesignTabsWindow::RefreshAllTabs()
 void CDesignTabsWindow::RefreshModelTab(int tab)
 {
     if (CDesignTabPage* page = GetTabPage(tab))
-        page->GetModelView()->RefreshModelText();
+        page->GetModelPanel()->RefreshModelText();
 }
 
 void CDesignTabsWindow::RefreshModelNames()
@@ -208,7 +215,7 @@ void CDesignTabsWindow::RefreshModelNames()
         CDesignTabPage* page = GetTabPage(tab);
         if (!page)
             continue;
-        const CModelViewModel& shown = page->GetModelView()->GetModel();
+        const CModelViewModel& shown = page->GetModelPanel()->GetModel();
         if (shown.HasComponent() && shown.GetModelName() != ModelName(tab))
             RefreshModelTab(tab);
     }

@@ -38,7 +38,15 @@ public:
     int GetDesignIndex() const { return m_designIndex; }
     int GetDesignSlot() const override { return m_designIndex; }
     CResultsGridView* GetResultsView() const { return m_grid; }
-    CSimulationVw* GetModelView() const { return m_model; }
+    /// The model view with its controls made.
+    CSimulationVw* GetModelView() const
+    {
+        m_model->ShowControls();
+        return m_model;
+    }
+    /// The model view, its controls made or not (they are made when its page
+    /// is first shown).
+    CSimulationVw* GetModelPanel() const { return m_model; }
     wxNotebook* GetInnerTabs() const { return m_inner; }
     /// Rebuilds the grid and reloads the model from the slot.
     void RefreshFromDocument(IResultsDocument& document);

@@ -15,6 +15,15 @@ CSimulationVw::CSimulationVw(wxWindow* parent, int designIndex, const wxSize& si
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, size, wxTAB_TRAVERSAL, "CSimulationVw"),
       m_model(designIndex)
 {
+    // The controls are made when the page is first shown (ShowControls):
+    // a results window opens on the report, and most designs are never
+    // looked at as a model.
+}
+
+void CSimulationVw::ShowControls()
+{
+    if (m_name)
+        return;
     auto* fields = new wxFlexGridSizer(2, wxSize(8, 4));
     fields->AddGrowableCol(1);
     fields->Add(new wxStaticText(this, wxID_ANY, _("Simtra Model Name")), 0, wxALIGN_CENTER_VERTICAL);
@@ -48,9 +57,10 @@ CSimulationVw::CSimulationVw(wxWindow* parent, int designIndex, const wxSize& si
     // Never smaller than the fields need: the view may be laid out before
     // its notebook gives it its place, and GTK refuses fields squeezed
     // narrower than their frames.
-    wxSize first = size;
+    wxSize first = GetSize();
     first.IncTo(GetBestSize());
     SetSize(first);
+    TransferToWindow();
 }
 
 void CSimulationVw::SelectModel(IResultsDocument& document)
@@ -70,6 +80,8 @@ void CSimulationVw::RefreshModelText()
 
 void CSimulationVw::TransferToWindow()
 {
+    if (!m_name)
+        return;
     m_name->ChangeValue(wxString::FromUTF8(m_model.GetModelName()));
     m_library->ChangeValue(wxString::FromUTF8(m_model.GetLibraryFolder()));
     m_default->SetValue(m_model.GetDefaultCheck());

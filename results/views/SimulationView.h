@@ -23,6 +23,9 @@ public:
     CSimulationVw(wxWindow* parent, int designIndex, const wxSize& size = wxDefaultSize);
 
     CModelViewModel& GetModel() { return m_model; }
+    /// Makes the view's controls, showing the model taken (once; the page
+    /// starts without them).
+    void ShowControls();
     /// Takes the slot's design and shows its model.
     void SelectModel(IResultsDocument& document);
     /// Shows the model of the design already taken again.

@@ -469,6 +469,13 @@ struct SProposalSearch
         {
             tiedNumbers.push_back((*at)->GetManufacturerPartNumber());
         }
+        if (tiedNumbers.size() > 1)
+        {
+            // The first is judged alone: what the catalogue would read ahead
+            // with it are its copies, asked only if it fails.
+            catalogue.ReadPartsTogether(inputs.getCoreMaterialName(), inputs.getCoreVendor(),
+                                        {tiedNumbers.front()}, !toroid);
+        }
     }
     // Where there are several (a catalogue of repeated sizes) and the first
     // did not carry the design, the catalogue reads their AL/gap tables at

@@ -4,6 +4,7 @@
 #include "engine/DesignLimits.h"
 #include "engine/DesignLosses.h"
 #include "engine/DesignPipeline.h"
+#include "engine/ProposalCandidate.h"
 #include "engine/ProposalReport.h"
 #include "engine/WindingBuild.h"
 #include "engine/physics/Copper.h"
@@ -29,11 +30,20 @@ namespace
 {
 
 using physics::detail::IsPositive;
+using proposal::CopperBudgetOfRegulation;
+using proposal::CoreLossAtFlux;
 using proposal::CoreWindowArea;
 using proposal::ECarryFault;
+using proposal::Evaluate;
+using proposal::kFluxTolerance;
+using proposal::LossBudgetOfEfficiency;
+using proposal::LossLimitedFlux;
+using proposal::ProposalSurface;
 using proposal::SCandidate;
+using proposal::SCandidateDesign;
 using proposal::StackAreaProduct;
 using proposal::Watts;
+using proposal::WithFlux;
 
 CMaterial FindMaterial(const CCoreInputsBase& inputs, const CCore& current, const ICatalogueLookup& catalogue,
                        CDesignOutcome& outcome)
@@ -86,253 +96,9 @@ CCore Candidate(const CCoreInputsBase& inputs, const CCore& current, const CCore
     return core;
 }
 
-// The primary-to-secondary separation a proposal allows for: the winding
-// inputs that carry the real one come only with the winding proposal, and a
-// new design starts with 1 mm.
-constexpr double kProposalSeparationMm = 1.0;
-// °C at which the proposal takes copper and ferrite losses: ambient plus the
-// rise target.
-constexpr double kProposalTemperatureC = physics::kAmbientTemperatureC + kProposalRiseTargetK;
-// The lowest flux density the loss limit goes to, as a share of the given.
-constexpr double kLowestFluxShare = 0.05;
-// Relative accuracy of the loss-limited flux density.
-constexpr double kFluxTolerance = 0.005;
 // Flux densities tried on a part above the one its core's share of the
 // losses allows, up to the given one, where copper dominates.
 constexpr int kFluxSteps = 4;
-
-// The windings as the winding step lays them (single wires, or strands
-// where a single wire would be thicker than two skin depths) without
-// insulation sheets but with the primary-to-secondary separation and the
-// end insulation it sets, laid into the window (the catalogue's bobbin of
-// the part, or one derived with the wall thickness): whether they lie in it,
-// and their copper loss as the final design computes it. A catalogue without
-// wires leaves both open (fits, no copper loss known).
-struct SLaidOut
-{
-    bool fits = true;
-    double copperLossW = 0.0;
-};
-
-SLaidOut LaidOut(const SElectricalRequest& request, const SElectricalDesign& design, SCoreModel model,
-                 const CCore& core, double bobbinWall, double copperAllowanceW,
-                 const ICatalogueLookup& catalogue, CWireTables& wires)
-{
-    STANDARD standard = AWG;
-    if (wires.Gauges(AWG).empty())
-    {
-        if (wires.Gauges(SWG).empty())
-        {
-            return {};
-        }
-        standard = SWG;
-    }
-    CDesignOutcome scratch = CDesignOutcome::Quiet();
-    AddWindingWindow(model, core, bobbinWall, &catalogue, scratch);
-    SWindingRequest plain;
-    plain.standard = standard;
-    plain.currentDensity = request.currentDensity;
-    SBuildOptions options;
-    options.separationMm = kProposalSeparationMm;
-    options.isolationMm = kProposalSeparationMm; // the end insulation, as the final design lays it
-    const std::vector<SWindingRequest> requests = StrandedWhereTheSkinDepthAsks(
-        request, design, model, std::vector<SWindingRequest>(design.windings.size(), plain), options, wires,
-        scratch);
-    const SBuildResult build = BuildWindings(design, model, requests, options, wires, scratch);
-    SLaidOut result;
-    result.fits = std::none_of(build.windings.begin(), build.windings.end(),
-                               [](const SWindingBuild& w) { return (w.flags & kFlagDoesNotFit) != 0; });
-    // The DC copper loss at the ambient temperature, a lower bound of the
-    // AC loss at any temperature the windings reach: beyond the allowance the
-    // part fails without the AC model.
-    const double rho = physics::CopperResistivity(physics::kAmbientTemperatureC).ValueOr(0.0);
-    for (std::size_t i = 0; i < build.windings.size() && i < design.windings.size(); ++i)
-    {
-        const SWindingBuild& w = build.windings[i];
-        const double r = physics::DcResistance(rho, w.length, w.conductor.copperArea).ValueOr(0.0);
-        result.copperLossW += design.windings[i].rmsCurrent * design.windings[i].rmsCurrent * r;
-    }
-    if (result.fits && !(result.copperLossW > copperAllowanceW))
-    {
-        // The copper loss as the final design takes it (AC resistance over
-        // the harmonics, at the operating temperature).
-        try
-        {
-            result.copperLossW = ComputeLosses(design, model, build, requests, options, scratch).copperLoss;
-        }
-        catch (const CEngineFailure&)
-        {
-            result.fits = false;
-        }
-    }
-    return result;
-}
-
-// A candidate's design at one flux density: whether the part carries it
-// (no saturation, copper Σ N·I_rms/J within Ku of the window, windings laid
-// out), and its losses (core loss at the proposal's temperature, copper).
-
-struct SCandidateDesign
-{
-    bool sufficient = false;
-    double coreLossW = 0.0;
-    double copperLossW = 0.0;
-    ECarryFault fault = ECarryFault::None;
-    bool windowRead = false; ///< the windings were laid into the part's bobbin window
-};
-
-// The core loss of the design on the model at the proposal's temperature,
-// from the curves and waveform the final design uses; 0 when the loss data
-// do not give it.
-double ProposalCoreLoss(const SElectricalDesign& design, const SCoreModel& model)
-{
-    CDesignOutcome scratch = CDesignOutcome::Quiet();
-    const double atCurves = CoreLoss(design, model, scratch);
-    return atCurves > 0.0 ? CoreLossAt(atCurves, design, model, kProposalTemperatureC) : 0.0;
-}
-
-SCandidateDesign Evaluate(const SElectricalRequest& request, const CCore& core, const SCoreModel& model,
-                          double bobbinWall, double allowedW, double copperAllowedW,
-                          const ICatalogueLookup& catalogue, CWireTables& wires)
-{
-    SCandidateDesign result;
-    try
-    {
-        CDesignOutcome scratch = CDesignOutcome::Quiet();
-        const SElectricalDesign design = DesignElectrical(request, model, scratch);
-        if (scratch.ErrorCode() != 0)
-        {
-            // 66, or 50: a flyback primary above what discontinuous
-            // conduction allows or too few turns for its secondaries to
-            // discharge in time, or no turns that bring the outputs within
-            // the regulation asked.
-            result.fault = scratch.ErrorCode() == code::kSaturated ? ECarryFault::Saturates
-                           : request.kind != EDesignKind::Flyback  ? ECarryFault::OutputsMissed
-                           : design.secondaryDoesNotReset          ? ECarryFault::SecondaryDoesNotReset
-                                                                   : ECarryFault::InductanceAboveDcm;
-            return result;
-        }
-        double copper = 0.0;
-        for (const SWindingElectrical& w : design.windings)
-        {
-            copper += w.turns * w.rmsCurrent / request.currentDensity;
-        }
-        if (!(copper <= request.utilisation * CoreWindowArea(core.geometry, model.toroid)))
-        {
-            result.fault = ECarryFault::CopperOverWindow;
-            return result;
-        }
-        result.coreLossW = std::max(0.0, ProposalCoreLoss(design, model));
-        result.windowRead = true;
-        const SLaidOut laid =
-            LaidOut(request, design, model, core, bobbinWall,
-                    std::min(allowedW - result.coreLossW, copperAllowedW), catalogue, wires);
-        result.sufficient = laid.fits;
-        result.copperLossW = laid.copperLossW;
-        result.fault = laid.fits ? ECarryFault::None : ECarryFault::DoesNotLayOut;
-    }
-    catch (const CEngineFailure& failure)
-    {
-        // The part cannot carry the design: too few or too many turns (50), or
-        // its windings cannot be built.
-        result.sufficient = false;
-        result.fault =
-            failure.Code() == code::kInvalidData ? ECarryFault::TurnsOutOfRange : ECarryFault::DoesNotLayOut;
-    }
-    return result;
-}
-
-// The request with the flux density the proposal chose.
-SElectricalRequest WithFlux(SElectricalRequest request, double flux)
-{
-    request.operatingB = flux;
-    return request;
-}
-
-// The core loss (W) of the request at flux density b on the model, or a
-// negative value when the design or the loss data do not give it.
-double CoreLossAtFlux(const SElectricalRequest& request, const SCoreModel& model, double b)
-{
-    try
-    {
-        CDesignOutcome scratch = CDesignOutcome::Quiet();
-        const SElectricalDesign design = DesignElectrical(WithFlux(request, b), model, scratch);
-        return ProposalCoreLoss(design, model);
-    }
-    catch (const CEngineFailure&)
-    {
-        return -1.0;
-    }
-}
-
-// The flux density at which the core loss on the model meets the budget,
-// at most givenB: bisection in log B (the loss rises with B as B^β).
-double LossLimitedFlux(const SElectricalRequest& request, const SCoreModel& model, double givenB,
-                       double budgetW)
-{
-    const double atGiven = CoreLossAtFlux(request, model, givenB);
-    if (!(atGiven > budgetW) || !(budgetW > 0.0))
-    {
-        return givenB; // within the budget, or no loss data: the given flux density stands
-    }
-    double high = givenB;
-    double low = givenB * kLowestFluxShare;
-    const double atLow = CoreLossAtFlux(request, model, low);
-    if (!(atLow >= 0.0 && atLow <= budgetW))
-    {
-        return low; // even the lowest flux density the proposal tries exceeds the budget
-    }
-    for (int i = 0; i < 40 && high / low > 1.0 + kFluxTolerance; ++i)
-    {
-        const double mid = std::sqrt(low * high);
-        const double loss = CoreLossAtFlux(request, model, mid);
-        if (loss >= 0.0 && loss <= budgetW)
-        {
-            low = mid;
-        }
-        else
-        {
-            high = mid;
-        }
-    }
-    return low;
-}
-
-// The surface of the wound candidate the thermal model takes: the assembled
-// set, or the bare toroid (its winding build is not known yet).
-double ProposalSurface(const SCoreModel& model)
-{
-    if (model.toroid)
-    {
-        return physics::ToroidWoundSurfaceArea(model.outerDiameter, model.innerDiameter, model.height, 0.0)
-            .ValueOr(0.0);
-    }
-    return model.surfaceArea;
-}
-
-// The total loss the efficiency asked allows, Po·(1/η − 1); no limit for
-// the inductor or an efficiency outside (0, 1).
-double LossBudgetOfEfficiency(const SElectricalRequest& request)
-{
-    if (request.kind == EDesignKind::Inductor || !(request.efficiency > 0.0 && request.efficiency < 1.0) ||
-        !IsPositive(request.power))
-    {
-        return std::numeric_limits<double>::infinity();
-    }
-    return request.power * (1.0 / request.efficiency - 1.0);
-}
-
-// The copper loss the regulation asked allows, α·Po (McLyman's α = Pcu/Po,
-// ch. 6); no limit where no regulation is asked (every kind but the power
-// transformer).
-double CopperBudgetOfRegulation(const SElectricalRequest& request)
-{
-    if (!(request.AskedRegulation() > 0.0) || !IsPositive(request.power))
-    {
-        return std::numeric_limits<double>::infinity();
-    }
-    return request.AskedRegulationShare() * request.power;
-}
 
 // The figures of a part the proposal reads besides its number and its
 // bobbins: its dimensions and its AL/gap table.
@@ -371,15 +137,17 @@ WoundWindow WindowOf(const CCoreGeometry& part, const ICatalogueLookup& catalogu
         return std::array<double, 4>{b.GetWindowHeight(), b.GetWindowWidth(), b.GetBobbinLx(),
                                      b.GetBobbinLy()};
     };
-    const auto found = read.find(part.GetManufacturerPartNumber());
+    const std::string& number = part.GetManufacturerPartNumber();
+    const auto found = read.find(number);
     if (found != read.end() && (!found->second || HasWindingWindow(*found->second)))
     {
         return found->second ? window(*found->second) : WoundWindow{};
     }
-    std::vector<CBobbin> bobbins;
-    catalogue.GetBobbinsOfPart(part.GetManufacturerPartNumber(), bobbins);
-    const auto first = std::find_if(bobbins.begin(), bobbins.end(), HasWindingWindow);
-    return first == bobbins.end() ? WoundWindow{} : window(*first);
+    // Judged from the part's own bobbins, as the design takes them.
+    std::map<std::string, std::optional<CBobbin>> alone;
+    catalogue.ICatalogueLookup::GetWindingBobbins({number}, alone);
+    const auto own = alone.find(number);
+    return own != alone.end() && own->second ? window(*own->second) : WoundWindow{};
 }
 
 // A part judged, among the parts of its area product and volume: two parts
@@ -558,8 +326,8 @@ std::optional<SCandidate> SProposalSearch::At(const SPrepared& p, double flux, b
     }
     const double unlimited = std::numeric_limits<double>::infinity();
     const SCandidateDesign design =
-        engine::Evaluate(designed, p.core, p.model, bobbinWall, prune ? p.allowedW : unlimited,
-                         prune ? copperBudget : unlimited, catalogue, wires);
+        Evaluate(designed, p.core, p.model, bobbinWall, prune ? p.allowedW : unlimited,
+                 prune ? copperBudget : unlimited, catalogue, wires);
     windowRead = windowRead || design.windowRead;
     if (!design.sufficient)
     {

@@ -51,7 +51,13 @@ configure_and_build() {
   # changes; configuring it from here would only cost time.
   if [ ! -f "$TOROXA_ROOT/build/$preset/CMakeCache.txt" ]; then
     log "configuring ($preset)"
-    cmake --preset "$preset" -S "$TOROXA_ROOT" >/dev/null
+    # A compiler cache, where the machine has one, makes a fresh clone's
+    # build of unchanged files quick.
+    local launcher=()
+    if command -v ccache >/dev/null 2>&1; then
+      launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+    fi
+    cmake --preset "$preset" -S "$TOROXA_ROOT" "${launcher[@]}" >/dev/null
   fi
   log "building ($preset)"
   if [ $# -gt 0 ]; then

@@ -33,10 +33,7 @@ void CDesignEngineDriver::ProposeCore(CMagComponent& component, std::string& par
             CTransformerWindingInputs winding;
             FillTransformerWindingInputs(transformer, winding);
             winding.setStrandForSkinDepth(kStrandsOfFirstWindingProposal);
-            // A foil design's candidates are wound with a new design's wires:
-            // the foil the winding step lays on a part is not judged yet.
-            if (winding.getWireType() != FOIL)
-                inputs.setWindingInputs(std::move(winding));
+            inputs.setWindingInputs(std::move(winding));
             return CallTransformerEngine(
                 transformer, nullptr,
                 [&](TransformerDesignInterface& engine, CTransformerDesignSpecs& specs)

@@ -3,16 +3,21 @@
 // proposal, the copy into the component, the final design and redesigns.
 
 #include "catalogue/StatusCodes.h"
+#include "engine/DesignLimits.h"
 #include "engine/EngineFactory.h"
 #include "engine/tests/EngineFixture.h"
 #include "model/DesignEngineDriver.h"
+#include "model/DesignKinds.h"
 #include "model/InductorComponent.h"
+#include "model/ReportTransfer.h"
 #include "model/TransformerComponent.h"
 #include "testing/designs/TestDesigns.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace toroxa::test
 {
@@ -251,6 +256,72 @@ TEST_F(DriverWithEngines, PowderToroidThroughTheDriver)
     driver.InductorFinalStep(c, final);
     EXPECT_EQ(final.getDesignStatus(), 0U);
     EXPECT_GE(Records(final)[0].getTurnsperlayer().size(), 1U);
+}
+
+// A transformer of a foil or a multistrand design is proposed the part on
+// which its own wire kind keeps what was asked: the winding proposal, then
+// the final design, on that part picked by hand at the flux density the
+// proposal asked (and at the one typed before it) end without a design
+// error, within the 50 K a proposed core is sized for and the utilisation
+// factor, and on no part before it (by area product, then volume) do they.
+TEST_F(DriverWithEngines, AFoilOrStrandedDesignIsProposedThePartItsWindingsKeepWhatWasAskedOn)
+{
+    const auto keepsByHand = [this](WIRE wire, const CCoreGeometry& part, double flux)
+    {
+        std::unique_ptr<CMagComponent> inputs = DesignInputs("forward-double", wire);
+        CTransformerComponent& c = *AsTransformer(inputs.get());
+        c.GetCore().geometry = part;
+        CAlGapValues table;
+        if (FixtureCatalogue().GetAlGapValues(c.GetCore().GetMaterial().GetName(),
+                                              c.GetCore().GetManufacturer(), part.GetManufacturerPartNumber(),
+                                              table) == 0)
+            c.GetCore().SetAlGapValues(table);
+        SetDesignFluxDensity(c, flux);
+        CDesignEngineDriver driver = Driver();
+        CTransformerManufactureReport proposal;
+        driver.ProposeTransformerWinding(c, proposal, true);
+        if (proposal.getDesignStatus() != 0)
+            return false;
+        ApplyTransformerReport(proposal, c, ReportTransferMode::Proposal, FixtureLists());
+        CTransformerManufactureReport final;
+        driver.TransformerFinalStep(c, final);
+        return final.getDesignStatus() == 0 &&
+               final.getTempRise() <= engine::kProposalRiseTargetK + engine::kRiseTolerance &&
+               final.getUtilisationFactor() <= 100.0 * c.GetUtilFactor() + engine::kAskedFigureTolerance;
+    };
+    for (const WIRE wire : {FOIL, MULTISTRAND})
+    {
+        SCOPED_TRACE(static_cast<int>(wire));
+        std::unique_ptr<CMagComponent> inputs = DesignInputs("forward-double", wire);
+        const double typed = AsTransformer(inputs.get())->GetAskedFluxDensity();
+        std::string part;
+        Driver().ProposeCore(*inputs, part);
+        ASSERT_FALSE(part.empty());
+        const double asked = inputs->GetAskedFluxDensity();
+        const CCore& core = inputs->GetCore();
+        std::vector<CCoreGeometry> parts;
+        FixtureCatalogue().GetCoresForMaterial(core.GetManufacturer(), core.GetFamilyName(),
+                                               core.GetMaterial().GetName(), parts);
+        const auto at =
+            std::find_if(parts.begin(), parts.end(),
+                         [&](const CCoreGeometry& g) { return g.GetManufacturerPartNumber() == part; });
+        ASSERT_NE(at, parts.end());
+        EXPECT_TRUE(keepsByHand(wire, *at, asked)) << part << " at " << asked << " T";
+        for (const CCoreGeometry& smaller : parts)
+        {
+            if (smaller.GetAreaProduct() < at->GetAreaProduct() ||
+                (smaller.GetAreaProduct() == at->GetAreaProduct() &&
+                 smaller.GetCoreVolume() < at->GetCoreVolume()))
+            {
+                for (const double flux : {asked, typed})
+                {
+                    EXPECT_FALSE(keepsByHand(wire, smaller, flux))
+                        << smaller.GetManufacturerPartNumber() << " keeps what was asked at " << flux
+                        << " T where " << part << " was proposed";
+                }
+            }
+        }
+    }
 }
 
 } // namespace

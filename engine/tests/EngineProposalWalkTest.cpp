@@ -35,6 +35,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -89,6 +90,11 @@ struct SRequirement
     TRANSFORMER type = POWER_TRANSFORMER;
     std::function<std::unique_ptr<CTransformerDesignSpecs>()> transformer;
     std::function<CInductorDesignSpecs()> inductor;
+    /// Wound as a new design of the shipped templates winds (Kapton HN,
+    /// strand factor 0.95, 0.5 mm between windings), else with the fixture's
+    /// winding inputs; in the wire kind given.
+    bool templateWinding = false;
+    WIRE wire = SINGLE_WIRE;
 };
 
 template <class Specs> std::function<std::unique_ptr<CTransformerDesignSpecs>()> Made(Specs specs)
@@ -179,6 +185,19 @@ template <class Inputs> Inputs WithStrands(Inputs inputs, const std::string& ins
     return inputs;
 }
 
+// The winding inputs of the shipped templates (Templates/*.frt): the
+// insulation, strand factor and winding gap a new design starts with.
+constexpr double kTemplateWindingGapMm = 0.5;
+template <class Inputs> void AsTemplates(Inputs& inputs)
+{
+    inputs.setInsulationMaterialName("Kapton HN");
+    inputs.setStrandFactor(0.95);
+    if constexpr (std::is_same_v<Inputs, CTransformerWindingInputs>)
+        inputs.setPrimarytoSecondarySeparation(kTemplateWindingGapMm);
+    else
+        inputs.setVoltageIsolation(kTemplateWindingGapMm);
+}
+
 // The part as the user picks it on step 4: its geometry, the material, its
 // AL/gap table; the bobbin found by the design.
 CCore PartByHand(const ICatalogueLookup& lookup, const SFamily& f, const CCoreGeometry& part)
@@ -249,7 +268,7 @@ protected:
             const auto specs = r.transformer();
             specs->setOperatingFluxDensity(0.0); // the step's default: the engine takes 0.75·BMax
             auto inputs = TransformerCoreInputs(f.vendor, f.family, f.material);
-            inputs.setWindingInputs(TransformerInputs());
+            inputs.setWindingInputs(TransformerInputs(&r));
             CTransformerEngine engine(r.type, &lookup);
             failed = Thrown([&] { engine.proposeCore(*specs, inputs, core); });
             p.flux = specs->getOperatingFluxDensity();
@@ -258,7 +277,7 @@ protected:
         {
             auto specs = r.inductor();
             auto inputs = InductorCoreInputs(f.vendor, f.family, f.material);
-            inputs.setWindingInputs(InductorInputs());
+            inputs.setWindingInputs(InductorInputs(&r));
             CInductorEngine engine(DC_INDUCTOR, &lookup);
             failed = Thrown([&] { engine.proposeCore(specs, inputs, core); });
             p.flux = specs.getOperatingFluxDensity();
@@ -283,7 +302,7 @@ protected:
             const auto specs = r.transformer();
             specs->setOperatingFluxDensity(flux);
             CTransformerEngine engine(r.type, s_lookup.get());
-            const CTransformerWindingInputs inputs = TransformerInputs();
+            const CTransformerWindingInputs inputs = TransformerInputs(&r);
             CTransformerManufactureReport proposal;
             CTransformerManufactureReport final;
             return Thrown([&] { engine.proposeWinding(*specs, inputs, core, proposal); }) == 0 &&
@@ -300,7 +319,7 @@ protected:
         auto specs = r.inductor();
         specs.setOperatingFluxDensity(flux);
         CInductorEngine engine(DC_INDUCTOR, s_lookup.get());
-        const CInductorWindingInputs inputs = InductorInputs();
+        const CInductorWindingInputs inputs = InductorInputs(&r);
         InductorManufactureReport proposal;
         InductorManufactureReport final;
         return Thrown([&] { engine.proposeWinding(specs, inputs, core, proposal); }) == 0 &&
@@ -315,13 +334,64 @@ protected:
                Keeps(final, specs.getUtilFactor());
     }
 
-    static CTransformerWindingInputs TransformerInputs()
+    static CTransformerWindingInputs TransformerInputs(const SRequirement* r = nullptr)
     {
-        return WithStrands(TransformerWindingInputs(), s_controller->GetFirstInsulationName());
+        return WoundAs(TransformerWindingInputs(r != nullptr ? r->wire : SINGLE_WIRE), r);
     }
-    static CInductorWindingInputs InductorInputs()
+    static CInductorWindingInputs InductorInputs(const SRequirement* r = nullptr)
     {
-        return WithStrands(InductorWindingInputs(), s_controller->GetFirstInsulationName());
+        return WoundAs(InductorWindingInputs(r != nullptr ? r->wire : SINGLE_WIRE), r);
+    }
+    template <class Inputs> static Inputs WoundAs(Inputs inputs, const SRequirement* r)
+    {
+        inputs = WithStrands(std::move(inputs), s_controller->GetFirstInsulationName());
+        if (r != nullptr && r->templateWinding)
+        {
+            AsTemplates(inputs);
+        }
+        return inputs;
+    }
+
+    // The part proposed for the requirement in the family keeps what was
+    // asked by hand where the proposal says it meets it, and no part before
+    // it (every part where none meets it) keeps it by hand.
+    void Walk(const SRequirement& r, const SFamily& f, int& proposed, int& walked)
+    {
+        SCOPED_TRACE(r.name + " on " + f.vendor + " " + f.family + " " + f.material);
+        const SProposed chosen = Propose(r, *s_lookup, f);
+        std::vector<CCoreGeometry> parts;
+        s_lookup->GetCoresForMaterial(f.vendor, f.family, f.material, parts);
+        const auto at = std::find_if(parts.begin(), parts.end(),
+                                     [&](const CCoreGeometry& g)
+                                     { return g.GetManufacturerPartNumber() == chosen.part; });
+        ASSERT_TRUE(chosen.failed || at != parts.end()) << chosen.part;
+        proposed += chosen.meets ? 1 : 0;
+        if (chosen.meets)
+        {
+            EXPECT_TRUE(KeepsByHand(r, f, *at, chosen.flux))
+                << chosen.part << " was proposed at " << chosen.flux << " T";
+        }
+        for (const CCoreGeometry& part : parts)
+        {
+            // By area product, then volume: only the parts before the one proposed, every
+            // part where none meets what was asked.
+            const bool smaller =
+                !chosen.meets || part.GetAreaProduct() < at->GetAreaProduct() ||
+                (part.GetAreaProduct() == at->GetAreaProduct() && part.GetCoreVolume() < at->GetCoreVolume());
+            if (!smaller)
+                continue;
+            const SProposed alone = Propose(r, COnePart(*s_lookup, part.GetManufacturerPartNumber()), f);
+            ++walked;
+            std::vector<double> fluxes{alone.failed ? 0.0 : alone.flux};
+            if (!chosen.failed)
+                fluxes.push_back(chosen.flux);
+            for (const double flux : fluxes)
+            {
+                EXPECT_FALSE(KeepsByHand(r, f, part, flux))
+                    << part.GetManufacturerPartNumber() << " keeps what was asked by hand at " << flux
+                    << " T where " << (chosen.meets ? chosen.part : "no part") << " was proposed";
+            }
+        }
     }
 
     // Every (vendor, family) in the material it offers most parts in, with
@@ -384,47 +454,74 @@ TEST_F(ProposalWalk, NoSmallerPartOfAnyFamilyKeepsWhatWasAskedWhenPickedByHand)
     {
         for (const SFamily& f : families)
         {
-            if (f.kind != r.kind)
-                continue;
-            SCOPED_TRACE(r.name + " on " + f.vendor + " " + f.family + " " + f.material);
-            const SProposed chosen = Propose(r, *s_lookup, f);
-            std::vector<CCoreGeometry> parts;
-            s_lookup->GetCoresForMaterial(f.vendor, f.family, f.material, parts);
-            const auto at = std::find_if(parts.begin(), parts.end(),
-                                         [&](const CCoreGeometry& g)
-                                         { return g.GetManufacturerPartNumber() == chosen.part; });
-            ASSERT_TRUE(chosen.failed || at != parts.end()) << chosen.part;
-            proposed += chosen.meets ? 1 : 0;
-            if (chosen.meets)
-            {
-                EXPECT_TRUE(KeepsByHand(r, f, *at, chosen.flux))
-                    << chosen.part << " was proposed at " << chosen.flux << " T";
-            }
-            for (const CCoreGeometry& part : parts)
-            {
-                // By area product, then volume: only the parts before the one proposed, every
-                // part where none meets what was asked.
-                const bool smaller = !chosen.meets || part.GetAreaProduct() < at->GetAreaProduct() ||
-                                     (part.GetAreaProduct() == at->GetAreaProduct() &&
-                                      part.GetCoreVolume() < at->GetCoreVolume());
-                if (!smaller)
-                    continue;
-                const SProposed alone = Propose(r, COnePart(*s_lookup, part.GetManufacturerPartNumber()), f);
-                ++walked;
-                std::vector<double> fluxes{alone.failed ? 0.0 : alone.flux};
-                if (!chosen.failed)
-                    fluxes.push_back(chosen.flux);
-                for (const double flux : fluxes)
-                {
-                    EXPECT_FALSE(KeepsByHand(r, f, part, flux))
-                        << part.GetManufacturerPartNumber() << " keeps what was asked by hand at " << flux
-                        << " T where " << (chosen.meets ? chosen.part : "no part") << " was proposed";
-                }
-            }
+            if (f.kind == r.kind)
+                Walk(r, f, proposed, walked);
         }
     }
     EXPECT_GT(proposed, 100);
     EXPECT_GT(walked, 300);
+}
+
+// Designs whose smaller part the proposal once passed over although, picked
+// by hand, it kept what was asked, or whose proposed part filled the window
+// beyond the utilisation factor, wound as a new design of the shipped
+// templates winds them: single-switch forwards with a reset winding on PQ
+// sets (the part below was laid at 17-21 % fill, 24-25 K), an XFlux 60 ring
+// at high loss (T 37/22/11: 4.1 W, 28 K), a 3C95 PQ inductor near Ku 0.4
+// (PQ 35/30 was proposed at 50 % fill); the forward again in foil and in
+// strands, as a template of that wire kind winds it.
+TEST_F(ProposalWalk, MeasuredCasesKeepWhatWasAskedOnThePartProposedAndOnNoSmallerOne)
+{
+    const auto forward = [](double power, double vin, double vout, WIRE wire)
+    {
+        auto specs = ForwardSpecs(power, vin, vout, 100e3, 0.4, SINGLE_SWITCH_FORWARD, true);
+        specs.setCurrentDensity(5.0); // the forward template's
+        SRequirement r{"single-switch forward with reset " + std::to_string(static_cast<int>(power)) + " W " +
+                           std::to_string(static_cast<int>(vin)) + " V/" +
+                           std::to_string(static_cast<int>(vout)) + " V 100 kHz, wire kind " +
+                           std::to_string(static_cast<int>(wire)),
+                       EMaterialKind::Ferrite,
+                       FORWARD_TRANSFORMER,
+                       Made(specs),
+                       {}};
+        r.templateWinding = true;
+        r.wire = wire;
+        return r;
+    };
+    const auto inductor = [](const std::string& name, EMaterialKind kind, double inductance, double current,
+                             double ripple, double frequency, double maxB)
+    {
+        SRequirement r = Inductor(name, kind, inductance, current, frequency, 0.4, maxB);
+        r.inductor = [base = r.inductor, ripple]
+        {
+            auto specs = base();
+            specs.setACCurrent(ripple);
+            return specs;
+        };
+        r.templateWinding = true;
+        return r;
+    };
+    const SFamily tdkPq{"TDK", "PQ", "N87", EMaterialKind::Ferrite};
+    const SFamily ferroxcubePq{"Ferroxcube", "PQ", "3C95", EMaterialKind::Ferrite};
+    const SFamily xflux{"Magnetics", "TOROID", "XFlux 60", EMaterialKind::Powder};
+    const std::vector<std::pair<SRequirement, SFamily>> cases{
+        {forward(30, 24, 5, SINGLE_WIRE), ferroxcubePq},
+        {forward(50, 48, 5, SINGLE_WIRE), tdkPq},
+        {inductor("powder inductor 47 uH 15 A, 4.5 A ripple, 100 kHz", EMaterialKind::Powder, 47e-6, 15, 4.5,
+                  100e3, 0.0),
+         xflux},
+        {inductor("gapped inductor 68 uH 14 A 100 kHz Ku 0.4", EMaterialKind::Ferrite, 68e-6, 14, 1, 100e3,
+                  0.3),
+         ferroxcubePq},
+        {forward(50, 48, 5, FOIL), tdkPq},
+        {forward(50, 48, 5, MULTISTRAND), tdkPq},
+    };
+    int proposed = 0;
+    int walked = 0;
+    for (const auto& [r, f] : cases)
+        Walk(r, f, proposed, walked);
+    EXPECT_EQ(proposed, static_cast<int>(cases.size())) << "each case has a part that meets what was asked";
+    EXPECT_GT(walked, 15);
 }
 
 // 230 V → 12 V, 30 VA sine, 88 % and 10 % asked at 2.1 A/mm² on the

@@ -73,6 +73,10 @@ bool IsInductorName(const std::string& name)
     return name == "inductor" || name == "inductor-toroid";
 }
 
+// A foil fills this share of the winding width, as the shipped templates
+// (Templates/*.frt, FOIL_WIDTH) start every new design.
+constexpr double kTemplatesFoilWidth = 0.9;
+
 void CommonInputs(CMagComponent& c, WIRE wire, const std::string& componentName)
 {
     c.SetName(componentName);
@@ -80,6 +84,7 @@ void CommonInputs(CMagComponent& c, WIRE wire, const std::string& componentName)
     c.SetCurrentDensity(4.0);
     c.SetUtilFactor(0.4);
     c.SetWireType(wire);
+    c.SetWidth(kTemplatesFoilWidth);
 }
 
 // A 100 µH inductor for 5 A with 1 A ripple at 100 kHz, one winding.

@@ -60,6 +60,7 @@ class CIDSQLDirect;
 class CDbSession;
 class CLookupCache;
 enum class PartQuestion;
+enum class SqlDialect;
 
 /// What a save or delete does around its own statements.
 struct SWriteSteps
@@ -500,6 +501,7 @@ private:
     // The lookup questions of one part, asked with its part number (and the
     // material and vendor for the AL/gap rows, in that order).
     static const std::string& AlGapQuestion(const CDbSession& s);
+    static const std::string& AlGapQuestion(SqlDialect dialect);
     static const std::string& BobbinQuestion(const CDbSession& s);
     // Answers those questions (the AL/gap rows when alGaps, the bobbins
     // when bobbins) for several parts of a vendor in a material ahead, with

@@ -334,10 +334,17 @@ int CDbControllerInterface::ReadAlGapValues(const std::string& material, const s
         {
             if (partNumber.empty())
                 RaiseStatus(kEmptyPart);
-            CDbSession s = forLookup ? LookupSession() : Connect();
+            const std::vector<CSqlParam> question{partNumber, material, manufacturer};
+            // Rows the lookups of this generation read already (the part a
+            // proposal judged) are not read again.
+            const bool remembered =
+                !forLookup &&
+                m_lookupCache->Remembers([&](SqlDialect dialect)
+                                         { return QuestionKey(AlGapQuestion(dialect), question); });
+            CDbSession s = forLookup || remembered ? LookupSession() : Connect();
             if (forLookup)
                 ReadAhead(s, PartQuestion::AlGap, manufacturer, material, partNumber);
-            s.Query(AlGapQuestion(s), {partNumber, material, manufacturer}, {kTableAlGap},
+            s.Query(AlGapQuestion(s), question, {kTableAlGap},
                     [&](const std::vector<const CRememberedRows*>& tables)
                     {
                         constexpr std::size_t kPart = 0, kGap = 2, kVendor = 3, kMaterial = 4;

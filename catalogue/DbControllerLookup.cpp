@@ -400,8 +400,13 @@ template <typename Build> const std::string& OncePerDialect(SqlDialect dialect, 
 
 const std::string& CDbControllerInterface::AlGapQuestion(const CDbSession& s)
 {
+    return AlGapQuestion(s.Dialect());
+}
+
+const std::string& CDbControllerInterface::AlGapQuestion(SqlDialect dialect)
+{
     return OncePerDialect(
-        s.Dialect(),
+        dialect,
         [](SqlDialect d)
         {
             return "SELECT " + SelectList(kTableAlGap, d) +
@@ -701,21 +706,25 @@ int CDbControllerInterface::GetInsulation(const std::string& name, CInsulation& 
         {
             RequireText(name, kEmptyName);
             CDbSession s = LookupSession();
-            s.Query("SELECT " + s.Columns(kTableInsulationMaterial) +
-                        " FROM InsulationMaterial WHERE Material_Name = ?",
+            // The material with its thicknesses in one statement: a row per
+            // thickness, or one without when it has none.
+            s.Query("SELECT i.Material_Name, " + s.NumberColumn("i.Breakdown_Strength") +
+                        ", t.ThicknessFK, " + s.NumberColumn("t.Thickness") + " FROM " +
+                        std::string(kTableInsulationMaterial) + " i LEFT JOIN " +
+                        std::string(kTableInsulationThickness) +
+                        " t ON t.ThicknessFK = i.ThicknessPK WHERE i.Material_Name = ?",
                     {name});
             if (!s.Fetch())
                 return kInsulationNotFound;
             CInsulation read;
             read.SetMaterialName(s.Text(1));
             read.SetBreakdownStrength(s.Number(2));
-            const int key = s.Integer(3);
-            s.Query("SELECT DISTINCT " + s.NumberColumn("Thickness") +
-                        " FROM InsulationThickness WHERE ThicknessFK = ?",
-                    {key});
             std::vector<double> thicknesses;
-            while (s.Fetch())
-                thicknesses.push_back(s.Number(1));
+            do
+            {
+                if (!s.Text(3).empty())
+                    thicknesses.push_back(s.Number(4));
+            } while (s.Fetch());
             std::sort(thicknesses.begin(), thicknesses.end());
             thicknesses.erase(std::unique(thicknesses.begin(), thicknesses.end()), thicknesses.end());
             read.SetThicknesses(std::move(thicknesses));

@@ -219,6 +219,20 @@ void CLookupCache::ChangeDataSource()
     std::erase_if(m_channels, [](const auto& entry) { return !entry.second->m_busy; });
 }
 
+bool CLookupCache::Remembers(const std::function<std::string(SqlDialect)>& key)
+{
+    CLookupChannel* channel = nullptr;
+    {
+        const std::lock_guard lock(m_channelsGuard);
+        const auto found = m_channels.find(std::this_thread::get_id());
+        if (found == m_channels.end())
+            return false;
+        channel = found->second.get();
+    }
+    return !channel->m_busy && channel->dialect && channel->m_generation == Generation() &&
+           channel->m_answers.Find(key(*channel->dialect)) != nullptr;
+}
+
 CLookupChannel* CLookupCache::Borrow()
 {
     CLookupChannel* channel = nullptr;

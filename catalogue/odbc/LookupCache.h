@@ -306,6 +306,11 @@ public:
                   CRememberedAnswers::Use use = CRememberedAnswers::Use::Asked);
     /// The answers remembered Use::Ahead from now on are one read-ahead's.
     static void BeginReadAhead(CLookupChannel& channel);
+    /// Whether the calling thread's lookups remember the answer of a question
+    /// in the current generation, key giving its key on their database;
+    /// false while a lookup of the thread is running and before they first
+    /// connected.
+    bool Remembers(const std::function<std::string(SqlDialect)>& key);
     /// True when the answers of the generation may still be remembered.
     bool Current(const CLookupChannel& channel, std::uint64_t generation) const;
 

@@ -701,6 +701,61 @@ TEST_P(LookupSession, AFirstQuestionAboutASizeReadsTheNextSizesItsCopiesComeOnTh
     EXPECT_TRUE(m_sqlErrors.Messages().empty());
 }
 
+// Step 4's Propose Part as the catalogue sees it: the proposal lists the
+// family, asks a part's AL/gap rows, and lays the windings on it (its
+// bobbins, the wires of a standard, the design's insulation with its
+// thicknesses); the step then shows the proposed part's AL/gap rows. The
+// insulation takes one statement, and the step's read of the rows the
+// proposal read takes none, with the answers a fresh controller gives; in
+// the next generation the step's read reaches the database again.
+TEST_P(LookupSession, ALayOutAsksOneStatementPerQuestionAndTheProposedPartsRowsNone)
+{
+    LoadFixture();
+    m_controller.SetWholeTableLookups(0);
+    auto counts = std::make_shared<SCounts>();
+    m_controller.SetTestHook(Counting(counts));
+    const CDbCatalogueLookup lookup(m_controller);
+    CDbControllerInterface fresh;
+    fresh.SetConnectionTarget(*m_target);
+    const auto statementsOf = [&](const std::function<void()>& ask)
+    {
+        counts->queries = 0;
+        ask();
+        return counts->queries;
+    };
+    std::vector<CCoreGeometry> cores;
+    ASSERT_EQ(lookup.GetCoresForMaterial("Magnetics", "EE", "F", cores), 0);
+    CAlGapValues proposed;
+    EXPECT_EQ(statementsOf([&] { lookup.GetAlGapValues("F", "Magnetics", "E-100", proposed); }), 1);
+    std::vector<CBobbin> bobbins;
+    EXPECT_EQ(statementsOf([&] { lookup.GetBobbinsOfPart("E-100", bobbins); }), 1);
+    std::vector<CWire> wires;
+    EXPECT_EQ(statementsOf([&] { lookup.GetWiresOfType("AWG", wires); }), 1);
+    CInsulation insulation;
+    EXPECT_EQ(statementsOf([&] { EXPECT_EQ(lookup.GetInsulation("Kapton", insulation), 0); }), 1);
+    CInsulation freshInsulation;
+    ASSERT_EQ(fresh.GetInsulation("Kapton", freshInsulation), 0);
+    EXPECT_EQ(insulation, freshInsulation);
+    EXPECT_EQ(insulation.GetThicknesses(), (std::vector<double>{0.025, 0.05}));
+    CInsulation none;
+    EXPECT_EQ(
+        statementsOf([&] { EXPECT_EQ(lookup.GetInsulation("Mica", none), status::kInsulationNotFound); }), 1);
+
+    CAlGapValues shown;
+    EXPECT_EQ(
+        statementsOf([&] { ASSERT_EQ(m_controller.GetAlGapValues("F", "Magnetics", "E-100", shown), 0); }),
+        0);
+    CAlGapValues freshRows;
+    ASSERT_EQ(fresh.GetAlGapValues("F", "Magnetics", "E-100", freshRows), 0);
+    EXPECT_EQ(shown, freshRows);
+    m_controller.ForgetLookupAnswers();
+    EXPECT_EQ(
+        statementsOf([&] { ASSERT_EQ(m_controller.GetAlGapValues("F", "Magnetics", "E-100", shown), 0); }),
+        1);
+    EXPECT_EQ(shown, freshRows);
+    EXPECT_TRUE(m_sqlErrors.Messages().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Odbc, LookupSession, ::testing::Values(kDriverUnderTest), DriverParamName);
 
 } // namespace

@@ -89,6 +89,9 @@ private:
     void OnStepBarClick(int index);
     /// Copy, Cut and Paste go to the window with the focus.
     void ForwardEditCommand(wxCommandEvent& event);
+    /// Keeps the panes' layout before a change asked for by the program,
+    /// the first since the last pane update.
+    void NotePanesBeforeChange();
     void RequestPaneUpdate();
     /// The pane layout asked for, unless new windows still wait for theirs.
     void RunPendingPaneUpdate();
@@ -105,6 +108,7 @@ private:
     bool m_updatePending = false;
     bool m_forwardingEdit = false;
     bool m_waitingForLayout = false;
+    wxString m_panesLaidOut;
 };
 
 } // namespace toroxa

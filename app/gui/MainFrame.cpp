@@ -439,6 +439,7 @@ void CMainFrame::RunPendingPaneUpdate()
     // the frame is not laid out and painted again for nothing.
     if (m_panes.SavePerspective() == m_panesLaidOut)
         return;
+    ++m_paneLayouts;
     m_panes.Update();
 }
 

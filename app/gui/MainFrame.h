@@ -73,6 +73,8 @@ public:
     void OnWindowCreated(const wxWindow* window);
     void OnWindowPainted(const wxWindow* window);
     bool IsWaitingForLayout() const { return m_waitingForLayout; }
+    /// How many times the panes were laid out on the program's request.
+    int GetPaneLayoutCount() const { return m_paneLayouts; }
 
 private:
     void CreateToolBarButtons();
@@ -109,6 +111,7 @@ private:
     bool m_forwardingEdit = false;
     bool m_waitingForLayout = false;
     wxString m_panesLaidOut;
+    int m_paneLayouts = 0;
 };
 
 } // namespace toroxa

@@ -225,10 +225,10 @@ int RenameInto(int folderFd, const std::string& temp, const std::string& name, b
     return 0;
 }
 
-// Writes bytes to a new temporary file beside name and flushes it; temp is
-// its name. On failure nothing is left.
+// Writes bytes to a new temporary file beside name and flushes it as asked;
+// temp is its name. On failure nothing is left.
 bool PrepareAt(int folderFd, const std::string& name, std::string_view bytes, unsigned newFileMode,
-               std::string& temp, std::string& error)
+               std::string& temp, std::string& error, Flush flush = Flush::ToDisk)
 {
     if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
     {
@@ -287,12 +287,13 @@ bool PrepareAt(int folderFd, const std::string& name, std::string_view bytes, un
         ok = false;
     }
     ok = ok && WriteAll(fd, bytes, error);
-    if (ok && FaultAt(WriteStage::Sync))
+    const bool sync = ok && flush == Flush::ToDisk;
+    if (sync && FaultAt(WriteStage::Sync))
     {
         error = ErrnoText("sync", EIO);
         ok = false;
     }
-    else if (ok && ::fsync(fd) != 0)
+    else if (sync && ::fsync(fd) != 0)
     {
         error = ErrnoText("sync", errno);
         ok = false;
@@ -312,7 +313,7 @@ bool PrepareAt(int folderFd, const std::string& name, std::string_view bytes, un
 
 // Gives the prepared temporary file its name; on failure it is removed.
 bool CommitAt(int folderFd, const std::string& name, const std::string& temp, bool replace,
-              std::string& error, bool* existed)
+              std::string& error, bool* existed, Flush flush = Flush::ToDisk)
 {
     bool ok = true;
     if (FaultAt(WriteStage::Rename))
@@ -331,25 +332,25 @@ bool CommitAt(int folderFd, const std::string& name, const std::string& temp, bo
     if (!ok)
         ::unlinkat(folderFd, temp.c_str(), 0);
     MarkInFlight(temp, false);
-    if (ok)
+    if (ok && flush == Flush::ToDisk)
         ::fsync(folderFd);
     return ok;
 }
 
 bool WriteAt(int folderFd, const std::string& name, std::string_view bytes, unsigned newFileMode,
-             bool replace, std::string& error, bool* existed)
+             bool replace, std::string& error, bool* existed, Flush flush = Flush::ToDisk)
 {
     std::string temp;
-    return PrepareAt(folderFd, name, bytes, newFileMode, temp, error) &&
-           CommitAt(folderFd, name, temp, replace, error, existed);
+    return PrepareAt(folderFd, name, bytes, newFileMode, temp, error, flush) &&
+           CommitAt(folderFd, name, temp, replace, error, existed, flush);
 }
 
 } // namespace
 
 bool WriteFileAtomicallyAt(int folderFd, const std::string& name, std::string_view bytes,
-                           unsigned newFileMode, std::string& error)
+                           unsigned newFileMode, std::string& error, Flush flush)
 {
-    return WriteAt(folderFd, name, bytes, newFileMode, true, error, nullptr);
+    return WriteAt(folderFd, name, bytes, newFileMode, true, error, nullptr, flush);
 }
 
 bool CreateFileAtomicallyAt(int folderFd, const std::string& name, std::string_view bytes,

@@ -93,11 +93,20 @@ private:
 std::unique_ptr<CPreparedFile> PrepareFileAtomically(const std::filesystem::path& target,
                                                      std::string_view bytes, std::string& error);
 
+/// Whether a write waits for its bytes to reach the disk before the rename.
+enum class Flush
+{
+    ToDisk, ///< the file is whole after a crash of the system too (the user's files)
+    No,     ///< a running program's scratch file, gone with it anyway: the rename
+            ///< alone keeps a reader from a half-written file, and a busy disk
+            ///< does not hold the program up for a flush
+};
+
 /// The same inside an open folder: name is a plain file name (no "/"); the
 /// temporary file is made without following links and a link named name is
 /// replaced, never followed. newFileMode applies when name does not exist yet.
 bool WriteFileAtomicallyAt(int folderFd, const std::string& name, std::string_view bytes,
-                           unsigned newFileMode, std::string& error);
+                           unsigned newFileMode, std::string& error, Flush flush = Flush::ToDisk);
 
 /// Opens a folder to write files into with the *At functions, following
 /// the links of its path as WriteFileAtomically does (a link another user

@@ -371,6 +371,7 @@ void CMainFrame::ShowOutputWindow(bool show)
     wxAuiPaneInfo& pane = m_panes.GetPane(kOutputPane);
     if (pane.IsShown() == show)
         return;
+    NotePanesBeforeChange();
     pane.Show(show);
     RequestPaneUpdate();
 }
@@ -385,6 +386,7 @@ void CMainFrame::DockOutputWindow()
     wxAuiPaneInfo& pane = m_panes.GetPane(kOutputPane);
     if (!pane.IsFloating())
         return;
+    NotePanesBeforeChange();
     pane.Dock();
     RequestPaneUpdate();
 }
@@ -394,6 +396,7 @@ void CMainFrame::ShowStepsBar()
     wxAuiPaneInfo& pane = m_panes.GetPane(kStepsPane);
     if (pane.IsShown())
         return;
+    NotePanesBeforeChange();
     pane.Show();
     RequestPaneUpdate();
 }
@@ -403,8 +406,15 @@ void CMainFrame::HideStepsBar()
     wxAuiPaneInfo& pane = m_panes.GetPane(kStepsPane);
     if (!pane.IsShown())
         return;
+    NotePanesBeforeChange();
     pane.Hide();
     RequestPaneUpdate();
+}
+
+void CMainFrame::NotePanesBeforeChange()
+{
+    if (m_layoutDone && !m_updatePending)
+        m_panesLaidOut = m_panes.SavePerspective();
 }
 
 void CMainFrame::RequestPaneUpdate()
@@ -424,6 +434,12 @@ void CMainFrame::RunPendingPaneUpdate()
     if (!m_updatePending || m_waitingForLayout)
         return;
     m_updatePending = false;
+    // A pane hidden and shown again in one go (the steps bar while a
+    // project moves between its documents) leaves the layout as it was:
+    // the frame is not laid out and painted again for nothing.
+    if (m_panes.SavePerspective() == m_panesLaidOut)
+        return;
+    ++m_paneLayouts;
     m_panes.Update();
 }
 

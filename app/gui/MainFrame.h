@@ -73,6 +73,8 @@ public:
     void OnWindowCreated(const wxWindow* window);
     void OnWindowPainted(const wxWindow* window);
     bool IsWaitingForLayout() const { return m_waitingForLayout; }
+    /// How many times the panes were laid out on the program's request.
+    int GetPaneLayoutCount() const { return m_paneLayouts; }
 
 private:
     void CreateToolBarButtons();
@@ -89,6 +91,9 @@ private:
     void OnStepBarClick(int index);
     /// Copy, Cut and Paste go to the window with the focus.
     void ForwardEditCommand(wxCommandEvent& event);
+    /// Keeps the panes' layout before a change asked for by the program,
+    /// the first since the last pane update.
+    void NotePanesBeforeChange();
     void RequestPaneUpdate();
     /// The pane layout asked for, unless new windows still wait for theirs.
     void RunPendingPaneUpdate();
@@ -105,6 +110,8 @@ private:
     bool m_updatePending = false;
     bool m_forwardingEdit = false;
     bool m_waitingForLayout = false;
+    wxString m_panesLaidOut;
+    int m_paneLayouts = 0;
 };
 
 } // namespace toroxa

@@ -2,6 +2,8 @@
 
 #include "app/core/PaneLayout.h"
 
+#include <wx/mdi.h>
+
 namespace toroxa
 {
 
@@ -10,6 +12,21 @@ CPaneManager::CPaneManager(wxSize centreLeast) : m_centreLeast(centreLeast)
     // Bound handlers run before the manager's event table.
     Bind(wxEVT_MOTION, &CPaneManager::KeepCentre, this);
     Bind(wxEVT_LEFT_UP, &CPaneManager::KeepCentre, this);
+    Bind(wxEVT_SIZE, &CPaneManager::LayOutOnSize, this);
+}
+
+void CPaneManager::LayOutOnSize(wxSizeEvent& event)
+{
+    wxWindow* frame = GetManagedWindow();
+    if (!frame || !wxDynamicCast(frame, wxMDIParentFrame))
+        return event.Skip();
+    // The panes are placed at once, as the manager does, but the frame is
+    // drawn with its next paint instead of on the spot: a document window
+    // that opens or closes resizes the frame many times in one go, and
+    // each synchronous paint drew the whole frame with its grids again.
+    // Not skipped: an MDI parent's client window is the panes' to place.
+    DoFrameLayout();
+    frame->Refresh();
 }
 
 const wxAuiPaneInfo* CPaneManager::CentrePane() const

@@ -20,6 +20,8 @@ private:
     /// sash is dragged, the pointer's position is held where the centre
     /// keeps its least size.
     void KeepCentre(wxMouseEvent& event);
+    /// The frame resized: the panes laid out again, drawn with the next paint.
+    void LayOutOnSize(wxSizeEvent& event);
     const wxAuiPaneInfo* CentrePane() const;
 
     wxSize m_centreLeast;

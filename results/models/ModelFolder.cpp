@@ -281,7 +281,9 @@ bool CModelFolder::WriteModelFile(std::string_view modelName, std::string_view t
         error = ModelNameRefusal(modelName);
         return false;
     }
-    if (!WriteFileAtomicallyAt(m_fd, ModelFileName(modelName), text, 0600, error))
+    // The document's folder goes with the document: its models are written
+    // again from the designs, never read back after a crash.
+    if (!WriteFileAtomicallyAt(m_fd, ModelFileName(modelName), text, 0600, error, Flush::No))
     {
         error = ModelFilePath(modelName).string() + ": " + error;
         return false;

@@ -67,7 +67,8 @@ public:
     std::filesystem::path ModelFilePath(std::string_view modelName) const;
 
     /// Replaces the model file of modelName with text (atomically, links not
-    /// followed, mode 0600). False with a reason when the name is not a valid
+    /// followed, mode 0600; not flushed to the disk, as the folder does not
+    /// outlive the program). False with a reason when the name is not a valid
     /// model name or the write fails.
     bool WriteModelFile(std::string_view modelName, std::string_view text, std::string& error) const;
     /// The contents of the model file; nothing (reason in error) when it does

@@ -5,6 +5,7 @@
 
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
+#include <wx/graphics.h>
 #include <wx/menu.h>
 
 #include <algorithm>
@@ -40,10 +41,10 @@ public:
     wxGridCellEditor* Clone() const override { return new CListOrTypedEditor(m_choices); }
 };
 
-/// A text cell whose text fits is drawn as it is: the shortening to fit
+/// A text cell whose text fits is drawn as it is, placed by its alignment
+/// from its size measured once per text and font: the shortening to fit
 /// (which measures the text letter by letter at every paint) is left to
-/// the texts that do not fit. The widths measured are kept per text and
-/// font.
+/// the texts that do not fit.
 class CMeasuredTextRenderer : public wxGridCellStringRenderer
 {
 public:
@@ -52,34 +53,68 @@ public:
     {
         const wxString text = grid.GetCellValue(row, col);
         if (text.empty() || text.find('\n') != wxString::npos ||
-            attr.GetFitMode().GetEllipsizeMode() == wxELLIPSIZE_NONE ||
-            TextWidth(dc, attr.GetFont(), text) + 4 > rect.width)
+            attr.GetFitMode().GetEllipsizeMode() == wxELLIPSIZE_NONE)
             return wxGridCellStringRenderer::Draw(grid, attr, dc, rect, row, col, isSelected);
-        const wxGridCellAttrPtr whole(attr.Clone());
-        whole->SetFitMode(wxGridFitMode::Clip());
-        wxGridCellStringRenderer::Draw(grid, *whole, dc, rect, row, col, isSelected);
+        const wxFont font = attr.GetFont();
+        const wxSize size = TextSize(dc, font, text);
+        if (size.x + 4 > rect.width)
+            return wxGridCellStringRenderer::Draw(grid, attr, dc, rect, row, col, isSelected);
+        wxGridCellRenderer::Draw(grid, attr, dc, rect, row, col, isSelected);
+        SetTextColoursAndFont(grid, attr, dc, isSelected);
+        // Inside the cell's border, a pixel off the edge it is aligned to.
+        wxRect inside = rect;
+        inside.Deflate(1);
+        int hAlign = wxALIGN_LEFT;
+        int vAlign = wxALIGN_TOP;
+        attr.GetAlignment(&hAlign, &vAlign);
+        int x = inside.x + 1;
+        if (hAlign & wxALIGN_RIGHT)
+            x = inside.x + inside.width - size.x - 1;
+        else if (hAlign & wxALIGN_CENTRE_HORIZONTAL)
+            x = inside.x + (inside.width - size.x) / 2;
+        int y = inside.y + 1;
+        if (vAlign & wxALIGN_BOTTOM)
+            y = inside.y + inside.height - size.y - 1;
+        else if (vAlign & wxALIGN_CENTRE_VERTICAL)
+            y = inside.y + (inside.height - size.y) / 2;
+        wxDCClipper clip(dc, inside);
+        // Straight to the graphics context where there is one: the DC's own
+        // DrawText measures the text again to track what it has drawn on.
+        if (wxGraphicsContext* context = dc.GetGraphicsContext())
+            context->DrawText(text, x, y);
+        else
+            dc.DrawText(text, x, y);
+    }
+
+    /// The fit of the columns and rows measures from the same sizes.
+    wxSize GetBestSize(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, int row, int col) override
+    {
+        const wxString text = grid.GetCellValue(row, col);
+        if (text.empty() || text.find('\n') != wxString::npos)
+            return wxGridCellStringRenderer::GetBestSize(grid, attr, dc, row, col);
+        return TextSize(dc, attr.GetFont(), text);
     }
 
     wxGridCellRenderer* Clone() const override { return new CMeasuredTextRenderer; }
 
 private:
-    int TextWidth(wxDC& dc, const wxFont& font, const wxString& text)
+    wxSize TextSize(wxDC& dc, const wxFont& font, const wxString& text)
     {
         std::wstring key = text.ToStdWstring();
         key += L'\x1';
         key += std::to_wstring(font.GetPointSize()) + L'/' + std::to_wstring(font.GetNumericWeight()) + L'/' +
                std::to_wstring(static_cast<int>(font.GetStyle()));
-        if (const auto known = m_widths.find(key); known != m_widths.end())
+        if (const auto known = m_sizes.find(key); known != m_sizes.end())
             return known->second;
-        if (m_widths.size() > 4096)
-            m_widths.clear();
+        if (m_sizes.size() > 4096)
+            m_sizes.clear();
         dc.SetFont(font);
-        const int width = dc.GetTextExtent(text).GetWidth();
-        m_widths.emplace(std::move(key), width);
-        return width;
+        const wxSize size = dc.GetTextExtent(text);
+        m_sizes.emplace(std::move(key), size);
+        return size;
     }
 
-    std::unordered_map<std::wstring, int> m_widths;
+    std::unordered_map<std::wstring, wxSize> m_sizes;
 };
 
 } // namespace

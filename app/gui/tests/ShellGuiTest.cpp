@@ -268,8 +268,15 @@ class CShellTest : public CGuiTestApp
         }
         document->Modify(true);
         document->SetDocumentTitle("buck.frx");
+        CMainFrame* frame = GetMainFrame();
+        const int layouts = frame->GetPaneLayoutCount();
         SwitchDesignStep(5);
         Settle(300);
+        WaitFor([frame] { return !frame->IsWaitingForLayout(); }, 2000);
+        // The steps bar closes with the wizard's document and opens again
+        // with the results': the panes end as they were and are not laid out
+        // (nor the frame painted) again.
+        Check(frame->GetPaneLayoutCount() == layouts, "the panes are not laid out again");
         Check(GetActiveTemplate() == DocTemplate::Verify, "step 6 is in the Verify template");
         CFerrodynDoc* results = GetActiveDocument();
         Check(results != nullptr, "a document holds the results");

@@ -313,6 +313,31 @@ TEST(ModelFolder, NamesThatCannotNameAFileAreRefusedWithTheRuleTheyBreak)
     EXPECT_FALSE(fs::exists(root.Path() / "escape.lib"));
 }
 
+// The document folder goes with the program: a model file replaces the old
+// one in one rename, but the write does not wait for the disk (a busy disk
+// held a click that writes the models up for hundreds of milliseconds).
+TEST(ModelFolder, AModelFileIsReplacedWholeWithoutWaitingForTheDisk)
+{
+    CScratchFolder root;
+    std::string error;
+    auto folder = CModelFolder::Create(error, FakeEnvironment({{"TEMP", root.Path()}}));
+    ASSERT_TRUE(folder);
+    ASSERT_TRUE(folder->WriteModelFile("L1", "old", error)) << error;
+    std::vector<WriteStage> stages;
+    SetWriteFaultHookForTesting(
+        [&stages](WriteStage stage)
+        {
+            stages.push_back(stage);
+            return false;
+        });
+    const bool written = folder->WriteModelFile("L1", "new", error);
+    SetWriteFaultHookForTesting({});
+    EXPECT_TRUE(written) << error;
+    EXPECT_EQ(stages, (std::vector<WriteStage>{WriteStage::Create, WriteStage::Write, WriteStage::Rename}));
+    EXPECT_EQ(folder->ReadModelFile("L1", error), "new");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder->GetPath()), fs::directory_iterator()), 1);
+}
+
 TEST(SubcircuitWriter, WritesIntoTheFolderAndRemovesStaleModelsOnRefusal)
 {
     CScratchFolder root;

@@ -3,9 +3,44 @@
 #include "app/core/PaneLayout.h"
 
 #include <wx/mdi.h>
+#include <wx/window.h>
+
+#include <dlfcn.h>
 
 namespace toroxa
 {
+namespace
+{
+
+// GTK is reached through the symbols the toolkit's library already has in
+// the process (the build has wxWidgets' headers, not GTK's).
+void UseFixedScrollBars(wxWindow* window)
+{
+#ifdef __WXGTK__
+    using TypeOf = std::size_t (*)();
+    using IsA = int (*)(void*, std::size_t);
+    using SetOverlay = void (*)(void*, int);
+    static const auto scrolledType =
+        reinterpret_cast<TypeOf>(::dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_type"));
+    static const auto isA = reinterpret_cast<IsA>(::dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
+    static const auto setOverlay =
+        reinterpret_cast<SetOverlay>(::dlsym(RTLD_DEFAULT, "gtk_scrolled_window_set_overlay_scrolling"));
+    void* widget = window->GetHandle();
+    if (widget && scrolledType && isA && setOverlay && isA(widget, scrolledType()))
+        setOverlay(widget, 0);
+#else
+    (void)window;
+#endif
+}
+
+void UseFixedScrollBarsInside(wxWindow* window)
+{
+    UseFixedScrollBars(window);
+    for (wxWindow* child : window->GetChildren())
+        UseFixedScrollBarsInside(child);
+}
+
+} // namespace
 
 CPaneManager::CPaneManager(wxSize centreLeast) : m_centreLeast(centreLeast)
 {
@@ -27,6 +62,26 @@ void CPaneManager::LayOutOnSize(wxSizeEvent& event)
     // Not skipped: an MDI parent's client window is the panes' to place.
     DoFrameLayout();
     frame->Refresh();
+}
+
+bool CPaneManager::AddPane(wxWindow* window, const wxAuiPaneInfo& paneInfo)
+{
+    if (!wxAuiManager::AddPane(window, paneInfo))
+        return false;
+    // The centre stays in the frame.
+    if (!paneInfo.IsFloatable())
+        return true;
+    // The windows there now, and each one made later when GTK first builds
+    // it (its creation event reaches the pane's window).
+    UseFixedScrollBarsInside(window);
+    window->Bind(wxEVT_CREATE,
+                 [](wxWindowCreateEvent& event)
+                 {
+                     event.Skip();
+                     if (wxWindow* created = event.GetWindow())
+                         UseFixedScrollBars(created);
+                 });
+    return true;
 }
 
 const wxAuiPaneInfo* CPaneManager::CentrePane() const

@@ -7,8 +7,11 @@
 // not loaded at start. The pane is dragged as a user drags it: out of its
 // dock by its caption and back (by the floating window's title bar as well
 // under a window manager), and its sash up to the top, where the centre
-// keeps room for the design's tab, also through File > New. No GTK warning
-// on the way.
+// keeps room for the design's tab, also through File > New; and from a
+// project saved on step 4 and opened again, with more of the design's lines
+// than the window shows (the list scrolled to its end), out by its caption
+// in a hand's short moves and back onto the frame by its window. No GTK
+// warning on the way.
 
 #include "testing/gui/GuiTestSupport.h"
 
@@ -19,6 +22,7 @@
 #include "app/gui/MainFrame.h"
 #include "app/gui/OutputWindow.h"
 #include "framework/Messages.h"
+#include "model/ManufactureReport.h"
 #include "model/TransformerComponent.h"
 #include "testing/designs/TestDesigns.h"
 
@@ -79,6 +83,8 @@ class COutputPaneTest : public CGuiTestApp
                 [this] { PaneDockedByTitleBar(); });
         AddStep("the pane's sash dragged to the top leaves the centre its room", [this] { SashDraggedUp(); });
         AddStep("the laminations advice fits the window", [this] { LongAdviceFits(); });
+        AddStep("a reopened project on step 4: the full pane floats and docks by a hand's drags",
+                [this] { ReopenedProjectPaneDragged(); });
         AddStep("the pane floats at a usable size and follows a resize", [this] { PaneFloats(); });
         AddStep("the floating pane docks again from its menu", [this] { PaneDocksAgain(); });
     }
@@ -335,6 +341,120 @@ class COutputPaneTest : public CGuiTestApp
         list.EnsureVisible(static_cast<long>(rows.back()));
         Settle(200);
         Screenshot(GetMainFrame(), "output-long-advice");
+    }
+
+    // The pointer at a point of the screen: moved there, and waited for
+    // until the X server has it there.
+    void PointerTo(wxPoint at)
+    {
+        m_sim.MouseMove(at);
+        WaitFor([at] { return wxGetMousePosition() == at; }, 1000);
+        Settle(10);
+    }
+
+    // Step 4's page of the open project, on screen.
+    wxWindow* StepFourPage()
+    {
+        wxWindow* page = nullptr;
+        WaitFor(
+            [&page]
+            {
+                page = wxWindow::FindWindowByName("CPowerPhysicalVw");
+                return page && page->IsShownOnScreen();
+            });
+        return page && page->IsShownOnScreen() ? page : nullptr;
+    }
+
+    // The design of the walk saved on step 4, a new project, the saved one
+    // opened again; Propose Part until the output window is full of the
+    // design's lines. Then the pane is dragged out by its caption as a hand
+    // drags it (pressed, ten moves of (+20, -30), let go) and back onto the
+    // frame by its window; not a word from GTK on the way.
+    void ReopenedProjectPaneDragged()
+    {
+        CMainFrame* frame = GetMainFrame();
+        CFerrodynDoc* document = GetActiveDocument();
+        if (!document)
+            return Check(false, "a project is open");
+        // The mains transformer as a design the project file keeps.
+        document->GetProject().SetDesign(0, MainsTransformer(),
+                                         std::make_unique<CTransformerManufactureReport>());
+        const std::string saved = TempFolder() + "/mains.frx";
+        document->Modify(true);
+        if (!document->DoSaveProject(wxString::FromUTF8(saved), true) || !std::filesystem::exists(saved))
+            return Check(false, "the project is saved on step 4");
+        OnFileNewProject();
+        Check(WaitFor([] { return wxWindow::FindWindowByName("CFerrodynView") != nullptr; }),
+              "a new project on step 1");
+        Check(OpenDocumentFile(wxString::FromUTF8(saved)) != nullptr, "the saved project opens again");
+        wxWindow* page = StepFourPage();
+        document = GetActiveDocument();
+        if (!page || !document || document->GetProject().GetDesignCount() != 1)
+            return Check(false, "the reopened project shows its design on step 4");
+        // The utilization factor typed again, and the part proposed until the
+        // output window holds more of the design's lines than it shows.
+        auto* util = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("UtilFactor", page));
+        wxWindow* propose = wxWindow::FindWindowByName("ProposePart", page);
+        if (!util || !propose)
+            return Check(false, "the utilization factor and Propose Part are on step 4");
+        util->SetFocus();
+        util->SetValue("0.4");
+        if (!WaitFor([propose] { return propose->IsEnabled(); }))
+            return Check(false, "Propose Part is enabled");
+        const std::size_t first = GetOutputLog().GetCount();
+        CZtListCtrl& list = frame->GetOutputWindow().GetList();
+        for (int click = 0; click < 12 && list.GetItemCount() <= list.GetCountPerPage(); ++click)
+        {
+            const std::size_t before = GetOutputLog().GetCount();
+            ClickAt(propose->GetScreenRect());
+            WaitFor([this, before] { return GetOutputLog().GetCount() > before; });
+        }
+        // The design's lines, not the field's complaint.
+        bool designLines = GetOutputLog().GetCount() > first;
+        for (std::size_t line = first; line < GetOutputLog().GetCount(); ++line)
+            designLines = designLines && GetOutputLog().GetLines()[line].text.find(
+                                             "utilization factor must") == std::string::npos;
+        Check(designLines && list.GetItemCount() > list.GetCountPerPage(),
+              "the output window holds more of the design's lines than it shows (" +
+                  std::to_string(list.GetItemCount()) + " rows, " + std::to_string(list.GetCountPerPage()) +
+                  " shown)");
+
+        const wxPoint caption = CaptionPoint();
+        PointerTo(caption);
+        m_sim.MouseDown();
+        wxPoint at = caption;
+        for (int move = 0; move < 10; ++move)
+            PointerTo(at += wxPoint(20, -30));
+        m_sim.MouseUp();
+        Check(WaitFor([frame] { return frame->IsOutputWindowFloating(); }),
+              "dragged by its caption, it floats");
+        wxWindow* floating = wxGetTopLevelParent(&frame->GetOutputWindow());
+        Check(floating && floating != frame &&
+                  WaitFor([frame] { return frame->GetOutputWindow().IsShownOnScreen(); }),
+              "in a window of its own, on screen");
+        Screenshot(frame, "output-pane-drag-float");
+        if (!floating || floating == frame)
+            return;
+        const wxPoint outer = floating->GetScreenPosition();
+        const wxPoint inner = floating->ClientToScreen(wxPoint(0, 0));
+        if (inner.y - outer.y < 8)
+        {
+            // No window manager: no title bar to take it by.
+            frame->DockOutputWindow();
+        }
+        else
+        {
+            // Its title bar down onto the bottom edge of the main window's
+            // centre, where the docking manager docks it.
+            const wxPoint title(outer.x + floating->GetSize().x / 2, (outer.y + inner.y) / 2);
+            PointerTo(title);
+            m_sim.MouseDown();
+            MoveHeld(title, wxPoint(title.x, CentreRect().GetBottom() - 3), 3);
+            m_sim.MouseUp();
+        }
+        Check(WaitFor([this] { return DockedWithRoom(); }), "dragged onto the frame, it is docked again");
+        CheckRowsFit("docked after the drags");
+        Screenshot(frame, "output-pane-drag-dock");
     }
 
     void PaneFloats()

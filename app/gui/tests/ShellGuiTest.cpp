@@ -118,7 +118,7 @@ class CShellTest : public CGuiTestApp
     void MainWindowAfterStart()
     {
         CMainFrame* frame = GetMainFrame();
-        Check(frame && WaitFor([frame] { return frame->IsShownOnScreen(); }), "main window shown");
+        Check(frame && WaitFor([frame] { return ManagedState(frame).viewable; }), "main window shown");
         if (!frame)
             return;
         Check(!HasDocument() && GetActiveTemplate() == DocTemplate::None, "no document open after start");
@@ -148,21 +148,44 @@ class CShellTest : public CGuiTestApp
               "status bar with four panes");
         Check(frame->GetToolBar() && frame->GetToolBar()->GetToolsCount() == 7, "tool bar with its buttons");
         // The whole window on the screen, its status bar in sight, with or
-        // without a window manager (which maximises the frame a while after
-        // it is shown: the check waits for the frame's final size).
+        // without a window manager. A manager frames and maximises the frame
+        // a while after it is shown (GTK first asks it for the frame's
+        // extents); without one the program sizes the frame itself. The
+        // checks wait for the frame's final place and size.
         wxStatusBar* status = frame->GetStatusBar();
-        Check(status && WaitFor([status]
-                                { return wxDisplay(0u).GetClientArea().Contains(status->GetScreenRect()); }),
-              "status bar within the screen");
+        const auto inSight = [status]
+        { return status && wxDisplay(0u).GetClientArea().Contains(status->GetScreenRect()); };
+        const bool settled = WaitFor(
+            [frame, &inSight]
+            {
+                const SManagedState state = ManagedState(frame);
+                return state.viewable && (!HasWindowManager() || (state.managed && state.maximised)) &&
+                       inSight();
+            },
+            10000);
+        const SManagedState state = ManagedState(frame);
+        Check(state.viewable, "main window on the screen");
+        if (HasWindowManager())
+            Check(state.managed && state.maximised, "main window maximised by the window manager");
+        Check(inSight(), "status bar within the screen");
+        if (!settled)
+            std::cout << "  " << WindowManagerState(frame) << '\n';
     }
 
     void SplashTakesTheFirstClick()
     {
         Check(CSplashWnd::IsShownNow(), "splash shown over the main window");
         CZtListCtrl& list = GetMainFrame()->GetOutputWindow().GetList();
-        wxRect line;
-        list.GetItemRect(0, line);
-        line.SetPosition(list.ClientToScreen(line.GetPosition()));
+        // The first line where the frame, placed by the window manager, shows it.
+        const wxRect line = SteadyScreenRect(
+            [&list]
+            {
+                wxRect item;
+                list.GetItemRect(0, item);
+                item.SetPosition(list.ClientToScreen(item.GetPosition()));
+                return item;
+            });
+        Check(!line.IsEmpty(), "the first output line on the screen");
         ClickAt(line);
         Check(WaitFor([] { return !CSplashWnd::IsShownNow(); }, 2000), "first click closes the splash");
         Check(list.GetSelectedItemCount() == 0, "first click does not reach the window");
@@ -291,16 +314,7 @@ class CShellTest : public CGuiTestApp
         CFDShortCutBar& bar = GetMainFrame()->GetStepsBar();
         // The bar lays itself out again after the switch into the results;
         // click where step 2 stays.
-        wxRect item;
-        WaitFor(
-            [&]
-            {
-                const wxRect before = bar.GetItemScreenRect(1);
-                Settle(200);
-                item = bar.GetItemScreenRect(1);
-                return !item.IsEmpty() && item == before;
-            },
-            3000);
+        const wxRect item = SteadyScreenRect([&bar] { return bar.GetItemScreenRect(1); }, 3000);
         Check(!item.IsEmpty(), "step 2 item on screen");
         ClickAt(item);
         Check(WaitFor([this] { return GetActiveTemplate() == DocTemplate::Design; }, 3000),

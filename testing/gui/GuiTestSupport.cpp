@@ -8,7 +8,9 @@
 #include "testing/gui/GuiDriving.h"
 
 #include <wx/display.h>
+#include <wx/menu.h>
 #include <wx/stopwatch.h>
+#include <wx/toplevel.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -393,20 +395,67 @@ void CGuiTestApp::ClickAt(const wxRect& screenRect)
     ClickScreenRect(m_sim, screenRect);
 }
 
+bool CGuiTestApp::FocusForKeys(wxWindow& window)
+{
+    // Typed keys go where the X server has the focus, which the window
+    // manager gives to a raised window: the window's top level active, the
+    // focus in the window (or a child of it, as in a generic list).
+    auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(&window));
+    if (top)
+        top->Raise();
+    window.SetFocus();
+    const bool focused = WaitFor(
+        [&window, top]
+        {
+            const wxWindow* focus = wxWindow::FindFocus();
+            while (focus && focus != &window)
+                focus = focus->GetParent();
+            return focus != nullptr && (!top || !HasWindowManager() || top->IsActive());
+        });
+    // The keys' own checks fail if they went astray; this says why.
+    if (!focused)
+        std::cout << "  the keyboard focus did not come to " << window.GetName() << " ("
+                  << (top && top->IsActive() ? "its window active" : "its window not active") << ")\n";
+    return focused;
+}
+
+void CGuiTestApp::TypeIntoCell(wxGrid& grid, const wxGridCellCoords& at, const std::string& text)
+{
+    grid.SetGridCursor(at.GetRow(), at.GetCol());
+    grid.MakeCellVisible(at.GetRow(), at.GetCol());
+    FocusForKeys(grid);
+    m_sim.Text(text.c_str());
+    WaitFor([&grid] { return grid.IsCellEditControlShown(); }, 2000);
+    m_sim.Char(WXK_RETURN);
+    WaitFor([&grid] { return !grid.IsCellEditControlShown(); }, 2000);
+}
+
 void CGuiTestApp::TypeMenuKeys(char mnemonic, std::initializer_list<int> keys)
 {
     // The keys go to the main window: the output window's list has the focus.
     CMainFrame* frame = GetMainFrame();
-    frame->Raise();
-    frame->GetOutputWindow().GetList().SetFocus();
-    Settle(200);
+    FocusForKeys(frame->GetOutputWindow().GetList());
+    // The mnemonic opens a menu, and Right a submenu, once the X server has
+    // shown it and given it the keyboard.
+    int opened = 0;
+    const auto onOpen = [&opened](wxMenuEvent& event)
+    {
+        ++opened;
+        event.Skip();
+    };
+    frame->Bind(wxEVT_MENU_OPEN, onOpen);
     m_sim.Char(mnemonic, wxMOD_ALT);
-    Settle(400);
+    WaitFor([&opened] { return opened >= 1; }, 3000);
     for (const int key : keys)
     {
+        const int before = opened;
         m_sim.Char(key);
-        Settle(key == WXK_RIGHT ? 400 : 200);
+        if (key == WXK_RIGHT)
+            WaitFor([&opened, before] { return opened > before; }, 3000);
+        else
+            Settle(100);
     }
+    frame->Unbind(wxEVT_MENU_OPEN, onOpen);
 }
 
 void CGuiTestApp::Screenshot(wxWindow* window, const std::string& name)

@@ -11,6 +11,7 @@
 #include "testing/gui/GtkLogWatch.h"
 #include "testing/gui/Screenshot.h"
 
+#include <wx/grid.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
@@ -56,9 +57,17 @@ protected:
     /// stays put (the window manager has placed its window, the layout has
     /// ended): where a click may go. Waits up to ms; an empty one then.
     static wxRect SteadyScreenRect(const std::function<wxRect()>& rect, int ms = 5000);
+    /// Gives window the keyboard as a user does by clicking it: raises its
+    /// window and waits until the window manager has made it active and the
+    /// focus is in window. False when it did not come.
+    static bool FocusForKeys(wxWindow& window);
+    /// Types text into a grid's cell as the user does: the cell made
+    /// current, the text typed (which opens the editor) and Enter, each
+    /// waiting for the editor to open and to close.
+    void TypeIntoCell(wxGrid& grid, const wxGridCellCoords& at, const std::string& text);
     /// Opens a menu of the main window from the keyboard as a user does:
-    /// Alt with the menu's mnemonic, then keys (arrows, Enter), each given
-    /// time to take effect.
+    /// Alt with the menu's mnemonic, then keys (arrows, Enter); the
+    /// mnemonic and each Right wait for their menu to open.
     void TypeMenuKeys(char mnemonic, std::initializer_list<int> keys);
     /// Writes the screen area of window into <build>/screenshots/name
     /// (".png" added when name has no extension); a check of the run.

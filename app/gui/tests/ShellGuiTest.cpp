@@ -227,9 +227,7 @@ class CShellTest : public CGuiTestApp
                                    std::filesystem::copy_options::overwrite_existing, error);
         Check(!error, "shipped catalogue copied");
         CMainFrame* frame = GetMainFrame();
-        frame->Raise();
-        frame->GetOutputWindow().GetList().SetFocus();
-        Settle(100);
+        FocusForKeys(frame->GetOutputWindow().GetList());
         m_sim.Char('i', wxMOD_CONTROL);
         Check(WaitFor([this] { return !GetCore().IsCatalogueFailed(); }, 5000),
               "Ctrl+I reloads the catalogue");
@@ -242,8 +240,7 @@ class CShellTest : public CGuiTestApp
     void NewShowsStepOne()
     {
         CMainFrame* frame = GetMainFrame();
-        frame->GetOutputWindow().GetList().SetFocus();
-        Settle(100);
+        FocusForKeys(frame->GetOutputWindow().GetList());
         m_sim.Char('n', wxMOD_CONTROL);
         Check(WaitFor([this] { return HasDocument(); }, 5000), "Ctrl+N opens a project");
         Check(GetActiveTemplate() == DocTemplate::Design, "the project is in the Design template");
@@ -622,19 +619,9 @@ class CShellTest : public CGuiTestApp
         CZtListCtrl& list = GetMainFrame()->GetOutputWindow().GetList();
         list.SetItemState(list.GetItemCount() - 1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
         list.SetItemState(list.GetItemCount() - 2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-        list.SetFocus();
-        Settle(100);
+        FocusForKeys(list);
         m_sim.Char('c', wxMOD_CONTROL);
-        Settle(200);
-        wxString text;
-        if (wxTheClipboard->Open())
-        {
-            wxTextDataObject data;
-            if (wxTheClipboard->GetData(data))
-                text = data.GetText();
-            wxTheClipboard->Close();
-        }
-        Check(text.EndsWith("first line\r\nsecond line\r\n"),
+        Check(WaitFor([] { return ClipboardText().EndsWith("first line\r\nsecond line\r\n"); }, 2000),
               "Ctrl+C put the selected lines on the clipboard");
     }
 
@@ -698,8 +685,7 @@ class CShellTest : public CGuiTestApp
 
     void HelpOpens()
     {
-        GetMainFrame()->GetOutputWindow().GetList().SetFocus();
-        Settle(100);
+        FocusForKeys(GetMainFrame()->GetOutputWindow().GetList());
         m_sim.Char(WXK_F1);
         wxWindow* help = nullptr;
         Check(WaitFor([&] { return (help = GetHelpSystem().GetHelpWindow()) != nullptr && help->IsShown(); },
@@ -708,8 +694,8 @@ class CShellTest : public CGuiTestApp
         Check(GetHelpSystem().GetLastTag() == "108", "F1 while the results are shown asks for topic 108");
         if (help)
         {
-            Settle(300);
-            Check(CentredOver(help, GetMainFrame(), wxSize(900, 640)),
+            // Where the window manager places it.
+            Check(WaitFor([help, this] { return CentredOver(help, GetMainFrame(), wxSize(900, 640)); }),
                   "the help window opens centred on the main window, large enough for its pages");
             Screenshot(help, "gui-shell-help.png");
             help->Close(true);

@@ -236,20 +236,6 @@ class CEndToEndTest : public TDesignWalk<CGuiTestApp>
         return {-1, -1};
     }
 
-    // Types into a cell as the user does: the cell made current, the text
-    // typed (which opens the editor) and Enter.
-    void TypeInto(CResultsGridView& grid, const wxGridCellCoords& at, const std::string& text)
-    {
-        grid.SetFocus();
-        grid.SetGridCursor(at.GetRow(), at.GetCol());
-        grid.MakeCellVisible(at.GetRow(), at.GetCol());
-        Settle(150);
-        m_sim.Text(text.c_str());
-        Settle(100);
-        m_sim.Char(WXK_RETURN);
-        Settle(400);
-    }
-
     // The Original's current density edited: the design is redesigned into
     // Modified:1, then that copy's edit refreshed in place with Ctrl+R. (The
     // model files print six significant digits: resistances compare to 1e-5.)
@@ -264,7 +250,7 @@ class CEndToEndTest : public TDesignWalk<CGuiTestApp>
         if (at.GetRow() < 0)
             return Check(false, "the current density is an input of the grid");
         const wxString before = grid->GetCellValue(at);
-        TypeInto(*grid, at, "4.5");
+        TypeIntoCell(*grid, at, "4.5");
         Check(WaitFor([tabs] { return tabs->GetPageCount() == 2; }, 15000), "the edit made a modified copy");
         Check(tabs->GetPageCount() == 2 && tabs->GetPageText(1) == "Modified:1", "its tab is Modified:1");
         const CResultsGridView* original = GridOf(tabs, 0);
@@ -277,7 +263,7 @@ class CEndToEndTest : public TDesignWalk<CGuiTestApp>
         Settle(200);
         // A higher density than the Original's: thinner wires, which the
         // proposed part (the smallest that holds the asked design) still holds.
-        TypeInto(*copy, at, "5.5");
+        TypeIntoCell(*copy, at, "5.5");
         Check(copy->GetModel().GetEditFlags() != 0, "the copy's edit is pending");
         m_sim.Char('r', wxMOD_CONTROL);
         if (!WaitFor([copy] { return copy->GetModel().GetEditFlags() == 0; }, 15000))

@@ -1,6 +1,8 @@
 #include "testing/gui/GuiDriving.h"
 
 #include <wx/app.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/eventfilter.h>
 #include <wx/gdicmn.h>
 #include <wx/stopwatch.h>
@@ -69,6 +71,19 @@ bool WaitForCondition(const std::function<bool()>& condition, int ms)
         wxMilliSleep(10);
     }
     return true;
+}
+
+wxString ClipboardText()
+{
+    wxString text;
+    if (wxTheClipboard->Open())
+    {
+        wxTextDataObject data;
+        if (wxTheClipboard->GetData(data))
+            text = data.GetText();
+        wxTheClipboard->Close();
+    }
+    return text;
 }
 
 namespace

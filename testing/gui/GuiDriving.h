@@ -3,6 +3,8 @@
 // condition, clicking a screen rectangle. Needs nothing but wx, so that
 // tests of single controls use it without starting the program.
 
+#include <wx/string.h>
+
 #include <functional>
 
 class wxRect;
@@ -30,6 +32,8 @@ int ScaledMs(int ms);
 void SettleEvents(int ms = 250);
 /// Waits up to ScaledMs(ms) for condition, running the event loop; its result.
 bool WaitForCondition(const std::function<bool()>& condition, int ms = 5000);
+/// The text on the clipboard (empty when it holds none).
+wxString ClipboardText();
 /// Moves the pointer to the middle of a screen rectangle and clicks.
 void ClickScreenRect(wxUIActionSimulator& sim, const wxRect& screenRect);
 

@@ -8,18 +8,27 @@
 #include "testing/gui/GuiDriving.h"
 
 #include <wx/display.h>
+#include <wx/menu.h>
+#include <wx/stopwatch.h>
+#include <wx/toplevel.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
+#include <thread>
+#include <vector>
 
 namespace toroxa::test
 {
@@ -34,11 +43,77 @@ namespace
 {
 
 pid_t g_windowManager = -1;
+// The harness's own connection to the X server, for what it asks of the
+// window manager's work.
+Display* g_display = nullptr;
 
-// TOROXA_TEST_WM names a window manager (a small one such as openbox) that
-// the test starts on its display before the program's first window, so that
-// the windows are shown, decorated and maximised as on a desktop. It ends
-// with the test (or with the X server).
+Display* HarnessDisplay()
+{
+    if (!g_display)
+        g_display = ::XOpenDisplay(nullptr);
+    return g_display;
+}
+
+// A window property's 32-bit items, or nothing when it is not set.
+std::vector<unsigned long> Property32(Display* display, Window window, const char* name)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> values;
+    if (::XGetWindowProperty(display, window, ::XInternAtom(display, name, False), 0, 64, False,
+                             AnyPropertyType, &type, &format, &items, &after, &data) == Success &&
+        data && format == 32)
+    {
+        const auto* first = reinterpret_cast<const unsigned long*>(data);
+        values.assign(first, first + items);
+    }
+    if (data)
+        ::XFree(data);
+    return values;
+}
+
+// The manager answers through its event loop. Openbox takes the screen (the
+// selection WM_S0) before it reads its configuration, theme and menus, which
+// takes seconds on a busy machine; the events that reach it meanwhile wait
+// in a queue of its own until some later event wakes it, so a window the
+// program maps then stays unmanaged (unmapped, not maximised, its frame
+// extents never told) for as long as nothing else happens on the screen.
+// The question asked here (the frame extents of a window never shown,
+// which GTK asks before it shows a window) is asked again until the
+// answer, the window's _NET_FRAME_EXTENTS, comes: each new request is such
+// a later event, and an answer comes from the manager's event loop only.
+bool WindowManagerAnswers(Display* display, int ms)
+{
+    const Window root = DefaultRootWindow(display);
+    const Window probe = ::XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = probe;
+    request.xclient.message_type = ::XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    request.xclient.format = 32;
+    const int deadline = ScaledMs(ms);
+    wxStopWatch watch;
+    bool answered = false;
+    while (!answered && watch.Time() < deadline)
+    {
+        ::XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+        ::XSync(display, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        answered = Property32(display, probe, "_NET_FRAME_EXTENTS").size() == 4;
+    }
+    ::XDestroyWindow(display, probe);
+    ::XSync(display, False);
+    return answered;
+}
+
+// TOROXA_TEST_WM names a window manager (a small one such as openbox, one
+// that tells frame extents on request) that the test starts on its display
+// before the program's first window, so that the windows are shown,
+// decorated and maximised as on a desktop. It ends with the test (or with
+// the X server).
 bool StartWindowManager()
 {
     const char* manager = std::getenv("TOROXA_TEST_WM");
@@ -50,21 +125,98 @@ bool StartWindowManager()
         g_windowManager = -1;
         return false;
     }
-    // The manager has taken over the screen (it owns the selection WM_S0)
-    // before the first window is mapped: a window mapped before would not
-    // be maximised or placed by it.
-    Display* display = ::XOpenDisplay(nullptr);
-    if (!display)
-        return false;
-    const Atom selection = ::XInternAtom(display, "WM_S0", False);
-    const bool running =
-        WaitForCondition([&] { return ::XGetSelectionOwner(display, selection) != None; }, 5000);
-    ::XCloseDisplay(display);
-    return running;
+    // The manager has taken over the screen and handles what reaches it
+    // before the first window is mapped: a window mapped before would not be
+    // maximised or placed by it.
+    Display* display = HarnessDisplay();
+    return display && WindowManagerAnswers(display, 10000);
+}
+
+// The X window of this process's top-level window titled title, among the
+// root's children and, once the manager has framed them, theirs.
+Window FindClientWindow(Display* display, Window parent, const std::string& title, int depth)
+{
+    Window root = None;
+    Window up = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!::XQueryTree(display, parent, &root, &up, &children, &count))
+        return None;
+    Window found = None;
+    for (unsigned i = 0; i < count && found == None; ++i)
+    {
+        const std::vector<unsigned long> pid = Property32(display, children[i], "_NET_WM_PID");
+        char* name = nullptr;
+        if (pid.size() == 1 && static_cast<pid_t>(pid.front()) == ::getpid() &&
+            ::XFetchName(display, children[i], &name) && name && title == name)
+            found = children[i];
+        if (name)
+            ::XFree(name);
+        if (found == None && depth > 0)
+            found = FindClientWindow(display, children[i], title, depth - 1);
+    }
+    if (children)
+        ::XFree(children);
+    return found;
+}
+
+// A window property's items, atoms by their names.
+std::string PropertyText(Display* display, Window window, const char* name, bool atoms)
+{
+    const std::vector<unsigned long> values = Property32(display, window, name);
+    if (values.empty())
+        return "unset";
+    std::string text;
+    for (const unsigned long value : values)
+    {
+        text += text.empty() ? "" : " ";
+        char* atom = atoms ? ::XGetAtomName(display, value) : nullptr;
+        text += atom ? std::string(atom) : std::to_string(static_cast<long>(value));
+        if (atom)
+            ::XFree(atom);
+    }
+    return "[" + text + "]";
+}
+
+std::string RectText(const wxRect& rect)
+{
+    return "(" + std::to_string(rect.x) + "," + std::to_string(rect.y) + " " + std::to_string(rect.width) +
+           "x" + std::to_string(rect.height) + ")";
+}
+
+Window ParentOf(Display* display, Window window)
+{
+    Window root = None;
+    Window up = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    ::XQueryTree(display, window, &root, &up, &children, &count);
+    if (children)
+        ::XFree(children);
+    return up;
+}
+
+// What the X server says of a top-level window: framed by the manager or
+// not, mapped or not, and the properties the manager sets.
+std::string XWindowText(Display* display, Window client)
+{
+    const Window up = ParentOf(display, client);
+    XWindowAttributes attributes{};
+    ::XGetWindowAttributes(display, client, &attributes);
+    static const char* const kMapStates[] = {"unmapped", "unviewable", "viewable"};
+    const bool known = attributes.map_state >= 0 && attributes.map_state <= 2;
+    return std::string(up == DefaultRootWindow(display) ? "not framed" : "framed") + ", " +
+           (known ? kMapStates[attributes.map_state] : "?") + ", WM_STATE " +
+           PropertyText(display, client, "WM_STATE", false) + ", _NET_WM_STATE " +
+           PropertyText(display, client, "_NET_WM_STATE", true) + ", _NET_FRAME_EXTENTS " +
+           PropertyText(display, client, "_NET_FRAME_EXTENTS", false);
 }
 
 void StopWindowManager()
 {
+    if (g_display)
+        ::XCloseDisplay(g_display);
+    g_display = nullptr;
     if (g_windowManager <= 0)
         return;
     ::kill(g_windowManager, SIGTERM);
@@ -73,6 +225,59 @@ void StopWindowManager()
 }
 
 } // namespace
+
+bool HasWindowManager()
+{
+    return g_windowManager > 0;
+}
+
+SManagedState ManagedState(const wxTopLevelWindow* window)
+{
+    SManagedState state;
+    Display* display = window ? HarnessDisplay() : nullptr;
+    if (!display)
+        return state;
+    const Window root = DefaultRootWindow(display);
+    const Window client = FindClientWindow(display, root, window->GetTitle().utf8_string(), 2);
+    if (client != None)
+    {
+        XWindowAttributes attributes{};
+        state.viewable =
+            ::XGetWindowAttributes(display, client, &attributes) && attributes.map_state == IsViewable;
+        state.managed = ParentOf(display, client) != root && !Property32(display, client, "WM_STATE").empty();
+        const std::vector<unsigned long> states = Property32(display, client, "_NET_WM_STATE");
+        const auto has = [&](const char* name)
+        { return std::count(states.begin(), states.end(), ::XInternAtom(display, name, False)) > 0; };
+        state.maximised = has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ");
+    }
+    return state;
+}
+
+std::string WindowManagerState(const wxTopLevelWindow* window)
+{
+    std::ostringstream out;
+    out << "client area " << RectText(wxDisplay(0U).GetClientArea());
+    if (window)
+        out << "; window " << RectText(window->GetScreenRect()) << (window->IsMaximized() ? " maximised" : "")
+            << (window->IsShownOnScreen() ? " shown" : " hidden");
+    if (g_windowManager > 0 && ::waitpid(g_windowManager, nullptr, WNOHANG) == g_windowManager)
+    {
+        g_windowManager = -1;
+        out << "; the window manager has ended";
+    }
+    Display* display = HarnessDisplay();
+    if (!display)
+        return out.str();
+    const Window root = DefaultRootWindow(display);
+    out << "; _NET_WORKAREA " << PropertyText(display, root, "_NET_WORKAREA", false);
+    if (window)
+    {
+        const std::string title = window->GetTitle().utf8_string();
+        const Window client = FindClientWindow(display, root, title, 2);
+        out << "; X window \"" << title << "\": " << (client != None ? XWindowText(display, client) : "none");
+    }
+    return out.str();
+}
 
 bool CGuiTestApp::OnInit()
 {
@@ -170,25 +375,87 @@ bool CGuiTestApp::WaitFor(const std::function<bool()>& condition, int ms)
     return WaitForCondition(condition, ms);
 }
 
+wxRect CGuiTestApp::SteadyScreenRect(const std::function<wxRect()>& rect, int ms)
+{
+    wxRect now;
+    const bool steady = WaitFor(
+        [&]
+        {
+            const wxRect before = rect();
+            Settle(100);
+            now = rect();
+            return !now.IsEmpty() && now == before && wxDisplay(0U).GetClientArea().Contains(now);
+        },
+        ms);
+    return steady ? now : wxRect();
+}
+
 void CGuiTestApp::ClickAt(const wxRect& screenRect)
 {
     ClickScreenRect(m_sim, screenRect);
+}
+
+bool CGuiTestApp::FocusForKeys(wxWindow& window)
+{
+    // Typed keys go where the X server has the focus, which the window
+    // manager gives to a raised window: the window's top level active, the
+    // focus in the window (or a child of it, as in a generic list).
+    auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(&window));
+    if (top)
+        top->Raise();
+    window.SetFocus();
+    const bool focused = WaitFor(
+        [&window, top]
+        {
+            const wxWindow* focus = wxWindow::FindFocus();
+            while (focus && focus != &window)
+                focus = focus->GetParent();
+            return focus != nullptr && (!top || !HasWindowManager() || top->IsActive());
+        });
+    // The keys' own checks fail if they went astray; this says why.
+    if (!focused)
+        std::cout << "  the keyboard focus did not come to " << window.GetName() << " ("
+                  << (top && top->IsActive() ? "its window active" : "its window not active") << ")\n";
+    return focused;
+}
+
+void CGuiTestApp::TypeIntoCell(wxGrid& grid, const wxGridCellCoords& at, const std::string& text)
+{
+    grid.SetGridCursor(at.GetRow(), at.GetCol());
+    grid.MakeCellVisible(at.GetRow(), at.GetCol());
+    FocusForKeys(grid);
+    m_sim.Text(text.c_str());
+    WaitFor([&grid] { return grid.IsCellEditControlShown(); }, 2000);
+    m_sim.Char(WXK_RETURN);
+    WaitFor([&grid] { return !grid.IsCellEditControlShown(); }, 2000);
 }
 
 void CGuiTestApp::TypeMenuKeys(char mnemonic, std::initializer_list<int> keys)
 {
     // The keys go to the main window: the output window's list has the focus.
     CMainFrame* frame = GetMainFrame();
-    frame->Raise();
-    frame->GetOutputWindow().GetList().SetFocus();
-    Settle(200);
+    FocusForKeys(frame->GetOutputWindow().GetList());
+    // The mnemonic opens a menu, and Right a submenu, once the X server has
+    // shown it and given it the keyboard.
+    int opened = 0;
+    const auto onOpen = [&opened](wxMenuEvent& event)
+    {
+        ++opened;
+        event.Skip();
+    };
+    frame->Bind(wxEVT_MENU_OPEN, onOpen);
     m_sim.Char(mnemonic, wxMOD_ALT);
-    Settle(400);
+    WaitFor([&opened] { return opened >= 1; }, 3000);
     for (const int key : keys)
     {
+        const int before = opened;
         m_sim.Char(key);
-        Settle(key == WXK_RIGHT ? 400 : 200);
+        if (key == WXK_RIGHT)
+            WaitFor([&opened, before] { return opened > before; }, 3000);
+        else
+            Settle(100);
     }
+    frame->Unbind(wxEVT_MENU_OPEN, onOpen);
 }
 
 void CGuiTestApp::Screenshot(wxWindow* window, const std::string& name)

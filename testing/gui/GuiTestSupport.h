@@ -11,7 +11,9 @@
 #include "testing/gui/GtkLogWatch.h"
 #include "testing/gui/Screenshot.h"
 
+#include <wx/grid.h>
 #include <wx/timer.h>
+#include <wx/toplevel.h>
 #include <wx/uiaction.h>
 
 #include <functional>
@@ -51,9 +53,21 @@ protected:
     static bool WaitFor(const std::function<bool()>& condition, int ms = 5000);
     /// Moves the pointer to the middle of a screen rectangle and clicks.
     void ClickAt(const wxRect& screenRect);
+    /// The screen rectangle rect gives once it lies within the screen and
+    /// stays put (the window manager has placed its window, the layout has
+    /// ended): where a click may go. Waits up to ms; an empty one then.
+    static wxRect SteadyScreenRect(const std::function<wxRect()>& rect, int ms = 5000);
+    /// Gives window the keyboard as a user does by clicking it: raises its
+    /// window and waits until the window manager has made it active and the
+    /// focus is in window. False when it did not come.
+    static bool FocusForKeys(wxWindow& window);
+    /// Types text into a grid's cell as the user does: the cell made
+    /// current, the text typed (which opens the editor) and Enter, each
+    /// waiting for the editor to open and to close.
+    void TypeIntoCell(wxGrid& grid, const wxGridCellCoords& at, const std::string& text);
     /// Opens a menu of the main window from the keyboard as a user does:
-    /// Alt with the menu's mnemonic, then keys (arrows, Enter), each given
-    /// time to take effect.
+    /// Alt with the menu's mnemonic, then keys (arrows, Enter); the
+    /// mnemonic and each Right wait for their menu to open.
     void TypeMenuKeys(char mnemonic, std::initializer_list<int> keys);
     /// Writes the screen area of window into <build>/screenshots/name
     /// (".png" added when name has no extension); a check of the run.
@@ -103,6 +117,24 @@ private:
     bool m_failOnGtkWarnings = false;
     SGtkLogCounts m_logSeen;
 };
+
+/// True when the test runs under the window manager TOROXA_TEST_WM names.
+bool HasWindowManager();
+
+/// A top-level window as the X server and the window manager have it (GTK
+/// reports a window shown, and maximised, before the server has mapped it).
+struct SManagedState
+{
+    bool viewable = false;  ///< mapped, on the screen
+    bool managed = false;   ///< framed by the window manager
+    bool maximised = false; ///< maximised by the window manager
+};
+SManagedState ManagedState(const wxTopLevelWindow* window);
+
+/// What the window manager and the X server say of window (and of the
+/// screen): its place, maximised state, whether it is managed, its frame;
+/// for a check's failure to tell.
+std::string WindowManagerState(const wxTopLevelWindow* window);
 
 /// The exit code of a GUI test that cannot run here (no display).
 inline constexpr int kSkippedExitCode = 77;

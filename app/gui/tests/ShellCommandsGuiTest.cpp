@@ -3,6 +3,7 @@
 // Refresh Design through the results page, printing and print preview of
 // any page that can print, the pictures, and the translations loader.
 
+#include "testing/gui/GuiDriving.h"
 #include "testing/gui/GuiTestSupport.h"
 
 #include "app/core/CatalogueService.h"
@@ -162,19 +163,6 @@ void WriteMoFile(const std::string& path, std::vector<std::pair<std::string, std
     out.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size() * 4));
     out.write(reinterpret_cast<const char*>(tables.data()), static_cast<std::streamsize>(tables.size() * 4));
     out.write(strings.data(), static_cast<std::streamsize>(strings.size()));
-}
-
-wxString ClipboardText()
-{
-    wxString text;
-    if (wxTheClipboard->Open())
-    {
-        wxTextDataObject data;
-        if (wxTheClipboard->GetData(data))
-            text = data.GetText();
-        wxTheClipboard->Close();
-    }
-    return text;
 }
 
 void SetClipboardText(const wxString& text)
@@ -337,9 +325,7 @@ class CShellCommandsTest : public CGuiTestApp
         for (const SMenuPath& path : paths)
         {
             runs.clear();
-            frame->Raise();
-            frame->GetOutputWindow().GetList().SetFocus();
-            Settle(200);
+            FocusForKeys(frame->GetOutputWindow().GetList());
             opened = 0;
             m_sim.Char('t', wxMOD_ALT); // Tools
             bool shown = WaitFor([&opened] { return opened >= 1; }, 3000);
@@ -403,8 +389,7 @@ class CShellCommandsTest : public CGuiTestApp
 
     void RegisteredEditor()
     {
-        GetMainFrame()->GetOutputWindow().GetList().SetFocus();
-        Settle(100);
+        FocusForKeys(GetMainFrame()->GetOutputWindow().GetList());
         m_sim.Char('n', wxMOD_CONTROL);
         Check(WaitFor([this] { return HasDocument(); }, 5000), "Ctrl+N opens a project");
         Check(WaitFor([] { return wxWindow::FindWindowByName("TestStepPage") != nullptr; }), "step 1 shows the test page");
@@ -465,9 +450,8 @@ class CShellCommandsTest : public CGuiTestApp
         for (const SKeyCase& row : cases)
         {
             text->SetValue(row.before);
-            text->SetFocus();
+            FocusForKeys(*text);
             text->SelectAll();
-            Settle(100);
             m_sim.Char(row.key, row.modifiers);
             Settle(200);
             Check(text->GetValue() == row.after, std::string(row.what) + ": the text box holds '" + row.after + "'");
@@ -482,11 +466,10 @@ class CShellCommandsTest : public CGuiTestApp
             list.SetItemState(i, 0, wxLIST_STATE_SELECTED);
         list.SetItemState(list.GetItemCount() - 1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
         SetClipboardText("nothing");
-        list.SetFocus();
-        Settle(100);
+        FocusForKeys(list);
         m_sim.Char(WXK_INSERT, wxMOD_CONTROL);
-        Settle(200);
-        Check(ClipboardText() == "line for the clipboard\r\n", "Ctrl+Insert in the output window copies its line");
+        Check(WaitFor([] { return ClipboardText() == "line for the clipboard\r\n"; }, 2000),
+              "Ctrl+Insert in the output window copies its line");
     }
 
     static wxPreviewFrame* FindPreview()
@@ -508,8 +491,9 @@ class CShellCommandsTest : public CGuiTestApp
               "the preview frame opens");
         if (!preview)
             return;
-        Settle(500);
-        Check(CentredOver(preview, GetMainFrame(), wxSize(800, 700)), "the preview opens centred on the main window");
+        // Where the window manager places it.
+        Check(WaitFor([preview, this] { return CentredOver(preview, GetMainFrame(), wxSize(800, 700)); }),
+              "the preview opens centred on the main window");
         Shot(preview, "shell-preview.png");
         Check(!GetMainFrame()->IsEnabled(), "the main window waits while the preview is open");
         preview->Close();
@@ -548,8 +532,7 @@ class CShellCommandsTest : public CGuiTestApp
         Check(!Enabled(ID_REFRESH_DESIGN), "off while the results page has nothing to refresh");
         CTestResultsPage::canRefresh = true;
         Check(Enabled(ID_REFRESH_DESIGN), "on when the results page says so");
-        GetMainFrame()->GetOutputWindow().GetList().SetFocus();
-        Settle(100);
+        FocusForKeys(GetMainFrame()->GetOutputWindow().GetList());
         m_sim.Char('r', wxMOD_CONTROL);
         Check(WaitFor([] { return CTestResultsPage::refreshed == 1; }, 2000), "Ctrl+R refreshes the results page");
         Check(!Enabled(wxID_PREVIEW), "a results page without a printout does not print");

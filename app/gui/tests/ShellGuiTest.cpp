@@ -118,7 +118,7 @@ class CShellTest : public CGuiTestApp
     void MainWindowAfterStart()
     {
         CMainFrame* frame = GetMainFrame();
-        Check(frame && WaitFor([frame] { return frame->IsShownOnScreen(); }), "main window shown");
+        Check(frame && WaitFor([frame] { return ManagedState(frame).viewable; }), "main window shown");
         if (!frame)
             return;
         Check(!HasDocument() && GetActiveTemplate() == DocTemplate::None, "no document open after start");
@@ -148,21 +148,44 @@ class CShellTest : public CGuiTestApp
               "status bar with four panes");
         Check(frame->GetToolBar() && frame->GetToolBar()->GetToolsCount() == 7, "tool bar with its buttons");
         // The whole window on the screen, its status bar in sight, with or
-        // without a window manager (which maximises the frame a while after
-        // it is shown: the check waits for the frame's final size).
+        // without a window manager. A manager frames and maximises the frame
+        // a while after it is shown (GTK first asks it for the frame's
+        // extents); without one the program sizes the frame itself. The
+        // checks wait for the frame's final place and size.
         wxStatusBar* status = frame->GetStatusBar();
-        Check(status && WaitFor([status]
-                                { return wxDisplay(0u).GetClientArea().Contains(status->GetScreenRect()); }),
-              "status bar within the screen");
+        const auto inSight = [status]
+        { return status && wxDisplay(0u).GetClientArea().Contains(status->GetScreenRect()); };
+        const bool settled = WaitFor(
+            [frame, &inSight]
+            {
+                const SManagedState state = ManagedState(frame);
+                return state.viewable && (!HasWindowManager() || (state.managed && state.maximised)) &&
+                       inSight();
+            },
+            10000);
+        const SManagedState state = ManagedState(frame);
+        Check(state.viewable, "main window on the screen");
+        if (HasWindowManager())
+            Check(state.managed && state.maximised, "main window maximised by the window manager");
+        Check(inSight(), "status bar within the screen");
+        if (!settled)
+            std::cout << "  " << WindowManagerState(frame) << '\n';
     }
 
     void SplashTakesTheFirstClick()
     {
         Check(CSplashWnd::IsShownNow(), "splash shown over the main window");
         CZtListCtrl& list = GetMainFrame()->GetOutputWindow().GetList();
-        wxRect line;
-        list.GetItemRect(0, line);
-        line.SetPosition(list.ClientToScreen(line.GetPosition()));
+        // The first line where the frame, placed by the window manager, shows it.
+        const wxRect line = SteadyScreenRect(
+            [&list]
+            {
+                wxRect item;
+                list.GetItemRect(0, item);
+                item.SetPosition(list.ClientToScreen(item.GetPosition()));
+                return item;
+            });
+        Check(!line.IsEmpty(), "the first output line on the screen");
         ClickAt(line);
         Check(WaitFor([] { return !CSplashWnd::IsShownNow(); }, 2000), "first click closes the splash");
         Check(list.GetSelectedItemCount() == 0, "first click does not reach the window");
@@ -204,9 +227,7 @@ class CShellTest : public CGuiTestApp
                                    std::filesystem::copy_options::overwrite_existing, error);
         Check(!error, "shipped catalogue copied");
         CMainFrame* frame = GetMainFrame();
-        frame->Raise();
-        frame->GetOutputWindow().GetList().SetFocus();
-        Settle(100);
+        FocusForKeys(frame->GetOutputWindow().GetList());
         m_sim.Char('i', wxMOD_CONTROL);
         Check(WaitFor([this] { return !GetCore().IsCatalogueFailed(); }, 5000),
               "Ctrl+I reloads the catalogue");
@@ -219,8 +240,7 @@ class CShellTest : public CGuiTestApp
     void NewShowsStepOne()
     {
         CMainFrame* frame = GetMainFrame();
-        frame->GetOutputWindow().GetList().SetFocus();
-        Settle(100);
+        FocusForKeys(frame->GetOutputWindow().GetList());
         m_sim.Char('n', wxMOD_CONTROL);
         Check(WaitFor([this] { return HasDocument(); }, 5000), "Ctrl+N opens a project");
         Check(GetActiveTemplate() == DocTemplate::Design, "the project is in the Design template");
@@ -298,16 +318,7 @@ class CShellTest : public CGuiTestApp
         CFDShortCutBar& bar = GetMainFrame()->GetStepsBar();
         // The bar lays itself out again after the switch into the results;
         // click where step 2 stays.
-        wxRect item;
-        WaitFor(
-            [&]
-            {
-                const wxRect before = bar.GetItemScreenRect(1);
-                Settle(200);
-                item = bar.GetItemScreenRect(1);
-                return !item.IsEmpty() && item == before;
-            },
-            3000);
+        const wxRect item = SteadyScreenRect([&bar] { return bar.GetItemScreenRect(1); }, 3000);
         Check(!item.IsEmpty(), "step 2 item on screen");
         ClickAt(item);
         Check(WaitFor([this] { return GetActiveTemplate() == DocTemplate::Design; }, 3000),
@@ -615,19 +626,9 @@ class CShellTest : public CGuiTestApp
         CZtListCtrl& list = GetMainFrame()->GetOutputWindow().GetList();
         list.SetItemState(list.GetItemCount() - 1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
         list.SetItemState(list.GetItemCount() - 2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-        list.SetFocus();
-        Settle(100);
+        FocusForKeys(list);
         m_sim.Char('c', wxMOD_CONTROL);
-        Settle(200);
-        wxString text;
-        if (wxTheClipboard->Open())
-        {
-            wxTextDataObject data;
-            if (wxTheClipboard->GetData(data))
-                text = data.GetText();
-            wxTheClipboard->Close();
-        }
-        Check(text.EndsWith("first line\r\nsecond line\r\n"),
+        Check(WaitFor([] { return ClipboardText().EndsWith("first line\r\nsecond line\r\n"); }, 2000),
               "Ctrl+C put the selected lines on the clipboard");
     }
 
@@ -691,8 +692,7 @@ class CShellTest : public CGuiTestApp
 
     void HelpOpens()
     {
-        GetMainFrame()->GetOutputWindow().GetList().SetFocus();
-        Settle(100);
+        FocusForKeys(GetMainFrame()->GetOutputWindow().GetList());
         m_sim.Char(WXK_F1);
         wxWindow* help = nullptr;
         Check(WaitFor([&] { return (help = GetHelpSystem().GetHelpWindow()) != nullptr && help->IsShown(); },
@@ -701,8 +701,8 @@ class CShellTest : public CGuiTestApp
         Check(GetHelpSystem().GetLastTag() == "108", "F1 while the results are shown asks for topic 108");
         if (help)
         {
-            Settle(300);
-            Check(CentredOver(help, GetMainFrame(), wxSize(900, 640)),
+            // Where the window manager places it.
+            Check(WaitFor([help, this] { return CentredOver(help, GetMainFrame(), wxSize(900, 640)); }),
                   "the help window opens centred on the main window, large enough for its pages");
             Screenshot(help, "gui-shell-help.png");
             help->Close(true);

@@ -118,20 +118,6 @@ class CResultsTest : public CGuiTestApp
         return {-1, -1};
     }
 
-    // Types a text into a cell as the user does: the cell made current, the
-    // text typed (which opens the editor) and Enter.
-    void TypeInto(CResultsGridView& grid, const wxGridCellCoords& at, const std::string& text)
-    {
-        grid.SetFocus();
-        grid.SetGridCursor(at.GetRow(), at.GetCol());
-        grid.MakeCellVisible(at.GetRow(), at.GetCol());
-        Settle(150);
-        m_sim.Text(text.c_str());
-        Settle(100);
-        m_sim.Char(WXK_RETURN);
-        Settle(400);
-    }
-
     void EditOriginal()
     {
         CDesignTabsWindow* tabs = Tabs();
@@ -141,7 +127,7 @@ class CResultsTest : public CGuiTestApp
         CRecordingMessages messages;
         const wxGridCellCoords at = CellOf(grid->GetModel(), ResultField::CurrentDensity);
         const wxString before = grid->GetCellValue(at);
-        TypeInto(*grid, at, "5.5");
+        TypeIntoCell(*grid, at, "5.5");
         Check(WaitFor([tabs] { return tabs->GetPageCount() == 2; }, 10000), "the edit opened a second tab");
         Check(messages.Showed(AppMessage::EditMakesCopy),
               "message AppMessage::EditMakesCopy told the Original stays");
@@ -168,7 +154,7 @@ class CResultsTest : public CGuiTestApp
         CRecordingMessages messages;
         messages.answers.push_back(IDYES);
         const wxGridCellCoords at = CellOf(grid->GetModel(), ResultField::Separation);
-        TypeInto(*grid, at, "2.5");
+        TypeIntoCell(*grid, at, "2.5");
         Check(grid->GetModel().GetEditFlags() == 0x800, "the separation edit is pending");
         Check(grid->GetCellValue(at) == "2.5" && grid->GetCellTextColour(at.GetRow(), at.GetCol()) == *wxRED,
               "the edited value shows in red");
@@ -200,15 +186,17 @@ class CResultsTest : public CGuiTestApp
         if (!grid)
             return Check(false, "Modified:1 shown");
         const int lastCol = grid->GetNumberCols() - 1;
-        grid->SetFocus();
         grid->SetGridCursor(3, lastCol);
-        Settle(100);
+        FocusForKeys(*grid);
         m_sim.Char(WXK_TAB);
-        Settle(150);
-        Check(grid->GetGridCursorRow() == 4 && grid->GetGridCursorCol() == 0, "Tab in the last column wraps");
+        Check(
+            WaitFor([grid] { return grid->GetGridCursorRow() == 4 && grid->GetGridCursorCol() == 0; }, 2000),
+            "Tab in the last column wraps");
         m_sim.Char(WXK_TAB, wxMOD_SHIFT);
-        Settle(150);
-        Check(grid->GetGridCursorRow() == 3 && grid->GetGridCursorCol() == lastCol, "Shift+Tab wraps back");
+        Check(WaitFor([grid, lastCol]
+                      { return grid->GetGridCursorRow() == 3 && grid->GetGridCursorCol() == lastCol; },
+                      2000),
+              "Shift+Tab wraps back");
 
         const wxString texts = grid->GetCellValue(CellOf(grid->GetModel(), ResultField::CurrentDensity));
         m_sim.Char('v', wxMOD_CONTROL);
@@ -222,8 +210,7 @@ class CResultsTest : public CGuiTestApp
         const int fontBefore = grid->GetDefaultCellFont().GetPointSize();
         grid->SetColSize(0, 20);
         m_sim.Char(WXK_F5);
-        Settle(150);
-        Check(grid->GetColSize(0) > 20, "F5 fits the grid");
+        Check(WaitFor([grid] { return grid->GetColSize(0) > 20; }, 2000), "F5 fits the grid");
         Check(grid->GetDefaultCellFont().GetPointSize() >= fontBefore, "F5 shrinks no font");
         {
             wxClientDC dc(grid->GetGridWindow());
@@ -266,7 +253,7 @@ class CResultsTest : public CGuiTestApp
         Settle(200);
         grid = ShowCopyGrid();
         const std::vector<int> built = widths();
-        grid->SetFocus();
+        FocusForKeys(*grid);
         m_sim.Char(WXK_F5);
         Settle(150);
         Check(widths() == built, "the grid as rebuilt has F5's widths");
@@ -361,7 +348,7 @@ class CResultsTest : public CGuiTestApp
             return Check(false, "Modified:1 shown");
         const wxGridCellCoords at = CellOf(grid->GetModel(), ResultField::CurrentDensity);
         const wxString before = grid->GetCellValue(at);
-        TypeInto(*grid, at, "0");
+        TypeIntoCell(*grid, at, "0");
         Check(grid->GetCellValue(at) == before && grid->GetModel().GetEditFlags() == 0,
               "the cell shows the design's value again, nothing pending");
         const auto& lines = GetOutputLog().GetLines();
@@ -392,13 +379,13 @@ class CResultsTest : public CGuiTestApp
         const std::string typed = it == cell.choices->end() || it + 1 == cell.choices->end()
                                       ? cell.choices->front() == shown ? (*cell.choices)[1] : cell.choices->front()
                                       : *(it + 1);
-        TypeInto(*grid, at, typed);
+        TypeIntoCell(*grid, at, typed);
         Check(grid->GetCellValue(at) == wxString::FromUTF8(typed) && (model.GetEditFlags() & 0x4) != 0 &&
                   grid->GetCellTextColour(at.GetRow(), at.GetCol()) == *wxRED,
               "the typed gauge " + typed + " is taken and shows in red");
         Shot("results-gauge-typed.png");
 
-        TypeInto(*grid, at, "999");
+        TypeIntoCell(*grid, at, "999");
         const auto& lines = GetOutputLog().GetLines();
         std::string expected = CRecordingMessages::MessageText(AppMessage::GaugeNotListed);
         expected = expected.substr(0, expected.find('%'));
@@ -407,7 +394,7 @@ class CResultsTest : public CGuiTestApp
                   lines.back().text.find("999") != std::string::npos,
               "a gauge the catalogue lacks is refused with its line");
 
-        TypeInto(*grid, at, shown);
+        TypeIntoCell(*grid, at, shown);
         Check(grid->GetCellValue(at) == wxString::FromUTF8(shown) && model.GetEditFlags() == 0 &&
                   grid->GetCellTextColour(at.GetRow(), at.GetCol()) == *wxBLACK,
               "the shown gauge typed back withdraws the change");
@@ -420,9 +407,8 @@ class CResultsTest : public CGuiTestApp
         CResultsGridView* grid = ShowCopyGrid();
         if (!grid)
             return Check(false, "Modified:1 shown");
-        grid->SetFocus();
         grid->SetGridCursor(1, 1);
-        Settle(150);
+        FocusForKeys(*grid);
         m_sim.Char(WXK_F1);
         wxWindow* help = nullptr;
         Check(WaitFor([&] { return (help = GetHelpSystem().GetHelpWindow()) != nullptr && help->IsShown(); }, 5000),
@@ -442,8 +428,7 @@ class CResultsTest : public CGuiTestApp
         page->GetInnerTabs()->SetSelection(1);
         Settle(150);
         if (wxWindow* lines = page->GetModelView()->FindWindow("ModelLines"))
-            lines->SetFocus();
-        Settle(150);
+            FocusForKeys(*lines);
         m_sim.Char(WXK_F1);
         Check(WaitFor([&] { return (help = GetHelpSystem().GetHelpWindow()) != nullptr && help->IsShown(); }, 5000) &&
                   GetHelpSystem().GetLastTag() == "117",
@@ -467,7 +452,7 @@ class CResultsTest : public CGuiTestApp
         CRecordingMessages messages;
         messages.answers.push_back(IDYES);
         const wxGridCellCoords at = CellOf(grid->GetModel(), ResultField::Separation);
-        TypeInto(*grid, at, "2");
+        TypeIntoCell(*grid, at, "2");
         Check(grid->GetModel().GetEditFlags() != 0, "the second separation edit is pending");
 
         wxRect cell = grid->CellToRect(at);
@@ -557,7 +542,7 @@ class CResultsTest : public CGuiTestApp
             return Check(false, "Modified:1 shown");
         CRecordingMessages messages;
         messages.answers.push_back(IDNO); // a new copy, not a replacement
-        TypeInto(*grid, CellOf(grid->GetModel(), ResultField::Separation), "2.5");
+        TypeIntoCell(*grid, CellOf(grid->GetModel(), ResultField::Separation), "2.5");
         Check(grid->GetModel().GetEditFlags() != 0, "the separation edit of Modified:1 is pending");
         tabs->RefreshDesign(1);
         Check(

@@ -390,13 +390,7 @@ class CBobbinStepGuiTest : public CGuiTestApp
                     at = wxGridCellCoords(r, c - 1);
         if (at.GetRow() < 0)
             return Check(false, "the current density is an input of the grid");
-        grid->SetFocus();
-        grid->SetGridCursor(at.GetRow(), at.GetCol());
-        grid->MakeCellVisible(at.GetRow(), at.GetCol());
-        Settle(150);
-        m_sim.Text(grid->GetCellValue(at) == "4" ? "4.5" : "4");
-        Settle(100);
-        m_sim.Char(WXK_RETURN);
+        TypeIntoCell(*grid, at, grid->GetCellValue(at) == "4" ? "4.5" : "4");
         if (!WaitFor([tabs] { return tabs->GetPageCount() == 2; }, 15000))
         {
             for (const auto& box : boxes.boxes)
@@ -478,8 +472,8 @@ class CBobbinStepGuiTest : public CGuiTestApp
         if (!view)
             return Check(false, "the cross-section window opens with its drawing");
         wxWindow* frame = view->GetParent();
-        Settle(500);
-        Check(CentredOver(frame, GetMainFrame(), wxSize(720, 560)),
+        // Where the window manager places it.
+        Check(WaitFor([frame, this] { return CentredOver(frame, GetMainFrame(), wxSize(720, 560)); }),
               "the cross-section opens centred on the main window at a size that shows the drawing");
         const layout::SCrossSection& picture = view->GetPicture();
         Check(picture.kind != layout::PictureKind::None && !picture.shapes.turnCircles.empty(), "the turns are drawn");

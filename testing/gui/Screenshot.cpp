@@ -1,5 +1,6 @@
 #include "testing/gui/Screenshot.h"
 
+#include <wx/display.h>
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 #include <wx/window.h>
@@ -46,7 +47,12 @@ bool WriteScreenshot(wxWindow* window, const std::string& name)
     const auto unref = reinterpret_cast<Unref>(::dlsym(RTLD_DEFAULT, "g_object_unref"));
     if (!root || !grab || !save || !unref)
         return false;
-    const wxRect area = window->GetScreenRect();
+    // Only what lies on the screen: under a window manager a maximised
+    // frame's rectangle starts below its title bar yet keeps the screen's
+    // height, and the rows past the screen's edge would come out black.
+    const wxRect area = window->GetScreenRect().Intersect(wxDisplay(window).GetGeometry());
+    if (area.IsEmpty())
+        return false;
     void* pixels = grab(root(), area.GetLeft(), area.GetTop(), area.GetWidth(), area.GetHeight());
     if (!pixels)
         return false;

@@ -100,10 +100,8 @@ double UngappedAl(const CCore& core, const SCoreModel& model, double singleAe, b
 
 // What the part's rows with a gap ask of the gap model's fringing, worked on
 // one core of the stack (the rows are one core's, as its ungapped AL). Rows
-// the catalogue computed with the model itself ask nothing of it (stored to
-// fewer digits than worked: within 1e-3) and leave the scale empty.
-constexpr double kComputedRow = 1e-3;
-
+// the catalogue computed with the model itself ask nothing of it and leave
+// the scale empty (physics::SetFringingScale).
 physics::CFringingScale PublishedFringing(const CCore& core, const SCoreModel& model, double stack)
 {
     const CCoreGeometry& g = core.geometry;
@@ -114,13 +112,10 @@ physics::CFringingScale PublishedFringing(const CCore& core, const SCoreModel& m
     {
         rows.push_back({gaps[i], al[i]});
     }
-    physics::CFringingScale scale = physics::FringingScaleOfRows(
-        model.alUngapped / stack, rows, g.GetMinCrossSectionArea(), model.gapWindowHeight, model.roundLeg,
-        physics::GappedLeg(g.GetCoreLx(), g.GetCoreLy(), model.roundLeg));
-    const auto& points = scale.Points();
-    const bool asksSomething = std::any_of(
-        points.begin(), points.end(), [](const auto& p) { return std::fabs(p.scale - 1.0) > kComputedRow; });
-    return asksSomething ? scale : physics::CFringingScale();
+    const physics::SGappedSet set{model.alUngapped / stack, g.GetMinCrossSectionArea(), model.gapWindowHeight,
+                                  model.roundLeg,
+                                  physics::GappedLeg(g.GetCoreLx(), g.GetCoreLy(), model.roundLeg)};
+    return physics::SetFringingScale(set, rows);
 }
 
 } // namespace

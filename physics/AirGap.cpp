@@ -218,6 +218,11 @@ Result<double> GappedAl(double ungappedAlNh, double gapMm, double areaMm2, doubl
     return Checked(kMu0 * 1e6 * areaMm2 / effectiveMm);
 }
 
+Result<double> GappedAl(const SGappedSet& set, double gapMm, const CFringingScale* scale) noexcept
+{
+    return GappedAl(set.ungappedAlNh, gapMm, set.areaMm2, set.windowHeightMm, set.roundLeg, set.leg, scale);
+}
+
 Result<SGap> GapForInductance(double inductanceH, int turns, double areaMm2, double pathLengthMm,
                               double relativePermeability, double windowHeightMm, bool roundLeg,
                               double gapAreaMm2, double legDiameterMm, const CFringingScale* scale)
@@ -385,6 +390,17 @@ CFringingScale FringingScaleOfRows(double ungappedAlNh, const std::vector<SGapAl
         }
     }
     return CFringingScale(std::move(points));
+}
+
+CFringingScale SetFringingScale(const SGappedSet& set, const std::vector<SGapAl>& rows)
+{
+    CFringingScale scale =
+        FringingScaleOfRows(set.ungappedAlNh, rows, set.areaMm2, set.windowHeightMm, set.roundLeg, set.leg);
+    const auto& points = scale.Points();
+    const bool asksSomething = std::any_of(points.begin(), points.end(),
+                                           [](const CFringingScale::SPoint& p)
+                                           { return std::fabs(p.scale - 1.0) > kModelScaleTolerance; });
+    return asksSomething ? scale : CFringingScale();
 }
 
 } // namespace toroxa::physics

@@ -167,6 +167,24 @@ Result<double> GappedAl(double ungappedAlNh, double gapMm, double areaMm2, doubl
 Result<double> FringingScaleOf(double ungappedAlNh, double gapMm, double alNh, double areaMm2,
                                double windowHeightMm, bool roundLeg, const SGappedLeg& leg) noexcept;
 
+/// A core set as the gapped-core model takes it: its ungapped AL, the area
+/// and window height the model reads and the leg the gap is ground into.
+struct SGappedSet
+{
+    double ungappedAlNh = 0.0;   ///< nH/turn²
+    double areaMm2 = 0.0;        ///< Ae
+    double windowHeightMm = 0.0; ///< G along the gapped leg
+    bool roundLeg = false;
+    SGappedLeg leg;
+};
+
+/// GappedAl of a set.
+Result<double> GappedAl(const SGappedSet& set, double gapMm, const CFringingScale* scale = nullptr) noexcept;
+
+/// A row's scale within this of 1 asks nothing of the model: the gap model's
+/// own rows, stored to fewer digits than it works.
+inline constexpr double kModelScaleTolerance = 1e-3;
+
 /// One row of a set's AL-versus-gap table.
 struct SGapAl
 {
@@ -179,5 +197,12 @@ struct SGapAl
 /// gap, an AL not below al0) asks nothing and is left out.
 CFringingScale FringingScaleOfRows(double ungappedAlNh, const std::vector<SGapAl>& rows, double areaMm2,
                                    double windowHeightMm, bool roundLeg, const SGappedLeg& leg);
+
+/// The fringing scale a set's rows ask (FringingScaleOfRows), worked out in
+/// this one place for the importer (a maker's table, the rows it gives a part)
+/// and the designs (a part's rows): empty when no row asks more than
+/// kModelScaleTolerance of the model, so that the model's own rows leave a
+/// design on the model alone.
+CFringingScale SetFringingScale(const SGappedSet& set, const std::vector<SGapAl>& rows);
 
 } // namespace toroxa::physics

@@ -29,9 +29,14 @@ std::string Subject(const PublishedGappedAlTable::Key& key)
     return std::get<0>(key) + " " + std::get<1>(key) + " " + std::get<2>(key);
 }
 
+bool NearGap(double gap, const std::vector<double>& gaps)
+{
+    return std::any_of(gaps.begin(), gaps.end(), [&](double g) { return std::fabs(gap - g) <= kSameGap; });
+}
+
 // The part's other gapped rows in one material (the gap model's, at gaps no
 // table gives) take the tables' departure from the model as a design reads
-// it from the rows (physics::CFringingScale, interpolated in ln lg between
+// it from the rows (physics::SetFringingScale, interpolated in ln lg between
 // the tables' gaps, held beyond them): the rows then say what a design on the
 // part gives at their gaps, and fall as the gap grows as the table does.
 void FollowTheTables(const CoreRow& core, const std::string& material, double ungapped,
@@ -40,33 +45,48 @@ void FollowTheTables(const CoreRow& core, const std::string& material, double un
     if (core.shapeCode == kShapeToroid)
         return; // no gap
     const bool round = IsRoundLegFamily(core.familyName);
-    const physics::SGappedLeg leg = physics::GappedLeg(core.lx, core.ly, round);
-    const auto fromTable = [&](double gap)
-    {
-        return std::any_of(tableGaps.begin(), tableGaps.end(),
-                           [&](double t) { return std::fabs(gap - t) <= kSameGap; });
-    };
+    const physics::SGappedSet set{ungapped, core.minCrossSectionArea, core.windowHeight, round,
+                                  physics::GappedLeg(core.lx, core.ly, round)};
     std::vector<physics::SGapAl> tableRows;
     for (std::size_t i = first; i < rows.size(); ++i)
     {
         const AlGapRow& row = rows[i];
-        if (row.materialName == material && row.gap > 0 && fromTable(row.gap))
+        if (row.materialName == material && row.gap > 0 && NearGap(row.gap, tableGaps))
             tableRows.push_back({row.gap, row.alValue});
     }
-    const physics::CFringingScale scale = physics::FringingScaleOfRows(
-        ungapped, tableRows, core.minCrossSectionArea, core.windowHeight, round, leg);
+    const physics::CFringingScale scale = physics::SetFringingScale(set, tableRows);
     if (scale.Empty())
         return;
     for (std::size_t i = first; i < rows.size(); ++i)
     {
         AlGapRow& row = rows[i];
-        if (row.materialName != material || !(row.gap > 0) || fromTable(row.gap))
+        if (row.materialName != material || !(row.gap > 0) || NearGap(row.gap, tableGaps))
             continue;
-        const auto al = physics::GappedAl(ungapped, row.gap, core.minCrossSectionArea, core.windowHeight,
-                                          round, leg, &scale);
+        const auto al = physics::GappedAl(set, row.gap, &scale);
         if (al)
             row.alValue = al.Value();
     }
+}
+
+// The table a material's rows follow: the maker's own for that material,
+// else the one whose ungapped AL lies nearest the material's own (the gap
+// reluctance carries over best between like permeabilities).
+template <class U> U* TableFor(const std::string& material, double ungapped, std::vector<U>& usable)
+{
+    U* best = nullptr;
+    double bestDistance = 0;
+    for (U& u : usable)
+    {
+        if (*u.material == material)
+            return &u;
+        const double distance = std::fabs(std::log(u.ungapped / ungapped));
+        if (!best || distance < bestDistance)
+        {
+            best = &u;
+            bestDistance = distance;
+        }
+    }
+    return best;
 }
 
 } // namespace
@@ -156,16 +176,88 @@ bool PublishedGappedAlTable::Read(std::istream& in, const std::string& fileName,
     return table.Whole();
 }
 
+bool PublishedGappedAlTable::RowsBelowPartUngapped(const Table& table, double partUngapped,
+                                                   const std::string& material, ImportLog& log)
+{
+    bool below = true;
+    for (const Point& point : table.points)
+    {
+        if (point.al < partUngapped)
+            continue;
+        log.Add(LogKind::Rejected, point.where,
+                "AL " + Nh(point.al) + " is not below the part's own ungapped AL " + Nh(partUngapped) +
+                    " in " + material + "; table left out");
+        below = false;
+    }
+    return below;
+}
+
+std::vector<PublishedGappedAlTable::Usable>
+PublishedGappedAlTable::UsableTables(const CoreRow& core, const std::map<std::string, double>& ungapped,
+                                     ImportLog& log, bool& whole)
+{
+    std::vector<Usable> usable;
+    for (auto it = m_tables.lower_bound(Key{core.manufacturer, core.partNumber, {}});
+         it != m_tables.end() && std::get<0>(it->first) == core.manufacturer &&
+         std::get<1>(it->first) == core.partNumber;
+         ++it)
+    {
+        Table& table = it->second;
+        table.used = true;
+        const std::string& material = std::get<2>(it->first);
+        const auto own = ungapped.find(material);
+        if (!table.ungapped && own == ungapped.end())
+        {
+            log.Add(LogKind::Skipped, Subject(it->first),
+                    "gapped AL table without its ungapped AL, in a material the part does not carry: "
+                    "its gap reluctance cannot be carried over; table left out");
+            continue;
+        }
+        const double tableUngapped = table.ungapped ? *table.ungapped : own->second;
+        if (!RowsBelowPartUngapped(table, tableUngapped, material, log))
+        {
+            whole = false;
+            continue;
+        }
+        usable.push_back(Usable{&material, &table, tableUngapped, {}});
+    }
+    return usable;
+}
+
+std::vector<double> PublishedGappedAlTable::GiveRows(const CoreRow& core, const std::string& material,
+                                                     double ungapped, const Usable& from,
+                                                     std::vector<AlGapRow>& rows, std::size_t first)
+{
+    std::vector<double> given;
+    for (const Point& point : from.table->points)
+    {
+        given.push_back(point.gap);
+        const double al =
+            *from.material == material ? point.al : CarriedOverAl(ungapped, from.ungapped, point.al);
+        ++m_given;
+        const auto computed = std::find_if(rows.begin() + static_cast<std::ptrdiff_t>(first), rows.end(),
+                                           [&](const AlGapRow& row) {
+                                               return row.materialName == material && row.gap > 0 &&
+                                                      NearGap(row.gap, {point.gap});
+                                           });
+        if (computed != rows.end())
+        {
+            computed->gap = point.gap;
+            computed->alValue = al;
+            ++m_replaced;
+            continue;
+        }
+        rows.push_back(AlGapRow{core.partNumber, al, point.gap, core.manufacturer, material});
+    }
+    return given;
+}
+
 bool PublishedGappedAlTable::Apply(const CoreRow& core, std::vector<AlGapRow>& rows, std::size_t first,
                                    ImportLog& log)
 {
-    const std::string& maker = core.manufacturer;
-    const std::string& shape = core.partNumber;
-    std::vector<std::pair<const Key*, Table*>> tables;
-    for (auto it = m_tables.lower_bound(Key{maker, shape, {}});
-         it != m_tables.end() && std::get<0>(it->first) == maker && std::get<1>(it->first) == shape; ++it)
-        tables.emplace_back(&it->first, &it->second);
-    if (tables.empty())
+    const auto firstTable = m_tables.lower_bound(Key{core.manufacturer, core.partNumber, {}});
+    if (firstTable == m_tables.end() || std::get<0>(firstTable->first) != core.manufacturer ||
+        std::get<1>(firstTable->first) != core.partNumber)
         return true;
 
     // The core's materials in the order of its rows, with their ungapped AL.
@@ -179,85 +271,17 @@ bool PublishedGappedAlTable::Apply(const CoreRow& core, std::vector<AlGapRow>& r
             ungapped[rows[i].materialName] = rows[i].alValue;
     }
 
-    // Each usable table with the ungapped AL its gap reluctance is taken against.
     bool whole = true;
-    struct Usable
-    {
-        const std::string* material;
-        const Table* table;
-        double ungapped;
-    };
-    std::vector<Usable> usable;
-    for (auto& [key, table] : tables)
-    {
-        table->used = true;
-        const std::string& material = std::get<2>(*key);
-        const auto own = ungapped.find(material);
-        if (!table->ungapped && own == ungapped.end())
-        {
-            log.Add(LogKind::Skipped, Subject(*key),
-                    "gapped AL table without its ungapped AL, in a material the part does not carry: "
-                    "its gap reluctance cannot be carried over; table left out");
-            continue;
-        }
-        const double tableUngapped = table->ungapped ? *table->ungapped : own->second;
-        bool below = true;
-        for (const Point& point : table->points)
-        {
-            if (point.al < tableUngapped)
-                continue;
-            log.Add(LogKind::Rejected, point.where,
-                    "AL " + Nh(point.al) + " is not below the part's own ungapped AL " + Nh(tableUngapped) +
-                        " in " + material + "; table left out");
-            below = false;
-        }
-        if (!below)
-        {
-            whole = false;
-            continue;
-        }
-        usable.push_back(Usable{&material, table, tableUngapped});
-    }
-
+    std::vector<Usable> usable = UsableTables(core, ungapped, log, whole);
     for (const std::string& material : materials)
     {
         const auto own = ungapped.find(material);
-        if (own == ungapped.end())
+        Usable* from = own == ungapped.end() ? nullptr : TableFor(material, own->second, usable);
+        if (!from)
             continue;
-        // The table in the row's own material first, then the others.
-        std::vector<const Usable*> order;
-        for (const Usable& u : usable)
-            if (*u.material == material)
-                order.push_back(&u);
-        for (const Usable& u : usable)
-            if (*u.material != material)
-                order.push_back(&u);
-        std::vector<double> given;
-        for (const Usable* u : order)
-        {
-            for (const Point& point : u->table->points)
-            {
-                const auto near = [&](double gap) { return std::fabs(gap - point.gap) <= kSameGap; };
-                if (std::any_of(given.begin(), given.end(), near))
-                    continue;
-                given.push_back(point.gap);
-                const double al =
-                    *u->material == material ? point.al : CarriedOverAl(own->second, u->ungapped, point.al);
-                ++m_given;
-                const auto computed =
-                    std::find_if(rows.begin() + static_cast<std::ptrdiff_t>(first), rows.end(),
-                                 [&](const AlGapRow& row)
-                                 { return row.materialName == material && row.gap > 0 && near(row.gap); });
-                if (computed != rows.end())
-                {
-                    computed->gap = point.gap;
-                    computed->alValue = al;
-                    ++m_replaced;
-                    continue;
-                }
-                rows.push_back(AlGapRow{core.partNumber, al, point.gap, core.manufacturer, material});
-            }
-        }
+        if (*from->material != material)
+            from->carriedTo.push_back(material);
+        const std::vector<double> given = GiveRows(core, material, own->second, *from, rows, first);
         FollowTheTables(core, material, own->second, given, rows, first);
     }
 
@@ -269,10 +293,9 @@ bool PublishedGappedAlTable::Apply(const CoreRow& core, std::vector<AlGapRow>& r
     for (const Usable& u : usable)
     {
         std::string others;
-        for (const std::string& material : materials)
-            if (material != *u.material)
-                others += (others.empty() ? "" : ", ") + material;
-        log.Add(LogKind::Note, maker + " " + shape,
+        for (const std::string& material : u.carriedTo)
+            others += (others.empty() ? "" : ", ") + material;
+        log.Add(LogKind::Note, core.manufacturer + " " + core.partNumber,
                 "AL at " + std::to_string(u.table->points.size()) + " gaps from the maker's " + *u.material +
                     " table (" + u.table->points.front().where + " to " + u.table->points.back().where + ")" +
                     (others.empty() ? std::string() : "; its gap reluctance carried over to " + others));

@@ -54,13 +54,14 @@ public:
     bool Read(const std::filesystem::path& file, ImportLog& log);
     bool Read(std::istream& in, const std::string& fileName, ImportLog& log);
 
-    /// Applies every table of the core's maker and shape to the core's rows,
+    /// Applies the tables of the core's maker and shape to the core's rows,
     /// rows[first] to the end (the core's AL/gap rows, with a row without gap
-    /// for each of its materials): for every material of the core, a row at
-    /// each of the table's gaps: the table's AL in the table's material,
-    /// CarriedOverAl in the others (a table in the row's own material first;
-    /// a gap one table gave is not given again). A computed row within
-    /// kSameGap of a table's gap takes the table's gap and AL. The rows stay
+    /// for each of its materials): every material of the core takes a row at
+    /// each gap of one table, its own where the maker publishes one for it
+    /// (the table's AL), else the table whose ungapped AL lies nearest its own
+    /// (CarriedOverAl; the first of two as near). A computed row within
+    /// kSameGap of a table's gap takes the table's gap and AL; the material's
+    /// other gapped rows follow the table as a design reads it. The rows stay
     /// ordered by material and gap. A table without ungapped AL in a material
     /// the core does not carry is skipped with a log line. False, with the
     /// import to fail, when a table without ungapped AL has an AL not below
@@ -88,6 +89,30 @@ private:
         std::vector<Point> points;      ///< by rising gap
         bool used = false;
     };
+    /// A table of the core with the ungapped AL its gap reluctance is taken
+    /// against, and the materials it gives rows to.
+    struct Usable
+    {
+        const std::string* material = nullptr;
+        const Table* table = nullptr;
+        double ungapped = 0; ///< nH
+        std::vector<std::string> carriedTo;
+    };
+
+    /// The tables of the core's maker and shape that can give its rows; a
+    /// table refused against the part's own ungapped AL clears whole.
+    std::vector<Usable> UsableTables(const CoreRow& core, const std::map<std::string, double>& ungapped,
+                                     ImportLog& log, bool& whole);
+    /// The part-dependent check of a table's rows: every AL below the part's
+    /// own ungapped AL in the table's material; each other is refused with
+    /// its file and line.
+    static bool RowsBelowPartUngapped(const Table& table, double partUngapped, const std::string& material,
+                                      ImportLog& log);
+    /// Gives one material a row at each of the table's gaps (its AL in the
+    /// table's material, CarriedOverAl in another); returns the gaps given.
+    std::vector<double> GiveRows(const CoreRow& core, const std::string& material, double ungapped,
+                                 const Usable& from, std::vector<AlGapRow>& rows, std::size_t first);
+
     std::map<Key, Table> m_tables;
     std::size_t m_given = 0;
     std::size_t m_replaced = 0;

@@ -2,6 +2,7 @@
 // The shipped data folder for the importer's tests: its files read as text,
 // and a copy of it in which a test writes one file anew.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -72,6 +73,13 @@ inline std::string Replaced(const std::string& file, const std::string& from, co
     if (at == std::string::npos)
         throw std::runtime_error(from + " is not in " + file);
     return text.replace(at, from.size(), to);
+}
+
+/// The number of the shipped file's lines (its last one ends with a line feed).
+inline std::size_t LinesOf(const std::string& file)
+{
+    const std::string text = ReadText(kData / file);
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
 /// The number of the shipped file's line that begins with start.

@@ -190,12 +190,11 @@ TEST(ImportSource, AFaultySourceFailsTheImportWithItsFileAndLine)
          "ungapped AL 3400 nH where the table's first line (line " + std::to_string(rm8) + ") has 3300 nH"},
         {"a gap named twice in one table", gapped,
          ReadText(kData / gapped) + "Ferroxcube,RM 8/I,3C90,3300,0.2,390,again\n",
-         Where(gapped, LineOf(gapped, "TDK,RM 12,N87,,1.27,") + 1),
+         Where(gapped, LinesOf(gapped) + 1),
          "a second gapped AL of \"Ferroxcube RM 8/I 3C90 0.2\" (the first is on line " + std::to_string(rm8) +
              ")"},
         {"a one-line gapped table above its ungapped AL", gapped,
-         ReadText(kData / gapped) + "TDK,RM 10,N87,4200,0.5,5000,again\n",
-         Where(gapped, LineOf(gapped, "TDK,RM 12,N87,,1.27,") + 1),
+         ReadText(kData / gapped) + "TDK,RM 10,N87,4200,0.5,5000,again\n", Where(gapped, LinesOf(gapped) + 1),
          "AL 5000 nH is not below the table's ungapped AL 4200 nH"},
         // Without its ungapped AL a table is taken against the part's own (TDK RM 12 in N87: about 5900 nH).
         {"a gapped AL above the part's own ungapped AL", gapped,

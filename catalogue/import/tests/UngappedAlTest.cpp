@@ -159,7 +159,9 @@ TEST(UngappedAl, SmallSetsLieInTheMakersBand)
 }
 
 // The stock gapped sets of the parts above that the makers' gapped AL tables
-// name at the same gap: Siemens Matsushita Components, RM 8 (B65811), 08/01.
+// name at the same gap: Siemens Matsushita Components, RM 8 (B65811), 08/01;
+// TDK, ETD 29/16/10 (B66358), May 2017; E 65/32/27 (B66387), April 2018; the
+// ordering codes of RM 10 (B65813) and EP 13 (B65843A).
 struct SMakersGappedRow
 {
     const char* maker;
@@ -168,8 +170,16 @@ struct SMakersGappedRow
     double gapMm;
     double alNh;
 };
-constexpr SMakersGappedRow kMakersGapped[] = {{"TDK", "RM 8", "N87", 0.18, 400},
-                                              {"TDK", "RM 8", "N87", 0.30, 250}};
+constexpr SMakersGappedRow kMakersGapped[] = {
+    {"TDK", "RM 8", "N87", 0.18, 400},         {"TDK", "RM 8", "N87", 0.30, 250},
+    {"TDK", "ETD 29/16/10", "N87", 0.10, 621}, {"TDK", "ETD 29/16/10", "N87", 0.20, 383},
+    {"TDK", "ETD 29/16/10", "N87", 0.50, 201}, {"TDK", "ETD 29/16/10", "N87", 1.00, 124},
+    {"TDK", "ETD 29/16/10", "N27", 1.00, 124}, {"TDK", "E 65/32/27", "N87", 1.00, 716},
+    {"TDK", "RM 10", "N87", 0.29, 400},        {"TDK", "RM 10", "N87", 0.51, 250},
+    {"TDK", "RM 10", "N87", 0.87, 160},        {"TDK", "RM 10", "N41", 0.04, 1600},
+    {"TDK", "RM 10", "N41", 0.13, 630},        {"TDK", "RM 10", "N41", 0.44, 250},
+    {"TDK", "EP 13", "N87", 0.09, 250},        {"TDK", "EP 13", "N87", 0.14, 160},
+    {"TDK", "EP 13", "N87", 0.23, 100}};
 
 TEST(UngappedAl, PublishedPartsCarryTheMakersValue)
 {
@@ -201,13 +211,11 @@ TEST(UngappedAl, PublishedPartsCarryTheMakersValue)
                                                        p.material == std::string(m.material) &&
                                                        std::fabs(rows[i].first - m.gapMm) < 1e-9;
                                             });
-            const bool tabled = std::any_of(std::begin(kMakersGapped), std::end(kMakersGapped),
-                                            [&](const SMakersGappedRow& m)
-                                            {
-                                                return p.maker == std::string(m.maker) &&
-                                                       p.part == std::string(m.part) &&
-                                                       p.material == std::string(m.material);
-                                            });
+            // A part a maker's table names: every material's rows follow a table (GappedAlTest).
+            const bool tabled =
+                std::any_of(std::begin(kMakersGapped), std::end(kMakersGapped),
+                            [&](const SMakersGappedRow& m)
+                            { return p.maker == std::string(m.maker) && p.part == std::string(m.part); });
             if (tabled && maker == std::end(kMakersGapped))
                 continue; // between and beyond the table's gaps the rows follow it (GappedAlTest)
             const double expected =

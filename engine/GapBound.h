@@ -6,16 +6,18 @@
 // leg. The designs take the gap's inductance from the fringing model
 // (physics/AirGap.h), whose reluctance form (Mühlethaler, Kolar, Ecklebe,
 // ICPE–ECCE Asia 2011) puts the gap halfway up the window with a leg of
-// h = (G − lg)/2 on each side: at lg = G/4 the fringing field already
-// fills more than a third of the window's height on either side of the gap
-// and runs through the winding (McLyman, Transformer and Inductor Design
-// Handbook, 4th ed., ch. 8, "Fringing flux": its proximity loss in the
-// windings near the gap grows with the gap's length). The makers' gapped
-// sets end far below it: the longest gaps of the tables the gap model is
-// checked against are 4 % (TDK ETD 29/16/10) to 13 % (Ferroxcube
-// E42/21/15, 3.96 mm in a 30.3 mm window) of the window height, and
+// h = (G − lg)/2 on either side and an edge permeance of
+// µ0/π·(1 + ln(π·h/(2·lg))), which falls as h nears lg: the quarter keeps
+// each leg at least one and a half gap lengths long. The fringing field of
+// a long gap crosses the winding beside it and adds eddy loss there
+// (McLyman, Transformer and Inductor Design Handbook, 4th ed., ch. 8, on the
+// fringing flux of a gapped core and the winding near the gap). The makers'
+// gapped sets end far below the quarter: the longest gaps of the tables the
+// gap model is checked against are 4 % (TDK ETD 29/16/10) to 13 %
+// (Ferroxcube E42/21/15, 3.96 mm in a 30.3 mm window) of the window height,
 // Ferroxcube's RM 8/I table (1.10 mm in 11.05 mm) and TDK's E 65/32/27
-// (4.00 mm in 45.2 mm) a tenth or less.
+// (4.00 mm in 45.2 mm) a tenth or less. No maker's note or handbook found
+// states a stricter bound.
 
 #include "engine/CoreModel.h"
 #include "engine/ElectricalDesign.h"

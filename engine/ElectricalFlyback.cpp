@@ -159,6 +159,15 @@ int FlybackPrimaryTurnsInWindow(const SElectricalRequest& r, const SCoreModel& c
     return static_cast<int>(std::min(most, static_cast<double>(kMaxRecordTurns)));
 }
 
+// Where the flyback's primary turns were raised for the turns set whose
+// outputs meet: forSet, and the most primary turns the window holds where
+// the set has more (0: it holds them).
+struct SRaisedForSet
+{
+    bool forSet = false;
+    int windowTurns = 0;
+};
+
 // The flyback's magnetic circuit for the primary inductance lp at the
 // design's peak current: its turns given, else those of the flux density
 // asked (or of the gap given in the gap pass), and at least those on which
@@ -168,10 +177,10 @@ int FlybackPrimaryTurnsInWindow(const SElectricalRequest& r, const SCoreModel& c
 // the gap given in the gap pass), one turn less while the inductance is
 // above it; an inductance still above it, or a small gap, is a warning.
 // notRaised says why the turns stayed below the secondaries' discharge;
-// raisedForSet is set where the turns were raised to them.
+// raised tells where the turns were raised to them.
 SMagneticCircuit FlybackCircuit(SElectricalDesign& d, const SElectricalRequest& r, const SCoreModel& core,
                                 double lp, double ipkDesign, CDesignOutcome& outcome, std::string& notRaised,
-                                bool& raisedForSet)
+                                SRaisedForSet& raised)
 {
     const int givenNp = r.GivenTurns(0);
     const double designB = (givenNp > 0 || r.GapPass()) ? 0.0 : RequestedFlux(r, core.material);
@@ -200,19 +209,15 @@ SMagneticCircuit FlybackCircuit(SElectricalDesign& d, const SElectricalRequest& 
                         (gapGiven ? " with the gap given" : " (no gap)") +
                         " give more primary inductance than discontinuous conduction allows";
         }
-        else if (window > 0 && resetNp > window)
-        {
-            notRaised = "the window holds " + std::to_string(window) + " primary turns at " +
-                        Significant(r.currentDensity, 3) + " A/mm²";
-        }
         else
         {
             // More turns with a wider gap: the inductance stays lp. A gap
-            // beyond what the set holds (GapBound.h) is judged with the set's
-            // turns once the secondaries are known: the design carries this
-            // one set, so that every figure it gives is of it.
+            // beyond what the set holds (GapBound.h), or more primary turns
+            // than the window holds, is judged with the set's turns once the
+            // secondaries are known: the design carries this one set, so
+            // that every figure it gives is of it.
             circuit = DesignMagneticCircuit(lp, ipkDesign, resetNp, 0.0, ungapped, core);
-            raisedForSet = true;
+            raised = {true, window > 0 && resetNp > window ? window : 0};
         }
     }
     if (circuit.unreachable)
@@ -480,12 +485,14 @@ std::string FewerOutputsHoldingTheGap(const SElectricalRequest& r, const SCoreMo
 
 // The line of a flyback whose primary turns were raised for the fewest whole
 // turns that meet every output (no set of the part has fewer primary turns,
-// and the gap grows with them) where that set's gap is beyond the bound: the
-// outputs, the set's turns, its discharge, inductance and gap, the bound,
-// and what would hold the gap, each in figures of one set.
-std::string FlybackSetGapLine(const SElectricalRequest& r, const SCoreModel& core, const SMagneticCircuit& c,
-                              const std::vector<int>& secondaryTurns, const std::vector<std::string>& names,
-                              bool quiet)
+// and the gap grows with them) where the part cannot hold that set: the
+// outputs, the set's turns and discharge, and what it needs beyond the part,
+// its gap against the bound or its primary turns against those the window
+// holds (windowTurns, 0: it holds them), with what would hold the gap, each
+// in figures of one set.
+std::string FlybackSetLine(const SElectricalRequest& r, const SCoreModel& core, const SMagneticCircuit& c,
+                           const std::vector<int>& secondaryTurns, const std::vector<std::string>& names,
+                           bool gapBeyond, int windowTurns, bool quiet)
 {
     std::string outputs;
     double longest = 0.0;
@@ -505,53 +512,82 @@ std::string FlybackSetGapLine(const SElectricalRequest& r, const SCoreModel& cor
                   Significant(100.0 * FlybackOutputTolerance(r), 3) +
                   " % and discharge within the off-time, ";
     std::string line = which + TurnsText(c.turns, secondaryTurns) +
-                       " (D + D2 = " + Significant(r.duty + longest, 3) + "), need a gap of " +
-                       Significant(c.gapMm, 3) + " mm for the " + Significant(c.inductance * 1e6, 4) +
-                       " µH of discontinuous conduction, longer than the " + GapBoundText(core) +
-                       ", the longest gap a design gives a set";
+                       " (D + D2 = " + Significant(r.duty + longest, 3) + "), need ";
+    if (gapBeyond)
+    {
+        line += "a gap of " + Significant(c.gapMm, 3) + " mm for the " + Significant(c.inductance * 1e6, 4) +
+                " µH of discontinuous conduction, longer than the " + GapBoundText(core) +
+                ", the longest gap a design gives a set" + (windowTurns > 0 ? ", and " : "");
+    }
+    if (windowTurns > 0)
+    {
+        line += std::to_string(c.turns) + " primary turns where the window of " + core.partNumber +
+                " holds " + std::to_string(windowTurns) + " at " + Significant(r.currentDensity, 3) +
+                " A/mm²";
+    }
     if (quiet)
     {
         return line + ".";
     }
-    const double most = MostGapMm(core);
     std::vector<std::string> remedies;
-    for (std::string remedy : {DutyHoldingTheGap(r, core, secondaryTurns.front(), most),
-                               FewerOutputsHoldingTheGap(r, core, names, most)})
+    if (gapBeyond)
     {
-        if (!remedy.empty())
+        const double most = MostGapMm(core);
+        for (std::string remedy : {DutyHoldingTheGap(r, core, secondaryTurns.front(), most),
+                                   FewerOutputsHoldingTheGap(r, core, names, most)})
         {
-            remedies.push_back(std::move(remedy));
+            if (!remedy.empty())
+            {
+                remedies.push_back(std::move(remedy));
+            }
+        }
+        remedies.push_back("a core whose window is at least " +
+                           Significant(c.gapMm / kMostGapShareOfWindow, 3) +
+                           " mm high at this cross-section");
+        line += "; the gap would hold with ";
+        for (std::size_t i = 0; i < remedies.size(); ++i)
+        {
+            line += (i == 0 ? "" : i + 1 == remedies.size() ? ", or " : ", ") + remedies[i];
         }
     }
-    remedies.push_back("a core whose window is at least " + Significant(c.gapMm / kMostGapShareOfWindow, 3) +
-                       " mm high at this cross-section");
-    line += "; it would hold with ";
-    for (std::size_t i = 0; i < remedies.size(); ++i)
+    if (windowTurns > 0)
     {
-        line += (i == 0 ? "" : i + 1 == remedies.size() ? ", or " : ", ") + remedies[i];
+        line += std::string("; ") + (gapBeyond ? "the turns" : "they") +
+                " would fit a core of larger window, a lower maximum duty cycle or fewer outputs on one "
+                "transformer";
     }
     return line + ".";
 }
 
 // The flyback's gap judged against the set (GapBound.h): where the turns
-// were raised for the turns set, that set's line; else the gap's own, with
-// the remedy of what fixed the gap.
-void JudgeFlybackGap(SElectricalDesign& d, const SElectricalRequest& r, const SCoreModel& core,
+// were raised for the turns set and the part cannot hold it, that set's line
+// (a primary beyond the window also as a secondary that cannot discharge on
+// the turns the part holds); else the gap's own, with the remedy of what
+// fixed the gap.
+void JudgeFlybackSet(SElectricalDesign& d, const SElectricalRequest& r, const SCoreModel& core,
                      const SMagneticCircuit& circuit, const std::vector<int>& secondaryTurns,
-                     const std::vector<std::string>& names, bool raisedForSet, CDesignOutcome& outcome)
+                     const std::vector<std::string>& names, const SRaisedForSet& raised,
+                     CDesignOutcome& outcome)
 {
     const double most = MostGapMm(core);
-    const bool setLine = raisedForSet && most > 0.0 && circuit.gapMm > most;
-    if (setLine)
+    const bool gapBeyond = raised.forSet && most > 0.0 && circuit.gapMm > most;
+    const int windowTurns = raised.forSet ? raised.windowTurns : 0;
+    if (gapBeyond || windowTurns > 0)
     {
-        d.warnings.push_back(FlybackSetGapLine(r, core, circuit, secondaryTurns, names, outcome.IsQuiet()));
+        d.warnings.push_back(FlybackSetLine(r, core, circuit, secondaryTurns, names, gapBeyond, windowTurns,
+                                            outcome.IsQuiet()));
+    }
+    if (windowTurns > 0)
+    {
+        d.secondaryDoesNotReset = true;
+        outcome.Error(code::kInvalidData);
     }
     const std::string remedy =
         r.GapPass() || (r.GivenTurns(0) > 0 && !physics::IsGapless(r.gap)) ? "give a shorter gap"
         : r.GivenTurns(0) > 0 ? "give fewer primary turns or choose another core"
                               : "ask a higher maximum flux density (fewer turns) or choose a core of "
                                 "larger cross-section";
-    JudgeGap(d, circuit, core, remedy, outcome, setLine);
+    JudgeGap(d, circuit, core, remedy, outcome, gapBeyond);
 }
 
 } // namespace
@@ -570,9 +606,8 @@ SElectricalDesign DesignFlyback(const SElectricalRequest& r, const SCoreModel& c
         Require(physics::FlybackPrimaryInductance(r.power, vin, duty, r.frequency, r.efficiency));
     const double ipkDesign = Require(physics::FlybackPrimaryPeakCurrent(vin, duty, r.frequency, lp));
     std::string notRaised;
-    bool raisedForSet = false;
-    const SMagneticCircuit circuit =
-        FlybackCircuit(d, r, core, lp, ipkDesign, outcome, notRaised, raisedForSet);
+    SRaisedForSet raised;
+    const SMagneticCircuit circuit = FlybackCircuit(d, r, core, lp, ipkDesign, outcome, notRaised, raised);
     const int np = CheckedTurns(circuit.turns, names[0], kFewerTurnsRemedy);
     const double l = circuit.inductance;
     // The peak current follows the inductance the core really gives.
@@ -601,7 +636,7 @@ SElectricalDesign DesignFlyback(const SElectricalRequest& r, const SCoreModel& c
         d.windings.push_back(std::move(w));
     }
     AddIdleReset(d, r, names, side);
-    JudgeFlybackGap(d, r, core, circuit, secondaryTurns, names, raisedForSet, outcome);
+    JudgeFlybackSet(d, r, core, circuit, secondaryTurns, names, raised, outcome);
 
     d.operatingB = bpk;
     d.maxB = bpk;

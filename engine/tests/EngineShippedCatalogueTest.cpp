@@ -888,7 +888,8 @@ TEST_F(ShippedCatalogue, NoDesignEndsInSuccessOnAGapLongerThanAQuarterOfItsWindo
 // = 0.85·19.2²/(2·15.1·200e3) = 52.1 µH. Before, the line joined a 5-turn
 // primary to the secondaries of an 86-turn set ("turns 5:11 discharge into
 // 5 V in 845 % of the period (D + D2 = 8.85) … on 86 primary turns the gap of
-// 31.2 mm would be longer than the window's height").
+// 31.2 mm would be longer than the window's height"), and so on a part whose
+// window held too few primary turns.
 TEST_F(ShippedCatalogue, AFlybackWhoseTurnsSetNeedsTooLongAGapGivesTheFiguresOfThatOneSet)
 {
     const double vin = 48.0, duty = 0.4, efficiency = 0.85, frequency = 200e3;
@@ -954,6 +955,20 @@ TEST_F(ShippedCatalogue, AFlybackWhoseTurnsSetNeedsTooLongAGapGivesTheFiguresOfT
     EXPECT_NE(line->find("a core whose window is at least " + std::string(window4) + " mm high"),
               std::string::npos)
         << *line;
+
+    // On PQ 20/16 the window's copper holds fewer primary turns than the set needs as well: the
+    // design carries the same set, and its line names the turns against those the window holds.
+    lines.clear();
+    CCore small = PartOf("TDK", "PQ", "N97", "PQ 20/16");
+    CTransformerManufactureReport onSmall;
+    EXPECT_NE(Thrown([&] { engine.proposeWinding(specs, inputs, small, onSmall); }), 0U);
+    EXPECT_EQ(TurnsOf(onSmall), TurnsOf(report));
+    EXPECT_TRUE(
+        HasLine(": the fewest whole turns that put each within 5 % and discharge within the off-time, " +
+                TurnsOf(report)) &&
+        HasLine(" primary turns where the window of PQ 20/16 holds "))
+        << AllLines();
+    EXPECT_FALSE(HasLine("discharge into")) << AllLines();
 }
 
 // Answers the AL/gap rows of one part as a user's table for it in the AL and

@@ -1,5 +1,6 @@
 #include "engine/GapBound.h"
 
+#include "engine/DesignLimits.h"
 #include "engine/TransformerWindings.h"
 #include "physics/AirGap.h"
 
@@ -92,12 +93,20 @@ void JudgeGap(SElectricalDesign& design, const SMagneticCircuit& circuit, const 
         outcome.Error(code::kInvalidData);
         if (!already)
         {
+            // Rows that ask the model's fringing many times over (a row typed
+            // with an AL near the ungapped one) drive the gap: say so first.
+            constexpr double kFarFromModel = 2.0;
+            const double asked = core.fringingScale.At(circuit.gapMm);
+            const std::string rows = asked > kFarFromModel
+                                         ? "the part's AL/gap rows ask " + PlainFigure(asked) +
+                                               " times the gap model's fringing there: check them, or "
+                                         : "";
             design.warnings.push_back(
                 "Gap " + Mm(circuit.gapMm) + " with " + std::to_string(circuit.turns) + " turns for " +
                 Significant(circuit.inductance * 1e6, 4) + " µH is longer than the " + GapBoundText(core) +
                 ", the longest gap a design gives a set (its fringing field would run through the "
                 "winding): " +
-                remedy + ".");
+                rows + remedy + ".");
         }
         return;
     }

@@ -1046,7 +1046,10 @@ TEST_F(ShippedCatalogue, AGapRowTypedForAPartAsksNoGapBeyondAQuarterOfItsWindow)
         }
         else if (onPart.getGap() > bound)
         {
-            EXPECT_TRUE(code == 50U && HasLine("a quarter of the 11")) << code << "\n" << AllLines();
+            EXPECT_TRUE(code == 50U && HasLine("a quarter of the 11") &&
+                        HasLine("the part's AL/gap rows ask"))
+                << code << "\n"
+                << AllLines();
         }
 
         lines.clear();

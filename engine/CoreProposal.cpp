@@ -298,13 +298,24 @@ struct SProposalSearch
     std::optional<SCandidate> At(const SPrepared& p, double flux, bool prune, bool remember);
     std::vector<double> FluxesFrom(double limited) const;
     std::vector<double> FluxesBelow(double lowest, double limited) const;
+    // A flux density tried on a part and how far its design was from what
+    // was asked there (SCandidate::excess).
+    struct STried
+    {
+        double flux = 0.0;
+        double excess = 0.0;
+    };
     std::optional<SCandidate> Judge(const CCoreGeometry& part);
+    std::optional<SCandidate> Downward(const SPrepared& p, std::vector<STried>& tried);
+    std::optional<SCandidate> GoldenSection(const SPrepared& p, std::vector<STried> tried);
     std::vector<const CCoreGeometry*> Reaching(const std::vector<CCoreGeometry>& parts) const;
     bool AlikeToOneJudged(const CCoreGeometry& part, std::vector<STiedPart>& tie);
     // The smallest part that carries the design within the budget; when none
     // does, the part of the lowest losses (meetsBudget false).
     std::optional<SCandidate> Run(const std::vector<CCoreGeometry>& parts);
     std::optional<SCandidate> LowestLosses(const std::vector<const CCoreGeometry*>& distinct);
+    // The lines of the design on a part, as the final design writes them.
+    void TellDesignOn(const CCoreGeometry& part);
 
     // The parts of one area product and volume from first on, walked next.
     template <typename Iterator, typename Tied> void NoteTied(Iterator first, Iterator last, const Tied& tied)
@@ -442,7 +453,9 @@ std::vector<double> SProposalSearch::FluxesBelow(double lowest, double limited) 
 }
 
 // The part within the budget at the first of its flux densities that brings
-// it there, or nothing.
+// it there, or nothing: the flux densities its losses allow up to the given
+// one, then the downward search, then the golden-section search between the
+// neighbours of the one that came nearest.
 std::optional<SCandidate> SProposalSearch::Judge(const CCoreGeometry& part)
 {
     windowRead = false;
@@ -461,7 +474,7 @@ std::optional<SCandidate> SProposalSearch::Judge(const CCoreGeometry& part)
         // together within what was asked.
         fluxes.push_back(givenFlux * kLowestRefinedShare);
     }
-    std::vector<std::pair<double, double>> tried; // flux density, excess
+    std::vector<STried> tried;
     for (const double flux : fluxes)
     {
         auto c = At(*prepared, flux, true, first);
@@ -470,61 +483,67 @@ std::optional<SCandidate> SProposalSearch::Judge(const CCoreGeometry& part)
         {
             return c;
         }
-        tried.emplace_back(flux, lastExcess);
+        tried.push_back({flux, lastExcess});
     }
     if (!lowerable)
     {
         return std::nullopt;
     }
-    // Met at none of them: lower, where copper, fit or rise bind. A lower
-    // flux density needs a larger area product: past the part's, the lower
-    // ones are not tried.
-    const double lowest = std::min_element(tried.begin(), tried.end())->first;
-    for (const double flux : FluxesBelow(lowest, prepared->limitedFlux))
+    if (auto c = Downward(*prepared, tried))
+    {
+        return c;
+    }
+    return GoldenSection(*prepared, std::move(tried));
+}
+
+// Met at none of the flux densities tried: lower, where copper, fit or rise
+// bind. A lower flux density needs a larger area product: past the part's,
+// the lower ones are not tried. Each one tried joins tried.
+std::optional<SCandidate> SProposalSearch::Downward(const SPrepared& p, std::vector<STried>& tried)
+{
+    const double lowest = std::min_element(tried.begin(), tried.end(),
+                                           [](const STried& a, const STried& b) { return a.flux < b.flux; })
+                              ->flux;
+    for (const double flux : FluxesBelow(lowest, p.limitedFlux))
     {
         const double needed =
             physics::AreaProductCm4ToMm4(RequiredAreaProductCm4(WithFlux(request, flux), materialModel));
-        if (!(StackAreaProduct(part, parallel, toroid) >= needed))
+        if (!(StackAreaProduct(p.core.geometry, parallel, toroid) >= needed))
         {
             break;
         }
-        auto c = At(*prepared, flux, true, false);
+        auto c = At(p, flux, true, false);
         if (c && c->meetsBudget)
         {
             return c;
         }
-        tried.emplace_back(flux, lastExcess);
+        tried.push_back({flux, lastExcess});
     }
-    std::sort(tried.begin(), tried.end());
-    fluxes.clear();
-    std::vector<double> excess;
-    for (const auto& [flux, e] : tried)
-    {
-        fluxes.push_back(flux);
-        excess.push_back(e);
-    }
-    // The design is nearest to what was asked between the neighbours of the
-    // flux density that came nearest: a golden-section search in log B
-    // between them (losses, copper and fill change smoothly with B but for
-    // whole turns and gauges).
-    if (excess.empty())
-    {
-        return std::nullopt;
-    }
-    const auto nearest =
-        static_cast<std::size_t>(std::min_element(excess.begin(), excess.end()) - excess.begin());
-    if (!std::isfinite(excess[nearest]))
+    return std::nullopt;
+}
+
+// The design is nearest to what was asked between the neighbours of the
+// flux density that came nearest: a golden-section search in log B between
+// them (losses, copper and fill change smoothly with B but for whole turns
+// and gauges); the first flux density that meets the budget, or nothing.
+std::optional<SCandidate> SProposalSearch::GoldenSection(const SPrepared& p, std::vector<STried> tried)
+{
+    std::sort(tried.begin(), tried.end(), [](const STried& a, const STried& b) { return a.flux < b.flux; });
+    const auto nearestAt = std::min_element(
+        tried.begin(), tried.end(), [](const STried& a, const STried& b) { return a.excess < b.excess; });
+    if (nearestAt == tried.end() || !std::isfinite(nearestAt->excess))
     {
         return std::nullopt;
     }
-    double low = std::log(fluxes[nearest == 0 ? 0 : nearest - 1]);
-    double high = std::log(fluxes[std::min(nearest + 1, fluxes.size() - 1)]);
+    const auto nearest = static_cast<std::size_t>(nearestAt - tried.begin());
+    double low = std::log(tried[nearest == 0 ? 0 : nearest - 1].flux);
+    double high = std::log(tried[std::min(nearest + 1, tried.size() - 1)].flux);
     const double golden = (std::sqrt(5.0) - 1.0) / 2.0;
     double a = high - golden * (high - low);
     double b = low + golden * (high - low);
     const auto judgeAt = [&](double logB) -> std::pair<std::optional<SCandidate>, double>
     {
-        auto c = At(*prepared, std::exp(logB), true, false);
+        auto c = At(p, std::exp(logB), true, false);
         return {c, lastExcess};
     };
     auto [ca, ea] = judgeAt(a);
@@ -539,18 +558,13 @@ std::optional<SCandidate> SProposalSearch::Judge(const CCoreGeometry& part)
     }
     for (int i = 0; i < kRefineSteps; ++i)
     {
-        if (ea <= eb)
+        const bool lower = ea <= eb;
+        if (lower)
         {
             high = b;
             b = a;
             eb = ea;
             a = high - golden * (high - low);
-            auto [c, e] = judgeAt(a);
-            if (c && c->meetsBudget)
-            {
-                return c;
-            }
-            ea = e;
         }
         else
         {
@@ -558,13 +572,13 @@ std::optional<SCandidate> SProposalSearch::Judge(const CCoreGeometry& part)
             a = b;
             ea = eb;
             b = low + golden * (high - low);
-            auto [c, e] = judgeAt(b);
-            if (c && c->meetsBudget)
-            {
-                return c;
-            }
-            eb = e;
         }
+        auto [c, e] = judgeAt(lower ? a : b);
+        if (c && c->meetsBudget)
+        {
+            return c;
+        }
+        (lower ? ea : eb) = e;
     }
     return std::nullopt;
 }
@@ -711,6 +725,28 @@ std::optional<SCandidate> SProposalSearch::LowestLosses(const std::vector<const 
     return best;
 }
 
+// The electrical design on the part at the flux density it was judged at,
+// its lines written as a final design writes them: where a part needs a gap
+// longer than it holds, they name its turns, gap and the bound, and what
+// would hold it.
+void SProposalSearch::TellDesignOn(const CCoreGeometry& part)
+{
+    const auto prepared = Prepare(part);
+    if (!prepared)
+    {
+        return;
+    }
+    try
+    {
+        CDesignOutcome told(nullptr);
+        DesignElectrical(WithFlux(request, prepared->limitedFlux), prepared->model, told);
+    }
+    catch (const CEngineFailure&)
+    {
+        // Its cause is the dead end's already.
+    }
+}
+
 } // namespace
 
 using proposal::CheckCoreChoice;
@@ -760,6 +796,10 @@ SCoreProposal ProposeCoreFor(const SElectricalRequest& request, const CCoreInput
     {
         WriteDeadEnd(inputs, parts, parallel, toroid, proposal.requiredAreaProductMm4, search.fault,
                      search.faultPart, LaminationsHint(request, materialModel, *catalogue), outcome);
+        if (search.fault == ECarryFault::GapBeyondBound)
+        {
+            search.TellDesignOn(search.faultPart);
+        }
         Fail(code::kNoCore);
     }
     const SCandidate& chosen = *choice;

@@ -206,6 +206,8 @@ struct SElectricalDesign
     std::vector<std::string> warnings;
     /// A flyback secondary that cannot discharge within the off-time.
     bool secondaryDoesNotReset = false;
+    /// The gap is longer than the core set can hold (GapBound.h).
+    bool gapBeyondBound = false;
 };
 
 /// Designs turns, currents and flux on the core; 66 goes into the outcome

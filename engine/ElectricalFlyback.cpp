@@ -3,6 +3,7 @@
 
 #include "engine/ElectricalDesign.h"
 
+#include "engine/GapBound.h"
 #include "engine/TransformerWindings.h"
 #include "physics/AirGap.h"
 #include "physics/PhysicsConstants.h"
@@ -158,6 +159,15 @@ int FlybackPrimaryTurnsInWindow(const SElectricalRequest& r, const SCoreModel& c
     return static_cast<int>(std::min(most, static_cast<double>(kMaxRecordTurns)));
 }
 
+// Where the flyback's primary turns were raised for the turns set whose
+// outputs meet: forSet, and the most primary turns the window holds where
+// the set has more (0: it holds them).
+struct SRaisedForSet
+{
+    bool forSet = false;
+    int windowTurns = 0;
+};
+
 // The flyback's magnetic circuit for the primary inductance lp at the
 // design's peak current: its turns given, else those of the flux density
 // asked (or of the gap given in the gap pass), and at least those on which
@@ -166,9 +176,11 @@ int FlybackPrimaryTurnsInWindow(const SElectricalRequest& r, const SCoreModel& c
 // were rounded up on a fixed magnetic path (a toroid or powder without gap,
 // the gap given in the gap pass), one turn less while the inductance is
 // above it; an inductance still above it, or a small gap, is a warning.
-// notRaised says why the turns stayed below the secondaries' discharge.
+// notRaised says why the turns stayed below the secondaries' discharge;
+// raised tells where the turns were raised to them.
 SMagneticCircuit FlybackCircuit(SElectricalDesign& d, const SElectricalRequest& r, const SCoreModel& core,
-                                double lp, double ipkDesign, CDesignOutcome& outcome, std::string& notRaised)
+                                double lp, double ipkDesign, CDesignOutcome& outcome, std::string& notRaised,
+                                SRaisedForSet& raised)
 {
     const int givenNp = r.GivenTurns(0);
     const double designB = (givenNp > 0 || r.GapPass()) ? 0.0 : RequestedFlux(r, core.material);
@@ -197,28 +209,15 @@ SMagneticCircuit FlybackCircuit(SElectricalDesign& d, const SElectricalRequest& 
                         (gapGiven ? " with the gap given" : " (no gap)") +
                         " give more primary inductance than discontinuous conduction allows";
         }
-        else if (window > 0 && resetNp > window)
-        {
-            notRaised = "the window holds " + std::to_string(window) + " primary turns at " +
-                        Significant(r.currentDensity, 3) + " A/mm²";
-        }
         else
         {
             // More turns with a wider gap: the inductance stays lp. A gap
-            // longer than the window's height along the leg (G of the
-            // fringing factor, whose model holds below it) cannot be built.
-            SMagneticCircuit raised = DesignMagneticCircuit(lp, ipkDesign, resetNp, 0.0, ungapped, core);
-            if (core.gapWindowHeight > 0.0 && raised.gapMm > core.gapWindowHeight)
-            {
-                notRaised = "on " + std::to_string(resetNp) + " primary turns the gap of " +
-                            Significant(raised.gapMm, 3) +
-                            " mm would be longer than the window's height of " +
-                            Significant(core.gapWindowHeight, 3) + " mm";
-            }
-            else
-            {
-                circuit = std::move(raised);
-            }
+            // beyond what the set holds (GapBound.h), or more primary turns
+            // than the window holds, is judged with the set's turns once the
+            // secondaries are known: the design carries this one set, so
+            // that every figure it gives is of it.
+            circuit = DesignMagneticCircuit(lp, ipkDesign, resetNp, 0.0, ungapped, core);
+            raised = {true, window > 0 && resetNp > window ? window : 0};
         }
     }
     if (circuit.unreachable)
@@ -385,6 +384,212 @@ int FlybackSecondary(SElectricalDesign& d, const SElectricalRequest& r, std::siz
     return ns;
 }
 
+// The circuit of a turns set whose secondaries discharge on leastPrimary
+// primary turns, as FlybackCircuit designs it where the turns are free: the
+// turns of the flux density asked, raised to leastPrimary with a wider gap.
+SMagneticCircuit SetCircuit(const SElectricalRequest& r, const SCoreModel& core, int leastPrimary)
+{
+    const double lp = Require(
+        physics::FlybackPrimaryInductance(r.power, r.primaryVoltage, r.duty, r.frequency, r.efficiency));
+    const double ipk = Require(physics::FlybackPrimaryPeakCurrent(r.primaryVoltage, r.duty, r.frequency, lp));
+    SElectricalRequest ungapped = r;
+    ungapped.gap = kNoGapMm;
+    ungapped.givenTurns.clear();
+    SMagneticCircuit circuit =
+        DesignMagneticCircuit(lp, ipk, 0, RequestedFlux(ungapped, core.material), ungapped, core);
+    if (circuit.turns < leastPrimary)
+    {
+        circuit = DesignMagneticCircuit(lp, ipk, leastPrimary, 0.0, ungapped, core);
+    }
+    return circuit;
+}
+
+// "20:4:1": a primary's and its secondaries' turns.
+std::string TurnsText(int np, const std::vector<int>& secondaries)
+{
+    std::string text = std::to_string(np);
+    for (const int n : secondaries)
+    {
+        text += ":" + std::to_string(n);
+    }
+    return text;
+}
+
+// The highest whole-percent maximum duty cycle below the one asked at which
+// the same secondaries (n1 turns on S0) hold the gap within the bound on the
+// core, as a remedy in that set's figures; empty when none from 5 % does.
+std::string DutyHoldingTheGap(const SElectricalRequest& r, const SCoreModel& core, int n1, double most)
+{
+    constexpr int kLowestDutyPercent = 5;
+    for (int percent = static_cast<int>(std::ceil(100.0 * r.duty - 1e-9)) - 1; percent >= kLowestDutyPercent;
+         --percent)
+    {
+        SElectricalRequest lower = r;
+        lower.duty = percent / 100.0;
+        const SFlybackTurnsSet set = FlybackTurnsSet(lower, n1);
+        if (set.leastPrimary > kMaxRecordTurns)
+        {
+            continue;
+        }
+        try
+        {
+            const SMagneticCircuit c = SetCircuit(lower, core, set.leastPrimary);
+            if (c.gapMm <= most && c.peakFlux <= core.material.bMax)
+            {
+                return "a maximum duty cycle of " + std::to_string(percent) + " % (" +
+                       TurnsText(c.turns, set.turns) + ", gap " + Significant(c.gapMm, 3) + " mm)";
+            }
+        }
+        catch (const CEngineFailure&)
+        {
+        }
+    }
+    return {};
+}
+
+// Of the outputs after S0, the one whose own set, away from this one, leaves
+// the others the shortest gap within the bound on the core, as a remedy in
+// that set's figures; empty where none does or turns were given.
+std::string FewerOutputsHoldingTheGap(const SElectricalRequest& r, const SCoreModel& core,
+                                      const std::vector<std::string>& names, double most)
+{
+    std::string best;
+    double shortest = most;
+    for (std::size_t k = 1; k < r.secondaries.size() && r.givenTurns.empty(); ++k)
+    {
+        SElectricalRequest fewer = r;
+        fewer.secondaries.erase(fewer.secondaries.begin() + static_cast<std::ptrdiff_t>(k));
+        fewer.power -= r.secondaries[k].voltage * r.secondaries[k].current;
+        const auto meeting = fewer.power > 0.0 ? LeastFlybackTurnsMeeting(fewer) : std::nullopt;
+        if (!meeting)
+        {
+            continue;
+        }
+        try
+        {
+            const SMagneticCircuit c = SetCircuit(fewer, core, meeting->leastPrimary);
+            if (c.gapMm <= shortest && c.peakFlux <= core.material.bMax)
+            {
+                shortest = c.gapMm;
+                best = names[k + 1] + " (" + Significant(r.secondaries[k].voltage, 4) +
+                       " V) on a transformer of its own (the others " + TurnsText(c.turns, meeting->turns) +
+                       ", gap " + Significant(c.gapMm, 3) + " mm)";
+            }
+        }
+        catch (const CEngineFailure&)
+        {
+        }
+    }
+    return best;
+}
+
+// The line of a flyback whose primary turns were raised for the fewest whole
+// turns that meet every output (no set of the part has fewer primary turns,
+// and the gap grows with them) where the part cannot hold that set: the
+// outputs, the set's turns and discharge, and what it needs beyond the part,
+// its gap against the bound or its primary turns against those the window
+// holds (windowTurns, 0: it holds them), with what would hold the gap, each
+// in figures of one set.
+std::string FlybackSetLine(const SElectricalRequest& r, const SCoreModel& core, const SMagneticCircuit& c,
+                           const std::vector<int>& secondaryTurns, const std::vector<std::string>& names,
+                           bool gapBeyond, int windowTurns, bool quiet)
+{
+    std::string outputs;
+    double longest = 0.0;
+    for (std::size_t k = 0; k < r.secondaries.size() && k < secondaryTurns.size(); ++k)
+    {
+        const double vk = r.secondaries[k].voltage;
+        outputs += (k == 0 ? "" : ", ") + names[k + 1] + " " + Significant(vk, 4) + " V";
+        longest = std::max(longest, physics::FlybackDischargeFraction(r.primaryVoltage, r.duty, vk,
+                                                                      Ratio(secondaryTurns[k], c.turns))
+                                        .ValueOr(0.0));
+    }
+    const std::string which =
+        r.secondaries.size() == 1
+            ? "Output " + outputs + ": the fewest primary turns on which whole secondary turns discharge " +
+                  "within the off-time, "
+            : "Outputs " + outputs + ": the fewest whole turns that put each within " +
+                  Significant(100.0 * FlybackOutputTolerance(r), 3) +
+                  " % and discharge within the off-time, ";
+    std::string line = which + TurnsText(c.turns, secondaryTurns) +
+                       " (D + D2 = " + Significant(r.duty + longest, 3) + "), need ";
+    if (gapBeyond)
+    {
+        line += "a gap of " + Significant(c.gapMm, 3) + " mm for the " + Significant(c.inductance * 1e6, 4) +
+                " µH of discontinuous conduction, longer than the " + GapBoundText(core) +
+                ", the longest gap a design gives a set" + (windowTurns > 0 ? ", and " : "");
+    }
+    if (windowTurns > 0)
+    {
+        line += std::to_string(c.turns) + " primary turns where the window of " + core.partNumber +
+                " holds " + std::to_string(windowTurns) + " at " + Significant(r.currentDensity, 3) +
+                " A/mm²";
+    }
+    if (quiet)
+    {
+        return line + ".";
+    }
+    std::vector<std::string> remedies;
+    if (gapBeyond)
+    {
+        const double most = MostGapMm(core);
+        for (std::string remedy : {DutyHoldingTheGap(r, core, secondaryTurns.front(), most),
+                                   FewerOutputsHoldingTheGap(r, core, names, most)})
+        {
+            if (!remedy.empty())
+            {
+                remedies.push_back(std::move(remedy));
+            }
+        }
+        remedies.push_back("a core whose window is at least " +
+                           Significant(c.gapMm / kMostGapShareOfWindow, 3) +
+                           " mm high at this cross-section");
+        line += "; the gap would hold with ";
+        for (std::size_t i = 0; i < remedies.size(); ++i)
+        {
+            line += (i == 0 ? "" : i + 1 == remedies.size() ? ", or " : ", ") + remedies[i];
+        }
+    }
+    if (windowTurns > 0)
+    {
+        line += std::string("; ") + (gapBeyond ? "the turns" : "they") +
+                " would fit a core of larger window, a lower maximum duty cycle or fewer outputs on one "
+                "transformer";
+    }
+    return line + ".";
+}
+
+// The flyback's gap judged against the set (GapBound.h): where the turns
+// were raised for the turns set and the part cannot hold it, that set's line
+// (a primary beyond the window also as a secondary that cannot discharge on
+// the turns the part holds); else the gap's own, with the remedy of what
+// fixed the gap.
+void JudgeFlybackSet(SElectricalDesign& d, const SElectricalRequest& r, const SCoreModel& core,
+                     const SMagneticCircuit& circuit, const std::vector<int>& secondaryTurns,
+                     const std::vector<std::string>& names, const SRaisedForSet& raised,
+                     CDesignOutcome& outcome)
+{
+    const double most = MostGapMm(core);
+    const bool gapBeyond = raised.forSet && most > 0.0 && circuit.gapMm > most;
+    const int windowTurns = raised.forSet ? raised.windowTurns : 0;
+    if (gapBeyond || windowTurns > 0)
+    {
+        d.warnings.push_back(FlybackSetLine(r, core, circuit, secondaryTurns, names, gapBeyond, windowTurns,
+                                            outcome.IsQuiet()));
+    }
+    if (windowTurns > 0)
+    {
+        d.secondaryDoesNotReset = true;
+        outcome.Error(code::kInvalidData);
+    }
+    const std::string remedy =
+        r.GapPass() || (r.GivenTurns(0) > 0 && !physics::IsGapless(r.gap)) ? "give a shorter gap"
+        : r.GivenTurns(0) > 0 ? "give fewer primary turns or choose another core"
+                              : "ask a higher maximum flux density (fewer turns) or choose a core of "
+                                "larger cross-section";
+    JudgeGap(d, circuit, core, remedy, outcome, gapBeyond);
+}
+
 } // namespace
 
 SElectricalDesign DesignFlyback(const SElectricalRequest& r, const SCoreModel& core, CDesignOutcome& outcome)
@@ -401,7 +606,8 @@ SElectricalDesign DesignFlyback(const SElectricalRequest& r, const SCoreModel& c
         Require(physics::FlybackPrimaryInductance(r.power, vin, duty, r.frequency, r.efficiency));
     const double ipkDesign = Require(physics::FlybackPrimaryPeakCurrent(vin, duty, r.frequency, lp));
     std::string notRaised;
-    const SMagneticCircuit circuit = FlybackCircuit(d, r, core, lp, ipkDesign, outcome, notRaised);
+    SRaisedForSet raised;
+    const SMagneticCircuit circuit = FlybackCircuit(d, r, core, lp, ipkDesign, outcome, notRaised, raised);
     const int np = CheckedTurns(circuit.turns, names[0], kFewerTurnsRemedy);
     const double l = circuit.inductance;
     // The peak current follows the inductance the core really gives.
@@ -430,6 +636,7 @@ SElectricalDesign DesignFlyback(const SElectricalRequest& r, const SCoreModel& c
         d.windings.push_back(std::move(w));
     }
     AddIdleReset(d, r, names, side);
+    JudgeFlybackSet(d, r, core, circuit, secondaryTurns, names, raised, outcome);
 
     d.operatingB = bpk;
     d.maxB = bpk;

@@ -4,6 +4,8 @@
 #include "engine/ElectricalDesign.h"
 
 #include "engine/DesignLimits.h"
+#include "engine/GapBound.h"
+#include "physics/AirGap.h"
 #include "physics/PowderRollOff.h"
 #include "physics/Turns.h"
 
@@ -75,6 +77,11 @@ SElectricalDesign DesignInductor(const SElectricalRequest& r, const SCoreModel& 
     {
         d.warnings.push_back(gap);
     }
+    JudgeGap(d, circuit, core,
+             r.GapPass() || (given > 0 && !physics::IsGapless(r.gap)) ? "give a shorter gap"
+             : given > 0 ? "give fewer turns or choose another core"
+                         : "ask a higher flux density (fewer turns) or choose a core of larger cross-section",
+             outcome);
     if (acFlux > 0.0)
     {
         d.fluxSegments = Require(physics::TriangleFlux(2.0 * acFlux, 0.5));

@@ -167,6 +167,9 @@ public:
     /// An outcome of a trial design (a candidate of the core proposal):
     /// nothing goes to the callback or the line sink.
     static CDesignOutcome Quiet();
+    /// True for a trial design's outcome: its lines go nowhere, so what only
+    /// a line would tell need not be worked out.
+    bool IsQuiet() const noexcept { return m_quiet; }
 
     /// Sends a progress code through the callback at once.
     void Progress(unsigned int statusCode) const;

@@ -102,11 +102,12 @@ SCandidateDesign Evaluate(const SElectricalRequest& request, const CCore& core, 
         const SElectricalDesign design = DesignElectrical(request, model, scratch);
         if (scratch.ErrorCode() != 0)
         {
-            // 66, or 50: a flyback primary above what discontinuous
-            // conduction allows or too few turns for its secondaries to
-            // discharge in time, or no turns that bring the outputs within
-            // the regulation asked.
+            // 66, or 50: a gap longer than the set holds, a flyback primary
+            // above what discontinuous conduction allows or too few turns for
+            // its secondaries to discharge in time, or no turns that bring
+            // the outputs within the regulation asked.
             result.fault = scratch.ErrorCode() == code::kSaturated ? ECarryFault::Saturates
+                           : design.gapBeyondBound                 ? ECarryFault::GapBeyondBound
                            : request.kind != EDesignKind::Flyback  ? ECarryFault::OutputsMissed
                            : design.secondaryDoesNotReset          ? ECarryFault::SecondaryDoesNotReset
                                                                    : ECarryFault::InductanceAboveDcm;

@@ -197,6 +197,10 @@ SFaultText FaultText(ECarryFault fault)
         return {"has too few primary turns for a secondary to discharge within the off-time less its dead "
                 "time (discontinuous conduction)",
                 "choose a family that takes a gap or has a larger window, or a lower maximum duty cycle"};
+    case ECarryFault::GapBeyondBound:
+        return {"needs a gap longer than a quarter of its window's height (its fringing field would run "
+                "through the winding)",
+                "choose a family of taller windows, or what the line of its design below names"};
     case ECarryFault::OutputsMissed:
         return {"has no turns within its window that bring the outputs within the regulation asked",
                 "choose a family with a larger window, or another flux density"};

@@ -25,6 +25,7 @@ enum class ECarryFault
     OutputsMissed,
     InductanceAboveDcm,
     SecondaryDoesNotReset,
+    GapBeyondBound,
     CopperOverWindow,
     DoesNotLayOut,
     LossesAboveBudget,

@@ -1102,11 +1102,14 @@ TEST(Electrical, AFlybacksOutputsShareOneVoltsPerTurn)
     // D + Vin·D·Nk/(Np·Vk) ≤ 0.9, with Lp at the DCM limit. Before, each secondary took the most
     // turns whose own discharge fitted: 100 V → 12 V + 5 V at D 0.42 on 28 primary turns gave
     // ⌊28·12·0.48/42⌋ = 3 and ⌊28·5·0.48/42⌋ = 1 turns, the 5 V output at 12·1/3 = 4 V (−20 %).
+    // The 48 V set, 86:11:7:4, needs a 13.9 mm gap on PQ 32/30, more than a quarter of its 21.3 mm
+    // window: the design carries that set and ends with design error 50 and the set's line.
     struct SCase
     {
         const char* name;
         CFlybackTransformerDesignSpecs specs;
         CCore core;
+        const char* gapLine = nullptr; ///< the start of the set's line where its gap is beyond the bound
     };
     const CCore etd34 = CatalogueCore(kFerroxcube, kETD, k3C90, "ETD 34/17/11");
     const CCore etd39 = CatalogueCore(kFerroxcube, kETD, k3C90, "ETD 39/20/13");
@@ -1120,7 +1123,9 @@ TEST(Electrical, AFlybacksOutputsShareOneVoltsPerTurn)
         {"90 V to 24 V + 12 V + 5 V, 132 kHz",
          MultiOutputFlyback(90, {{24, 1.5}, {12, 0.5}, {5, 0.5}}, 132e3, 0.45), pq32},
         {"48 V to 5 V + 3.3 V + 1.8 V, 200 kHz",
-         MultiOutputFlyback(48, {{5, 1}, {3.3, 0.5}, {1.8, 0.5}}, 200e3, 0.4), pq32},
+         MultiOutputFlyback(48, {{5, 1}, {3.3, 0.5}, {1.8, 0.5}}, 200e3, 0.4), pq32,
+         "Outputs S0 5 V, S1 3.3 V, S2 1.8 V: the fewest whole turns that put each within 5 % and discharge "
+         "within the off-time, 86:11:7:4 (D + D2 = 0.896), need a gap of 13.9 mm"},
         {"200 V to 48 V 1 A + 12 V 0.5 A, 100 kHz", MultiOutputFlyback(200, {{48, 1}, {12, 0.5}}, 100e3, 0.4),
          etd39},
         {"24 V to 5 V 2 A + 12 V 0.5 A + 3.3 V 0.5 A, 100 kHz",
@@ -1133,7 +1138,8 @@ TEST(Electrical, AFlybacksOutputsShareOneVoltsPerTurn)
         engine::CDesignOutcome outcome{StatusCallback()};
         const engine::SCoreModel model = engine::MagneticModel(c.core, 1, &FixtureCatalogue(), outcome);
         const auto d = engine::DesignElectrical(request, model, outcome);
-        EXPECT_EQ(outcome.ErrorCode(), 0U) << ::testing::PrintToString(d.warnings);
+        EXPECT_EQ(outcome.ErrorCode(), c.gapLine == nullptr ? 0U : 50U)
+            << ::testing::PrintToString(d.warnings);
         const auto volts = c.specs.getSecondaryVoltages();
         ASSERT_EQ(d.windings.size(), volts.size() + 1);
         const double np = d.windings[0].turns;
@@ -1151,7 +1157,14 @@ TEST(Electrical, AFlybacksOutputsShareOneVoltsPerTurn)
         }
         EXPECT_LE(d.windings[0].inductance,
                   MostDcmInductance(c.specs) * (1.0 + engine::kDcmInductanceMargin));
-        EXPECT_TRUE(d.warnings.empty()) << ::testing::PrintToString(d.warnings);
+        // No line of an output or a discharge; a gap beyond the makers' tables is one of its own.
+        const bool onlyGaps = std::all_of(d.warnings.begin(), d.warnings.end(),
+                                          [&](const std::string& w) {
+                                              return w.starts_with("Gap ") ||
+                                                     (c.gapLine != nullptr && w.starts_with(c.gapLine));
+                                          });
+        EXPECT_TRUE(onlyGaps) << ::testing::PrintToString(d.warnings);
+        EXPECT_EQ(c.gapLine != nullptr, c.gapLine != nullptr && HasWarning(d, c.gapLine));
         std::cout << "[ outputs  ] " << c.name << ": " << turns << "\n";
     }
 }

@@ -13,6 +13,7 @@
 #include "engine/DesignLimits.h"
 #include "engine/EngineFactory.h"
 #include "engine/EngineStatus.h"
+#include "engine/InductorEngine.h"
 #include "engine/TransformerEngine.h"
 #include "engine/tests/EngineFixture.h"
 #include "model/DesignEngineDriver.h"
@@ -86,22 +87,67 @@ protected:
     // the proposal's thrown code (the winding proposal's when it ran).
     unsigned int Design(TRANSFORMER type, CTransformerDesignSpecs& specs, const std::string& vendor,
                         const std::string& family, const std::string& material,
-                        CTransformerManufactureReport& report, bool strandForSkinDepth = false)
+                        CTransformerManufactureReport& report, bool strandForSkinDepth = false,
+                        CCore* proposed = nullptr)
     {
         CTransformerEngine engine(type, m_lookup.get());
+        auto inputs = TransformerWindingInputs();
+        inputs.setStrandForSkinDepth(strandForSkinDepth);
+        return ProposeAndWind(engine, specs, TransformerCoreInputs(vendor, family, material), inputs, report,
+                              proposed);
+    }
+    unsigned int DesignInductor(CInductorDesignSpecs& specs, const std::string& vendor,
+                                const std::string& family, const std::string& material,
+                                InductorManufactureReport& report, CCore* proposed = nullptr)
+    {
+        CInductorEngine engine(DC_INDUCTOR, m_lookup.get());
+        return ProposeAndWind(engine, specs, InductorCoreInputs(vendor, family, material),
+                              InductorWindingInputs(), report, proposed);
+    }
+    template <class Engine, class Specs, class CoreInputs, class WindingInputs, class Report>
+    unsigned int ProposeAndWind(Engine& engine, Specs& specs, const CoreInputs& coreInputs,
+                                WindingInputs inputs, Report& report, CCore* proposed)
+    {
         CCore core;
         CMaterial m;
-        m_lookup->GetMaterial(vendor, material, m);
+        m_lookup->GetMaterial(coreInputs.getCoreVendor(), coreInputs.getCoreMaterialName(), m);
         core.SetMaterial(m);
-        if (const unsigned int failed = Thrown(
-                [&] { engine.proposeCore(specs, TransformerCoreInputs(vendor, family, material), core); }))
+        if (const unsigned int failed = Thrown([&] { engine.proposeCore(specs, coreInputs, core); }))
         {
             return failed;
         }
-        auto inputs = TransformerWindingInputs();
+        if (proposed != nullptr)
+            *proposed = core;
         inputs.setInsulationMaterialName(m_controller.GetFirstInsulationName());
-        inputs.setStrandForSkinDepth(strandForSkinDepth);
         return Thrown([&] { engine.proposeWinding(specs, inputs, core, report); });
+    }
+
+    // A part of the shipped catalogue as step 4 hands it over: its geometry,
+    // material and AL/gap rows in the material, and no bobbin yet.
+    CCore PartOf(const std::string& vendor, const std::string& family, const std::string& material,
+                 const std::string& part)
+    {
+        std::vector<CCoreGeometry> parts;
+        EXPECT_EQ(m_lookup->GetCoresForMaterial(vendor, family, material, parts), 0);
+        const auto found =
+            std::find_if(parts.begin(), parts.end(),
+                         [&](const CCoreGeometry& g) { return g.GetManufacturerPartNumber() == part; });
+        EXPECT_NE(found, parts.end()) << part;
+        CCore core;
+        core.SetManufacturer(vendor);
+        core.SetFamilyName(family);
+        if (found != parts.end())
+            core.geometry = *found;
+        CMaterial m;
+        EXPECT_EQ(m_lookup->GetMaterial(vendor, material, m), 0);
+        core.SetMaterial(m);
+        CAlGapValues rows;
+        EXPECT_EQ(m_lookup->GetAlGapValues(material, vendor, part, rows), 0);
+        core.SetAlGapValues(rows);
+        CBobbin bobbin;
+        bobbin.SetShapeCodeRaw(core.ShapeCode());
+        core.bobbin = bobbin;
+        return core;
     }
 
     CConnectionTarget Target() const { return CConnectionTarget::SqliteFile(m_folder / "catalogue.db"); }
@@ -656,30 +702,14 @@ TEST_F(ShippedCatalogue, AFlybacksGapOnAPartWithTheMakersTableGivesTheMakersAl)
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.part);
-        std::vector<CCoreGeometry> parts;
-        ASSERT_EQ(m_lookup->GetCoresForMaterial("Ferroxcube", c.family, "3C95", parts), 0);
-        const auto part =
-            std::find_if(parts.begin(), parts.end(),
-                         [&](const CCoreGeometry& g) { return g.GetManufacturerPartNumber() == c.part; });
-        ASSERT_NE(part, parts.end());
-        CCore core;
-        core.SetManufacturer("Ferroxcube");
-        core.SetFamilyName(c.family);
-        core.geometry = *part;
-        CMaterial material;
-        ASSERT_EQ(m_lookup->GetMaterial("Ferroxcube", "3C95", material), 0);
-        core.SetMaterial(material);
-        CAlGapValues rows;
-        ASSERT_EQ(m_lookup->GetAlGapValues("3C95", "Ferroxcube", c.part, rows), 0);
-        core.SetAlGapValues(rows);
+        CCore core = PartOf("Ferroxcube", c.family, "3C95", c.part);
+        ASSERT_FALSE(HasFailure());
+        const CAlGapValues& rows = core.GetAlGapValues();
         double al0 = 0.0;
         for (std::size_t i = 0; i < rows.Gaps().size(); ++i)
             if (rows.Gaps()[i] == 0.0)
                 al0 = rows.ALValues()[i];
         ASSERT_GT(al0, 0.0);
-        CBobbin bobbin;
-        bobbin.SetShapeCodeRaw(core.ShapeCode());
-        core.bobbin = bobbin;
 
         auto specs = FlybackSpecs(c.power, 100, 12, c.frequency, 0.45);
         auto inputs = TransformerWindingInputs();
@@ -709,6 +739,340 @@ TEST_F(ShippedCatalogue, AFlybacksGapOnAPartWithTheMakersTableGivesTheMakersAl)
             << "the maker's AL " << makersAl << " nH";
     }
     EXPECT_GE(inTable, 2); // the designs' gaps fall inside the makers' tables
+}
+
+// A flyback on the wizard's default path: the step-4 flux density (0.75 BMax
+// of the material), 5 A/mm² and Ku 0.35 (the flyback template's), outputs
+// (V, A) with the power their sum.
+CFlybackTransformerDesignSpecs DefaultPathFlyback(double vin,
+                                                  const std::vector<std::pair<double, double>>& outputs,
+                                                  double frequency, double duty, double efficiency,
+                                                  double bMax)
+{
+    std::vector<double> volts, amperes;
+    double power = 0.0;
+    for (const auto& [v, i] : outputs)
+    {
+        volts.push_back(v);
+        amperes.push_back(i);
+        power += v * i;
+    }
+    auto specs = FlybackSpecs(power, vin, volts.front(), frequency, duty);
+    specs.setNumberofSecondaryWindings(static_cast<int>(volts.size()));
+    specs.setSecondaryVoltages(volts);
+    specs.setSecondaryCurrents(amperes);
+    specs.setEfficiency(efficiency);
+    specs.setCurrentDensity(5.0);
+    specs.setUtilFactor(0.35);
+    specs.setMaxB(0.75 * bMax);
+    return specs;
+}
+
+double BMaxOf(const ICatalogueLookup& catalogue, const std::string& vendor, const std::string& material)
+{
+    CMaterial m;
+    catalogue.GetMaterial(vendor, material, m);
+    return m.GetBMax();
+}
+
+// "55:11:3:2": a report's turns.
+std::string TurnsOf(const CManufactureReport& report)
+{
+    std::string turns;
+    for (const CWindingParameter& w : Records(report))
+        turns += (turns.empty() ? "" : ":") + std::to_string(w.getTurns());
+    return turns;
+}
+
+// No flyback or gapped inductor ends in success on a gap longer than a
+// quarter of its mated set's window height, the longest a design gives a set
+// (engine/GapBound.h: the makers' gapped sets end near a tenth of it, and the
+// fringing field of a longer gap runs through the winding). On the wizard's
+// default path (Propose Part, then the winding proposal) each design that
+// ends with status 0 holds a gap within a quarter of the window height the
+// catalogue gives its part; one that does not names its gap against that
+// bound, and one beyond the gaps a maker's table checks the gap model at
+// says so. Before, 90 V → 19 V + 5 V + 3.3 V ended with status 0 on PQ 40/40
+// with 55:11:3:2 and a 12.9 mm gap in its 29.5 mm window, 24 V → 3.3 V 15 A
+// on PQ 32/30 with 6.69 mm in 21.3 mm, and the chokes with 24.5 mm in 42 mm
+// and 11.5 mm in 40.4 mm.
+TEST_F(ShippedCatalogue, NoDesignEndsInSuccessOnAGapLongerThanAQuarterOfItsWindow)
+{
+    struct SCase
+    {
+        const char* name;
+        std::vector<std::pair<double, double>> outputs; ///< empty: an inductor
+        const char* vendor;
+        const char* family;
+        const char* material;
+        double vin = 0.0, frequency = 0.0, duty = 0.0, efficiency = 0.0;
+        double inductance = 0.0, dcCurrent = 0.0, ripple = 0.0, maxB = 0.0; ///< the inductor's
+    };
+    const SCase cases[] = {
+        // 90 V → 19 V 3 A + 5 V 1 A + 3.3 V 1 A at 100 kHz, D 45 %, 86 %.
+        {"90 V, three outputs", {{19, 3}, {5, 1}, {3.3, 1}}, "TDK", "PQ", "N97", 90, 100e3, 0.45, 0.86},
+        // 100 V → 9 V 2 A + 3.3 V 1 A at 150 kHz, D 45 %, 85 %.
+        {"100 V, two outputs", {{9, 2}, {3.3, 1}}, "Ferroxcube", "PQ", "3C95", 100, 150e3, 0.45, 0.85},
+        // 48 V → 5 V 2 A + 3.3 V 1 A + 1.8 V 1 A at 200 kHz, D 40 %, 95 % and 85 % asked.
+        {"48 V, 95 %", {{5, 2}, {3.3, 1}, {1.8, 1}}, "TDK", "PQ", "N97", 48, 200e3, 0.40, 0.95},
+        {"48 V, 85 %", {{5, 2}, {3.3, 1}, {1.8, 1}}, "TDK", "PQ", "N97", 48, 200e3, 0.40, 0.85},
+        {"24 V to 3.3 V 15 A, 300 kHz", {{3.3, 15}}, "TDK", "PQ", "N97", 24, 300e3, 0.45, 0.85},
+        {"12 V to 5 V 10 A, 250 kHz", {{5, 10}}, "Ferroxcube", "ETD", "3C94", 12, 250e3, 0.45, 0.85},
+        {"choke 47 µH 20 A at 0.05 T", {}, "TDK", "PQ", "N97", 0, 100e3, 0, 0, 47e-6, 20, 4, 0.05},
+        {"choke 10 µH 30 A at 0.1 T", {}, "Ferroxcube", "ETD", "3C94", 0, 100e3, 0, 0, 10e-6, 30, 6, 0.1},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        lines.clear();
+        CCore part;
+        std::unique_ptr<CManufactureReport> report;
+        unsigned int code = 0;
+        if (c.outputs.empty())
+        {
+            auto specs = InductorSpecs(c.inductance, c.dcCurrent, c.ripple, c.frequency);
+            specs.setMaxB(c.maxB);
+            specs.setCurrentDensity(5.0);
+            auto r = std::make_unique<InductorManufactureReport>();
+            code = DesignInductor(specs, c.vendor, c.family, c.material, *r, &part);
+            report = std::move(r);
+        }
+        else
+        {
+            auto specs = DefaultPathFlyback(c.vin, c.outputs, c.frequency, c.duty, c.efficiency,
+                                            BMaxOf(*m_lookup, c.vendor, c.material));
+            auto r = std::make_unique<CTransformerManufactureReport>();
+            code = Design(FLYBACK_TRANSFORMER, specs, c.vendor, c.family, c.material, *r, false, &part);
+            report = std::move(r);
+        }
+        const std::string number = part.geometry.GetManufacturerPartNumber();
+        if (number.empty())
+        {
+            // Propose Part refused: it says why.
+            EXPECT_NE(code, 0U);
+            EXPECT_FALSE(lines.empty());
+            std::printf("[ gap bound] %s: no part (%u): %s", c.name, code, AllLines().c_str());
+            continue;
+        }
+        const double window = part.geometry.GetWindowHeight();
+        const double bound = window / 4.0;
+        const double gap = report->getGap();
+        std::printf("[ gap bound] %s: %s, %s, gap %.3g mm in a %.3g mm window (%.0f %%), status %u\n", c.name,
+                    number.c_str(), TurnsOf(*report).c_str(), gap, window, 100.0 * gap / window, code);
+        if (code == 0)
+        {
+            EXPECT_LE(gap, bound * (1.0 + 1e-9)) << number << ", window height " << window << " mm";
+            EXPECT_EQ(report->getDesignStatus(), 0U);
+            // Beyond the longest share of its window any maker's table checks the gap model at
+            // (Ferroxcube's E42/21/15, 3.96 mm in 30.3 mm), a warning names the gap and that range.
+            char named[32];
+            std::snprintf(named, sizeof named, "Gap %.3g mm on ", gap);
+            if (gap > 3.96 / 30.3 * window)
+            {
+                EXPECT_TRUE(HasLine(named) && HasLine(" lies beyond the gaps up to ")) << AllLines();
+            }
+        }
+        else if (gap > bound)
+        {
+            EXPECT_TRUE(HasLine("a quarter of the")) << AllLines();
+        }
+    }
+}
+
+// The 48 V → 5 V 2 A + 3.3 V 1 A + 1.8 V 1 A flyback at 200 kHz, D 40 %, 85 %
+// asked, 5 A/mm², on TDK's PQ 40/40 in N97 (window height 29.5 mm): the
+// fewest whole turns within 5 % of each output need a gap beyond the bound,
+// and the design the program tried is one turns set, whose every figure
+// the refusal gives. By hand: V1·Nk/N1 within 5 % of Vk, each secondary's
+// discharge D2 = Vin·D·Nk/(Np·Vk) within 0.9 − D, Lp = η·(Vin·D)²/(2·Po·f)
+// = 0.85·19.2²/(2·15.1·200e3) = 52.1 µH. Before, the line joined a 5-turn
+// primary to the secondaries of an 86-turn set ("turns 5:11 discharge into
+// 5 V in 845 % of the period (D + D2 = 8.85) … on 86 primary turns the gap of
+// 31.2 mm would be longer than the window's height"), and so on a part whose
+// window held too few primary turns.
+TEST_F(ShippedCatalogue, AFlybackWhoseTurnsSetNeedsTooLongAGapGivesTheFiguresOfThatOneSet)
+{
+    const double vin = 48.0, duty = 0.4, efficiency = 0.85, frequency = 200e3;
+    const std::vector<std::pair<double, double>> outputs{{5, 2}, {3.3, 1}, {1.8, 1}};
+    auto specs =
+        DefaultPathFlyback(vin, outputs, frequency, duty, efficiency, BMaxOf(*m_lookup, "TDK", "N97"));
+    CCore core = PartOf("TDK", "PQ", "N97", "PQ 40/40");
+    ASSERT_FALSE(HasFailure());
+    const double window = core.geometry.GetWindowHeight();
+    ASSERT_NEAR(window, 29.5, 0.05);
+    auto inputs = TransformerWindingInputs();
+    inputs.setInsulationMaterialName(m_controller.GetFirstInsulationName());
+    CTransformerEngine engine(FLYBACK_TRANSFORMER, m_lookup.get());
+    CTransformerManufactureReport report;
+    EXPECT_EQ(Thrown([&] { engine.proposeWinding(specs, inputs, core, report); }), 50U) << AllLines();
+    ASSERT_EQ(Records(report).size(), 4U);
+
+    // The one line of the set: its outputs, turns, D + D2, gap and inductance, the bound.
+    const auto line =
+        std::find_if(lines.begin(), lines.end(),
+                     [](const std::string& l)
+                     { return l.find("Outputs S0 5 V, S1 3.3 V, S2 1.8 V: ") != std::string::npos; });
+    ASSERT_NE(line, lines.end()) << AllLines();
+    EXPECT_FALSE(HasLine("discharge into")) << AllLines();
+    int np = 0, n1 = 0, n2 = 0, n3 = 0;
+    double sum = 0.0, gap = 0.0, lp = 0.0, bound = 0.0, shown = 0.0;
+    const std::size_t at = line->find("off-time, ");
+    ASSERT_NE(at, std::string::npos) << *line;
+    ASSERT_EQ(std::sscanf(line->c_str() + at,
+                          "off-time, %d:%d:%d:%d (D + D2 = %lf), need a gap of %lf mm for the %lf µH of "
+                          "discontinuous conduction, longer than the %lf mm, a quarter of the %lf mm",
+                          &np, &n1, &n2, &n3, &sum, &gap, &lp, &bound, &shown),
+              9)
+        << *line;
+    // Every figure is the design's: its turns, gap and inductance.
+    EXPECT_EQ(TurnsOf(report), std::to_string(np) + ":" + std::to_string(n1) + ":" + std::to_string(n2) +
+                                   ":" + std::to_string(n3));
+    EXPECT_NEAR(report.getGap() / gap, 1.0, 0.005);
+    EXPECT_NEAR(Records(report)[0].getInductance() * 1e6 / lp, 1.0, 0.001);
+    double power = 0.0;
+    for (const auto& [v, i] : outputs)
+        power += v * i;
+    EXPECT_NEAR(lp * 1e-6, efficiency * std::pow(vin * duty, 2) / (2.0 * power * frequency),
+                0.02 * lp * 1e-6);
+    // Its D + D2 and outputs by hand from those turns.
+    const int turns[] = {n1, n2, n3};
+    double longest = 0.0;
+    for (std::size_t k = 0; k < outputs.size(); ++k)
+    {
+        const double vk = outputs[k].first;
+        EXPECT_LE(std::abs(outputs[0].first * turns[k] / n1 / vk - 1.0), 0.05 + 1e-9) << "output " << k;
+        longest = std::max(longest, vin * duty * turns[k] / (np * vk));
+    }
+    EXPECT_NEAR(sum, duty + longest, 0.006);
+    EXPECT_LE(duty + longest, 0.9 + 1e-9);
+    // The bound from the part's window height, and the gap beyond it.
+    EXPECT_NEAR(shown, window, 0.05);
+    EXPECT_NEAR(bound, window / 4.0, 0.01);
+    EXPECT_GT(gap, bound);
+    // What would hold it, in figures of that set: the window it would need.
+    char window4[32];
+    std::snprintf(window4, sizeof window4, "%.3g", 4.0 * gap);
+    EXPECT_NE(line->find("a core whose window is at least " + std::string(window4) + " mm high"),
+              std::string::npos)
+        << *line;
+
+    // On PQ 20/16 the window's copper holds fewer primary turns than the set needs as well: the
+    // design carries the same set, and its line names the turns against those the window holds.
+    lines.clear();
+    CCore small = PartOf("TDK", "PQ", "N97", "PQ 20/16");
+    CTransformerManufactureReport onSmall;
+    EXPECT_NE(Thrown([&] { engine.proposeWinding(specs, inputs, small, onSmall); }), 0U);
+    EXPECT_EQ(TurnsOf(onSmall), TurnsOf(report));
+    EXPECT_TRUE(
+        HasLine(": the fewest whole turns that put each within 5 % and discharge within the off-time, " +
+                TurnsOf(report)) &&
+        HasLine(" primary turns where the window of PQ 20/16 holds "))
+        << AllLines();
+    EXPECT_FALSE(HasLine("discharge into")) << AllLines();
+}
+
+// Answers the AL/gap rows of one part as a user's table for it in the AL and
+// gap values editor holds them: the part's ungapped AL and one row typed.
+class CTypedGapRow final : public CForwardingCatalogue
+{
+public:
+    CTypedGapRow(const ICatalogueLookup& inner, std::string part, double gapMm, double alNh)
+        : CForwardingCatalogue(inner), m_part(std::move(part)), m_gap(gapMm), m_al(alNh)
+    {
+    }
+    CStatus GetAlGapValues(const std::string& m, const std::string& v, const std::string& p,
+                           CAlGapValues& out) const override
+    {
+        const CStatus status = CForwardingCatalogue::GetAlGapValues(m, v, p, out);
+        if (p == m_part)
+        {
+            std::vector<double> al, gaps;
+            for (std::size_t i = 0; i < out.GetGaps().size(); ++i)
+            {
+                if (out.GetGaps()[i] == 0.0)
+                {
+                    al.push_back(out.GetALValues()[i]);
+                    gaps.push_back(out.GetGaps()[i]);
+                }
+            }
+            al.push_back(m_al);
+            gaps.push_back(m_gap);
+            out.SetALValues(al);
+            out.SetGaps(gaps);
+        }
+        return status;
+    }
+
+private:
+    std::string m_part;
+    double m_gap, m_al;
+};
+
+// A row typed for a part in the AL and gap values editor can ask any
+// fringing of the gap model: on TDK's RM 8 in N87 (ungapped 3300 nH, window
+// height 11.05 mm) "0.30 mm → 2500 nH" asks eleven times the model's
+// fringing, "0.5 mm → 3250 nH" a hundred times, and a design on the part
+// then needs a gap of many millimetres. Before, a flyback on it ended with
+// status 0 with a 7.30 mm and a 218 mm gap. Now the design on the part holds
+// its gap within a quarter of the window height or ends with status 50 and
+// the line naming the bound, and Propose Part over the catalogue holding the
+// row offers a part whose design holds its gap, or refuses with the reason.
+TEST_F(ShippedCatalogue, AGapRowTypedForAPartAsksNoGapBeyondAQuarterOfItsWindow)
+{
+    auto specs = FlybackSpecs(20, 100, 12, 100e3, 0.45);
+    specs.setMaxB(0.75 * BMaxOf(*m_lookup, "TDK", "N87"));
+    for (const auto& [rowGap, rowAl] : {std::pair{0.30, 2500.0}, std::pair{0.5, 3250.0}})
+    {
+        SCOPED_TRACE(std::to_string(rowGap) + " mm → " + std::to_string(rowAl) + " nH");
+        const CTypedGapRow catalogue(*m_lookup, "RM 8", rowGap, rowAl);
+        CTransformerEngine engine(FLYBACK_TRANSFORMER, &catalogue);
+        auto inputs = TransformerWindingInputs();
+        inputs.setInsulationMaterialName(m_controller.GetFirstInsulationName());
+
+        CCore rm8 = PartOf("TDK", "RM", "N87", "RM 8");
+        ASSERT_EQ(rm8.geometry.GetManufacturerPartNumber(), "RM 8");
+        CAlGapValues rows;
+        catalogue.GetAlGapValues("N87", "TDK", "RM 8", rows);
+        rm8.SetAlGapValues(rows);
+        lines.clear();
+        CTransformerManufactureReport onPart;
+        const unsigned int code = Thrown([&] { engine.proposeWinding(specs, inputs, rm8, onPart); });
+        const double bound = rm8.geometry.GetWindowHeight() / 4.0;
+        std::printf("[ gap bound] RM 8 with the row: %s, gap %.3g mm, status %u\n", TurnsOf(onPart).c_str(),
+                    onPart.getGap(), code);
+        if (code == 0)
+        {
+            EXPECT_LE(onPart.getGap(), bound);
+        }
+        else if (onPart.getGap() > bound)
+        {
+            EXPECT_TRUE(code == 50U && HasLine("a quarter of the 11") &&
+                        HasLine("the part's AL/gap rows ask"))
+                << code << "\n"
+                << AllLines();
+        }
+
+        lines.clear();
+        CCore proposed;
+        CMaterial material;
+        m_lookup->GetMaterial("TDK", "N87", material);
+        proposed.SetMaterial(material);
+        const unsigned int refused =
+            Thrown([&] { engine.proposeCore(specs, TransformerCoreInputs("TDK", "RM", "N87"), proposed); });
+        if (refused != 0)
+        {
+            EXPECT_EQ(refused, 31U);
+            EXPECT_TRUE(HasLine("gap")) << AllLines();
+            continue;
+        }
+        CTransformerManufactureReport report;
+        EXPECT_EQ(Thrown([&] { engine.proposeWinding(specs, inputs, proposed, report); }), 0U) << AllLines();
+        std::printf("[ gap bound] proposed %s: %s, gap %.3g mm in %.3g mm\n",
+                    proposed.geometry.GetManufacturerPartNumber().c_str(), TurnsOf(report).c_str(),
+                    report.getGap(), proposed.geometry.GetWindowHeight());
+        EXPECT_LE(report.getGap(), proposed.geometry.GetWindowHeight() / 4.0)
+            << proposed.geometry.GetManufacturerPartNumber();
+    }
 }
 
 // The copies of a size are read together: a cold core proposal (100 W at

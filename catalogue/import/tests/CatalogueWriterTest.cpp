@@ -199,7 +199,7 @@ TEST_P(CatalogueWriterTest, FailedWriteTellsItsCauseAndLeavesTheCatalogueAsItWas
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, CatalogueWriterTest, ::testing::Values(TOROXA_WRITER_TEST_DRIVER),
+INSTANTIATE_TEST_SUITE_P(Drivers, CatalogueWriterTest, ::testing::Values(TOROXA_TEST_DRIVER),
                          [](const auto& p) { return test::DriverName(p.param); });
 
 } // namespace

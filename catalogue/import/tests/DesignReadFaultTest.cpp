@@ -157,16 +157,11 @@ protected:
         return all;
     }
 
-    // Propose Part, the winding proposal copied into the design (single wires
-    // thicker than two skin depths giving way to strands, as on step 4), then
-    // the final design, through the catalogue given.
-    SResult Design(const SDesignCase& c, const ICatalogueLookup& catalogue)
+    // The inputs of steps 1 to 4 every kind shares: the case's vendor,
+    // family and material, Kapton HN, single wires. Returns the material's BMax.
+    static double CommonInputs(const SDesignCase& c, const ICatalogueLookup& catalogue, CMagComponent& d,
+                               double currentDensity, double utilisation)
     {
-        lines.clear();
-        statuses.clear();
-        CEngineFactory engines;
-        CDesignEngineDriver driver(
-            SDesignContext{&engines, &catalogue, [this](const CStatus& s) { statuses.push_back(s); }});
         CInsulation insulation;
         EXPECT_EQ(catalogue.GetInsulation("Kapton HN", insulation), 0);
         CMaterial material;
@@ -175,45 +170,57 @@ protected:
         core.SetManufacturer(c.vendor);
         core.SetFamilyName(c.family);
         core.SetMaterial(material);
-        const auto wound = [&](CMagComponent& d, double currentDensity, double utilisation)
+        d.SetCore(core);
+        d.SetInsulation(insulation);
+        d.SetCurrentDensity(currentDensity);
+        d.SetUtilFactor(utilisation);
+        d.SetWireType(SINGLE_WIRE);
+        return material.GetBMax();
+    }
+
+    // Windings of (V, A) in the design's insulation.
+    static std::vector<CWinding> Windings(std::initializer_list<std::pair<double, double>> asked,
+                                          const CMagComponent& d)
+    {
+        std::vector<CWinding> out(asked.size());
+        auto w = out.begin();
+        for (const auto& [volts, amps] : asked)
         {
-            d.SetCore(core);
-            d.SetInsulation(insulation);
-            d.SetCurrentDensity(currentDensity);
-            d.SetUtilFactor(utilisation);
-            d.SetWireType(SINGLE_WIRE);
-        };
-        // Windings of (V, A), insulated as the design.
-        const auto windings = [&](std::initializer_list<std::pair<double, double>> asked)
-        {
-            std::vector<CWinding> out(asked.size());
-            auto w = out.begin();
-            for (const auto& [volts, amps] : asked)
-            {
-                w->specifiedVoltage = volts;
-                w->specifiedCurrent = amps;
-                w->SetDCCurrent(amps);
-                (w++)->SetInsulation(insulation);
-            }
-            return out;
-        };
+            w->specifiedVoltage = volts;
+            w->specifiedCurrent = amps;
+            w->SetDCCurrent(amps);
+            (w++)->SetInsulation(d.GetInsulation());
+        }
+        return out;
+    }
+
+    // Propose Part, the winding proposal copied into the design (single wires
+    // thicker than two skin depths giving way to strands, as on step 4), then
+    // the final design, through the catalogue given; the flux density asked
+    // is step 4's default, 0.75 BMax.
+    SResult Design(const SDesignCase& c, const ICatalogueLookup& catalogue)
+    {
+        lines.clear();
+        statuses.clear();
+        CEngineFactory engines;
+        CDesignEngineDriver driver(
+            SDesignContext{&engines, &catalogue, [this](const CStatus& s) { statuses.push_back(s); }});
         if (c.which == ECase::Inductor)
         {
             CInductorComponent d;
             d.SetKind(kDcInductor);
-            wound(d, 4.0, 0.4);
+            d.MaxB = 0.75 * CommonInputs(c, catalogue, d, 4.0, 0.4);
             d.SetFrequency(25e3);
             d.Inductance = 100e-6;
             d.DCCurrent = 5.0;
             d.ACCurrent = 1.0;
-            d.MaxB = 0.75 * material.GetBMax();
-            d.Windings = windings({{0.0, 5.0}});
+            d.Windings = Windings({{0.0, 5.0}}, d);
             return Steps(driver, d);
         }
         CTransformerComponent d;
         const bool flyback = c.which == ECase::Flyback;
         d.SetKind(flyback ? kFlybackTransformer : kPowerTransformer);
-        wound(d, 5.0, flyback ? 0.35 : 0.4);
+        const double flux = 0.75 * CommonInputs(c, catalogue, d, 5.0, flyback ? 0.35 : 0.4);
         d.SetFrequency(100e3);
         d.WaveformType = flyback ? PULSE_WAVEFORM : SINE_WAVEFORM;
         d.Efficiency = flyback ? 95.0 : 90.0;
@@ -223,16 +230,16 @@ protected:
         if (flyback)
         {
             d.Power = 48.0 + 6.0;
-            d.MaxB = 0.75 * material.GetBMax();
-            d.GetPrimaryWinding() = windings({{200.0, 0.0}}).front();
-            d.GetSecondaryWindings() = windings({{48.0, 1.0}, {12.0, 0.5}});
+            d.MaxB = flux;
+            d.GetPrimaryWinding() = Windings({{200.0, 0.0}}, d).front();
+            d.GetSecondaryWindings() = Windings({{48.0, 1.0}, {12.0, 0.5}}, d);
         }
         else
         {
             d.Power = 48.0;
-            d.SetOperatingFluxDensity(0.75 * material.GetBMax());
-            d.GetPrimaryWinding() = windings({{230.0, 0.0}}).front();
-            d.GetSecondaryWindings() = windings({{24.0, 2.0}});
+            d.SetOperatingFluxDensity(flux);
+            d.GetPrimaryWinding() = Windings({{230.0, 0.0}}, d).front();
+            d.GetSecondaryWindings() = Windings({{24.0, 2.0}}, d);
         }
         d.NumSecondaries = static_cast<int>(d.GetSecondaryWindings().size());
         return Steps(driver, d);
@@ -404,8 +411,8 @@ TEST_F(DesignReadFault, AnEngineeringDataReadThatFailsEndsTheStepWithItsCause)
                     << AllLines();
                 EXPECT_TRUE(failed.part.empty()) << failed.part;
                 const auto reported = std::find(statuses.begin(), statuses.end(), f.status);
-                ASSERT_NE(reported, statuses.end());
-                const std::string cause = CauseText(*reported);
+                EXPECT_NE(reported, statuses.end());
+                const std::string cause = CauseText(reported == statuses.end() ? CStatus() : *reported);
                 if (f.fault == EFault::RightRefused)
                 {
                     EXPECT_NE(cause.find("the catalogue's table " + table), std::string::npos) << cause;

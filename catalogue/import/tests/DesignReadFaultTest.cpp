@@ -43,8 +43,6 @@ namespace
 
 using test::Driver;
 
-constexpr Driver kDriver = TOROXA_TEST_DRIVER;
-
 const ImportResult& Shipped()
 {
     static const ImportResult result = RunImport(TOROXA_CATALOGUE_DATA_DIR);
@@ -129,16 +127,18 @@ private:
     mutable int m_reads = 0;
 };
 
-class DesignReadFault : public ::testing::Test
+class DesignReadFault : public ::testing::TestWithParam<Driver>
 {
 protected:
+    bool IsSQLite() const { return GetParam() == Driver::SQLite; }
+
     void SetUp() override
     {
-        m_target = test::TestCatalogueTarget(kDriver, m_folder);
+        m_target = test::TestCatalogueTarget(GetParam(), m_folder);
         if (!m_target)
             GTEST_SKIP() << "TOROXA_TEST_PG_DSN is not set";
         m_db.Connect(*m_target);
-        if (kDriver == Driver::PostgreSQL)
+        if (!IsSQLite())
             DropCatalogueSchema(m_db); // the database is shared
         WriteCatalogue(m_db, Shipped());
         // A locked SQLite file is waited for a fifth of a second (a server's lock a second).
@@ -302,7 +302,7 @@ protected:
         {
         case EFault::Busy:
             m_holder.Connect(*m_target);
-            if (kDriver == Driver::SQLite)
+            if (IsSQLite())
                 m_holder.ExecuteWrite("BEGIN EXCLUSIVE");
             else
             {
@@ -323,7 +323,7 @@ protected:
         switch (fault)
         {
         case EFault::Busy:
-            if (kDriver == Driver::SQLite)
+            if (IsSQLite())
                 m_holder.ExecuteWrite("ROLLBACK");
             else
                 EXPECT_TRUE(m_holder.Rollback());
@@ -376,7 +376,7 @@ private:
 // with the fault's status and no part, and says what could not be read and
 // why; nothing is told as a material without data. The design made again
 // once the catalogue reads gives the untouched result.
-TEST_F(DesignReadFault, AnEngineeringDataReadThatFailsEndsTheStepWithItsCause)
+TEST_P(DesignReadFault, AnEngineeringDataReadThatFailsEndsTheStepWithItsCause)
 {
     const CDbCatalogueLookup lookup(m_controller);
     std::vector<SResult> untouched;
@@ -395,7 +395,7 @@ TEST_F(DesignReadFault, AnEngineeringDataReadThatFailsEndsTheStepWithItsCause)
              {SFault{EFault::Busy, kStatusCatalogueBusy}, SFault{EFault::ServerGone, kStatusServerGone},
               SFault{EFault::RightRefused, kStatusRightRefused}})
         {
-            if (kDriver == Driver::SQLite && f.fault != EFault::Busy)
+            if (IsSQLite() && f.fault != EFault::Busy)
                 continue; // no server and no table rights
             for (std::size_t i = 0; i < std::size(kCases); ++i)
             {
@@ -428,6 +428,9 @@ TEST_F(DesignReadFault, AnEngineeringDataReadThatFailsEndsTheStepWithItsCause)
             }
         }
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, DesignReadFault, ::testing::Values(TOROXA_TEST_DRIVER),
+                         [](const auto& p) { return test::DriverName(p.param); });
 
 } // namespace
 } // namespace toroxa::import

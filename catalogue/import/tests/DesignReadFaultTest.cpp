@@ -11,7 +11,7 @@
 #include "catalogue/Schema.h"
 #include "catalogue/StatusCodes.h"
 #include "catalogue/import/CatalogueWriter.h"
-#include "catalogue/import/Importer.h"
+#include "catalogue/import/tests/ShippedImport.h"
 #include "catalogue/odbc/DataSource.h"
 #include "catalogue/odbc/tests/OdbcTestSupport.h"
 #include "catalogue/tests/ForwardingCatalogue.h"
@@ -42,12 +42,6 @@ namespace
 {
 
 using test::Driver;
-
-const ImportResult& Shipped()
-{
-    static const ImportResult result = RunImport(TOROXA_CATALOGUE_DATA_DIR);
-    return result;
-}
 
 // Three cases of the design table whose materials' engineering data shape
 // the result: Kool Mµ 60's permeability under DC bias, N87's loss against
@@ -140,7 +134,7 @@ protected:
         m_db.Connect(*m_target);
         if (!IsSQLite())
             DropCatalogueSchema(m_db); // the database is shared
-        WriteCatalogue(m_db, Shipped());
+        WriteCatalogue(m_db, ShippedImport());
         // A locked SQLite file is waited for a fifth of a second (a server's lock a second).
         m_controller.SetConnectionTarget(m_target->WithBusyWait(200));
         ASSERT_EQ(m_controller.LoadDatabase(), 0);

@@ -169,12 +169,10 @@ SMaterialModel MaterialModelOf(const CMaterial& material, const std::string& ven
     {
         status = catalogue->GetMaterialProperties(vendor, material.GetName(), properties);
     }
+    // None held is no failure: the defaults hold. A read that failed is no
+    // material without data: the step ends with its cause.
+    RequireRead(status, "the engineering data of the material " + material.GetName() + " of " + vendor);
     SMaterialModel model = MaterialModel(material, vendor, status == 0 ? &properties : nullptr);
-    // None held is no failure; anything else is the look-up's own.
-    if (status != 0 && status != status::kMaterialNotFound)
-    {
-        model.lookupFailure = status;
-    }
     // A material whose row was left out comes back as one without data, and why.
     model.leftOut = std::move(properties.leftOut);
     return model;
@@ -198,14 +196,6 @@ void TellOfMaterialDefaults(const SMaterialModel& material, CDesignOutcome& outc
         "Curie temperature as " +
         PlainFigure(kUnknownCurieC) + " °C, which limits the design to " +
         PlainFigure(OperatingTemperatureLimitC(material)) + " °C";
-    if (material.lookupFailure != 0)
-    {
-        // The status text without its severity word: the line has its own.
-        outcome.Line(ELineKind::Warning, "the engineering data of " + subject +
-                                             " could not be read from the catalogue" + defaults + ". " +
-                                             CauseText(material.lookupFailure));
-        return;
-    }
     outcome.Line(ELineKind::Info, "the catalogue holds no " +
                                       std::string(material.leftOut.empty() ? "" : "usable ") +
                                       "engineering data for " + subject + defaults);

@@ -50,11 +50,6 @@ struct SMaterialModel
     /// False when the catalogue holds no engineering data for the material
     /// (one a user entered): the defaults above hold and the design says so.
     bool hasProperties = false;
-    /// The status of a look-up of the engineering data that failed (a busy
-    /// catalogue, a server gone, a refused login or right), 0 when none did:
-    /// the defaults hold and the design tells that cause (a refused right
-    /// with its table).
-    CStatus lookupFailure{};
     /// What the catalogue held of the material that its reader left out as
     /// unusable, each naming the field and the value (CMaterialProperties::leftOut).
     std::vector<std::string> leftOut;
@@ -71,14 +66,15 @@ SMaterialModel MaterialModel(const CMaterial& material, const std::string& vendo
                              const CMaterialProperties* properties);
 
 /// The same with the engineering data the catalogue holds for the material
-/// (none without a catalogue, or when the look-up failed: lookupFailure).
+/// (none without a catalogue). A look-up that fails (a busy catalogue, a
+/// server gone, a refused login or right, a failed query) throws
+/// CCatalogueReadFailure with its cause, as every other look-up of a design.
 SMaterialModel MaterialModelOf(const CMaterial& material, const std::string& vendor,
                                const ICatalogueLookup* catalogue);
 
 /// An info line for each part of the material's engineering data that was
 /// left out as unusable; for a material without engineering data, the line
-/// naming the defaults it is designed with, and why it has none (none held,
-/// or the look-up's failure told by its cause).
+/// naming the defaults it is designed with.
 void TellOfMaterialDefaults(const SMaterialModel& material, CDesignOutcome& outcome);
 
 /// Loss curves referring to the material's points (valid while it lives).

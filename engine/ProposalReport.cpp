@@ -109,22 +109,17 @@ constexpr std::array<const char*, 16> kOtherFamilies = {
     "POT", "PM",  "EC", "PLANAR E", "PLANAR ER", "PLANAR EL", "UU", "TOROID"};
 constexpr std::size_t kSmallerPartsNamed = 3;
 
-// When the part taken is its family's smallest and far larger than needed:
-// an info line naming the smallest parts of the vendor's other families in
-// the material that reach the area product and are smaller (nothing is
-// chosen for the user).
-void TellOfSmallerFamilies(const CCoreInputsBase& inputs, const std::vector<CCoreGeometry>& parts,
-                           const CCoreGeometry& chosen, double neededMm4, unsigned int parallel, bool toroid,
-                           const ICatalogueLookup& catalogue, CDesignOutcome& outcome)
+namespace
 {
-    const double taken = StackAreaProduct(chosen, parallel, toroid);
-    const bool smallest =
-        std::none_of(parts.begin(), parts.end(),
-                     [&](const CCoreGeometry& p) { return StackAreaProduct(p, parallel, toroid) < taken; });
-    if (!smallest || !(taken > kSmallerFamilyFactor * neededMm4) || !(neededMm4 > 0.0))
-    {
-        return;
-    }
+
+// Of the vendor's other families in the material, the smallest part of each
+// that reaches the area product and is smaller than taken: its area product
+// and name ("E 13/7/4 (EE)"), smallest first. A read that fails throws.
+std::vector<std::pair<double, std::string>> SmallerOfOtherFamilies(const CCoreInputsBase& inputs,
+                                                                   double neededMm4, double taken,
+                                                                   unsigned int parallel,
+                                                                   const ICatalogueLookup& catalogue)
+{
     std::vector<std::pair<double, std::string>> smaller;
     for (const char* family : kOtherFamilies)
     {
@@ -154,11 +149,45 @@ void TellOfSmallerFamilies(const CCoreInputsBase& inputs, const std::vector<CCor
                                  best->GetManufacturerPartNumber() + " (" + family + ")");
         }
     }
+    std::sort(smaller.begin(), smaller.end());
+    return smaller;
+}
+
+} // namespace
+
+// When the part taken is its family's smallest and far larger than needed:
+// an info line naming the smallest parts of the vendor's other families in
+// the material that reach the area product and are smaller (nothing is
+// chosen for the user). A hint only: a read of the other families that fails
+// is told as a line, and the proposal keeps its part.
+void TellOfSmallerFamilies(const CCoreInputsBase& inputs, const std::vector<CCoreGeometry>& parts,
+                           const CCoreGeometry& chosen, double neededMm4, unsigned int parallel, bool toroid,
+                           const ICatalogueLookup& catalogue, CDesignOutcome& outcome)
+{
+    const double taken = StackAreaProduct(chosen, parallel, toroid);
+    const bool smallest =
+        std::none_of(parts.begin(), parts.end(),
+                     [&](const CCoreGeometry& p) { return StackAreaProduct(p, parallel, toroid) < taken; });
+    if (!smallest || !(taken > kSmallerFamilyFactor * neededMm4) || !(neededMm4 > 0.0))
+    {
+        return;
+    }
+    std::vector<std::pair<double, std::string>> smaller;
+    try
+    {
+        smaller = SmallerOfOtherFamilies(inputs, neededMm4, taken, parallel, catalogue);
+    }
+    catch (const CCatalogueReadFailure& failure)
+    {
+        outcome.Line(ELineKind::Warning, "smaller parts of families other than " +
+                                             inputs.getCoreFamilyName() +
+                                             " were not looked for: " + failure.Reason());
+        return;
+    }
     if (smaller.empty())
     {
         return;
     }
-    std::sort(smaller.begin(), smaller.end());
     std::string names;
     for (std::size_t i = 0; i < smaller.size() && i < kSmallerPartsNamed; ++i)
     {

@@ -73,7 +73,8 @@ std::string LaminationsHint(const SElectricalRequest& request, const SMaterialMo
 // When the part taken is its family's smallest and far larger than needed:
 // an info line naming the smallest parts of the vendor's other families in
 // the material that reach the area product and are smaller (nothing is
-// chosen for the user).
+// chosen for the user). A hint only: a read of the other families that fails
+// is told as a warning line, and the proposal keeps its part.
 void TellOfSmallerFamilies(const CCoreInputsBase& inputs, const std::vector<CCoreGeometry>& parts,
                            const CCoreGeometry& chosen, double neededMm4, unsigned int parallel, bool toroid,
                            const ICatalogueLookup& catalogue, CDesignOutcome& outcome);

@@ -198,7 +198,8 @@ private:
 
 TEST(DesignLimits, AFailedLookUpOfEngineeringDataIsToldByItsCause)
 {
-    // N87 has engineering data; a look-up that fails is no catalogue without them.
+    // N87 has engineering data; a look-up that fails is no catalogue without them: the step ends
+    // with its status, as at any other look-up.
     for (const int status :
          {kStatusCatalogueBusy, kStatusServerGone, kStatusLoginRefused, kStatusQueryFailed})
     {
@@ -208,8 +209,10 @@ TEST(DesignLimits, AFailedLookUpOfEngineeringDataIsToldByItsCause)
         CCore core = CoreWithBobbin(kTdk, kEE, kN87, "E 25/13/7");
         CLineLog log;
         CTransformerManufactureReport report;
-        (void)Thrown(
-            [&] { engine.proposeWinding(SmallHotDesign(0.3), TransformerWindingInputs(), core, report); });
+        EXPECT_EQ(
+            Thrown([&]
+                   { engine.proposeWinding(SmallHotDesign(0.3), TransformerWindingInputs(), core, report); }),
+            static_cast<unsigned>(status));
         std::string cause(StatusText(status));
         cause = cause.substr(cause.find_first_not_of(": ", StatusSeverity(status).size()));
         EXPECT_FALSE(

@@ -1124,6 +1124,8 @@ enum class ELookup
     Bobbins,
     Wires,
     Insulation,
+    EngineeringData,
+    TemperatureShape,
 };
 
 struct SLookupCase
@@ -1142,6 +1144,9 @@ constexpr std::array kLookups = {
     SLookupCase{ELookup::Bobbins, "bobbins", "bobbin", "Bobbin"},
     SLookupCase{ELookup::Wires, "wires", "wiredetails", "WireDetails"},
     SLookupCase{ELookup::Insulation, "insulation", "insulationmaterial", "InsulationMaterial"},
+    SLookupCase{ELookup::EngineeringData, "engineering data", "materialproperties", "MaterialProperties"},
+    SLookupCase{ELookup::TemperatureShape, "loss against temperature", "losstemperatureshape",
+                "LossTemperatureShape"},
 };
 
 // The causes of a failed read.
@@ -1158,7 +1163,7 @@ enum class EStep
 
 // Answers as the shipped catalogue until armed; then the chosen look-up
 // fails with the chosen status (a refused right naming its table), and
-// counts how often it was asked.
+// counts how often it was asked. A family spared is listed all the same.
 class CFailingLookup final : public CForwardingCatalogue
 {
 public:
@@ -1167,13 +1172,22 @@ public:
     {
     }
     void Arm() { m_armed = true; }
+    void Spare(std::string family) { m_spared = std::move(family); }
     int Asked() const { return m_asked; }
 
     CStatus GetCoresForMaterial(const std::string& v, const std::string& f, const std::string& m,
                                 std::vector<CCoreGeometry>& out) const override
     {
-        return Fails(ELookup::PartsOfChoice) ? m_failure
-                                             : CForwardingCatalogue::GetCoresForMaterial(v, f, m, out);
+        return f != m_spared && Fails(ELookup::PartsOfChoice)
+                   ? m_failure
+                   : CForwardingCatalogue::GetCoresForMaterial(v, f, m, out);
+    }
+    CStatus GetMaterialProperties(const std::string& v, const std::string& n,
+                                  CMaterialProperties& out) const override
+    {
+        return Fails(ELookup::EngineeringData) || Fails(ELookup::TemperatureShape)
+                   ? m_failure
+                   : CForwardingCatalogue::GetMaterialProperties(v, n, out);
     }
     CStatus GetMaterial(const std::string& v, const std::string& n, CMaterial& out) const override
     {
@@ -1223,6 +1237,7 @@ private:
 
     ELookup m_lookup;
     CStatus m_failure;
+    std::string m_spared;
     bool m_armed = false;
     mutable int m_asked = 0;
 };
@@ -1318,7 +1333,9 @@ protected:
     std::vector<CStatus> statuses; ///< as the status callback received them
 };
 
-// Every look-up × busy, server gone, refused right × the step it starts at:
+// Every look-up (the material's engineering data among them, which a
+// material without data would take the defaults for) × busy, server gone,
+// refused right × the step it starts at:
 // the step that asks ends with the cause as its status and a line in the
 // catalogue's words (a refused right naming the table), without a word of
 // missing data and without the codes of missing data (14 no part, 19 no
@@ -1382,6 +1399,45 @@ TEST_F(DesignReadFailure, EachLookUpThatFailsEndsTheStepWithItsCause)
                 for (const unsigned missing : {14U, 19U, 25U, 29U})
                     EXPECT_EQ(std::count(codes.begin(), codes.end(), missing), 0) << missing;
             }
+}
+
+// The smaller-families hint is advice: a catalogue that fails as the hint
+// reads the vendor's other families (M1 has found ETD 29/16/10, its family's
+// smallest part, and asks them next) costs the hint alone: the proposal keeps
+// its part, a line says what was not looked for and why, and the design is
+// finished.
+TEST_F(DesignReadFailure, AFailedReadOfTheSmallerFamiliesHintKeepsThePart)
+{
+    {
+        CTransformerComponent d = M1(false);
+        CFailingLookup untouched(*m_lookup, ELookup::PartsOfChoice, CStatus(kStatusServerGone));
+        ASSERT_EQ(Run(untouched, d, EStep::FinalDesign).status, 0U) << AllLines();
+        ASSERT_EQ(untouched.Asked(), 0);
+        EXPECT_EQ(d.GetCore().geometry.GetManufacturerPartNumber(), "ETD 29/16/10");
+        EXPECT_TRUE(HasLine("ETD 29/16/10, the smallest ETD part in N87, has an area product of"))
+            << AllLines();
+    }
+    for (const int code : {kStatusCatalogueBusy, kStatusServerGone, kStatusRightRefused})
+    {
+        SCOPED_TRACE(code);
+        lines.clear();
+        codes.clear();
+        statuses.clear();
+        const CStatus failure(code, code == kStatusRightRefused ? "partnummaterialmap" : "");
+        CTransformerComponent d = M1(false);
+        CFailingLookup catalogue(*m_lookup, ELookup::PartsOfChoice, failure);
+        catalogue.Spare("ETD");
+        const SEnd end = Run(catalogue, d, EStep::Proposal);
+        EXPECT_GT(catalogue.Asked(), 0);
+        EXPECT_EQ(end.step, EStep::FinalDesign);
+        EXPECT_EQ(end.status, 0U) << AllLines();
+        EXPECT_EQ(d.GetCore().geometry.GetManufacturerPartNumber(), "ETD 29/16/10");
+        EXPECT_TRUE(HasLine("WARNING: smaller parts of families other than ETD were not looked for: the EE "
+                            "parts of TDK in N87 could not be read from the catalogue. " +
+                            CauseText(failure)))
+            << AllLines();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), static_cast<unsigned>(code)), 0);
+    }
 }
 
 } // namespace

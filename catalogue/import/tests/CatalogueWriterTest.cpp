@@ -4,6 +4,7 @@
 #include "catalogue/Schema.h"
 #include "catalogue/StatusCodes.h"
 #include "catalogue/import/Importer.h"
+#include "catalogue/import/tests/ShippedImport.h"
 #include "catalogue/odbc/DataSource.h"
 #include "catalogue/odbc/DbException.h"
 #include "catalogue/odbc/tests/OdbcTestSupport.h"
@@ -22,12 +23,6 @@ namespace
 {
 
 using test::Driver;
-
-const ImportResult& Shipped()
-{
-    static const ImportResult result = RunImport(TOROXA_CATALOGUE_DATA_DIR);
-    return result;
-}
 
 class CatalogueWriterTest : public ::testing::TestWithParam<Driver>
 {
@@ -58,7 +53,7 @@ protected:
 
 TEST_P(CatalogueWriterTest, WritesEveryTableOfTheShippedCatalogue)
 {
-    const ImportResult& r = Shipped();
+    const ImportResult& r = ShippedImport();
     const auto summary = Summarize(r);
     const auto written = WriteCatalogue(db, r);
     auto counts = Counts();
@@ -97,10 +92,10 @@ TEST_P(CatalogueWriterTest, WritesEveryTableOfTheShippedCatalogue)
 // tables (made before them) answers 29, not a failure.
 TEST_P(CatalogueWriterTest, TheEngineeringDataComeBackThroughTheLookup)
 {
-    WriteCatalogue(db, Shipped());
+    WriteCatalogue(db, ShippedImport());
     const auto row = [](const std::string& maker, const std::string& name) -> const MaterialRow&
     {
-        const auto& m = Shipped().materials;
+        const auto& m = ShippedImport().materials;
         return *std::find_if(m.begin(), m.end(),
                              [&](const MaterialRow& r) { return r.manufacturer == maker && r.name == name; });
     };
@@ -153,7 +148,7 @@ TEST_P(CatalogueWriterTest, TheEngineeringDataComeBackThroughTheLookup)
 // number that is not finite) and leaves the catalogue as it was.
 TEST_P(CatalogueWriterTest, FailedWriteTellsItsCauseAndLeavesTheCatalogueAsItWas)
 {
-    WriteCatalogue(db, Shipped());
+    WriteCatalogue(db, ShippedImport());
     const auto before = Counts();
     struct SCase
     {
@@ -165,9 +160,9 @@ TEST_P(CatalogueWriterTest, FailedWriteTellsItsCauseAndLeavesTheCatalogueAsItWas
     const std::vector<SCase> cases = {
         {"a second wire of one gauge, late in the write",
          [](ImportResult& r) { r.wires.push_back(r.wires.front()); }, kStatusNameTaken,
-         "row " + std::to_string(Shipped().wires.size() + 1) + " of table WireDetails"},
+         "row " + std::to_string(ShippedImport().wires.size() + 1) + " of table WireDetails"},
         {"a second vendor of one name", [](ImportResult& r) { r.vendors.push_back(r.vendors.front()); },
-         kStatusNameTaken, "row " + std::to_string(Shipped().vendors.size() + 1) + " of table vendor"},
+         kStatusNameTaken, "row " + std::to_string(ShippedImport().vendors.size() + 1) + " of table vendor"},
         {"a loss that is not finite",
          [](ImportResult& r) { r.materials.front().lossPoints.front().lossDensity.back() = HUGE_VAL; },
          status::kInvalidValue, "of table CoreLossData holds a number that is not finite"},
@@ -183,7 +178,7 @@ TEST_P(CatalogueWriterTest, FailedWriteTellsItsCauseAndLeavesTheCatalogueAsItWas
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        ImportResult broken = Shipped();
+        ImportResult broken = ShippedImport();
         c.spoil(broken);
         try
         {
@@ -199,7 +194,7 @@ TEST_P(CatalogueWriterTest, FailedWriteTellsItsCauseAndLeavesTheCatalogueAsItWas
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, CatalogueWriterTest, ::testing::Values(TOROXA_WRITER_TEST_DRIVER),
+INSTANTIATE_TEST_SUITE_P(Drivers, CatalogueWriterTest, ::testing::Values(TOROXA_TEST_DRIVER),
                          [](const auto& p) { return test::DriverName(p.param); });
 
 } // namespace

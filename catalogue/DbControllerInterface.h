@@ -381,7 +381,8 @@ public:
     /// with the new values; a new core of the current vendor is appended.
     CStatus SaveCore(const CCore& core);
     /// SaveCore and SaveAlGapValues(alGap) in one transaction, with the
-    /// overwrite question asked before either is written.
+    /// overwrite question asked before either is written (alGap may be
+    /// without pairs).
     CStatus SaveCore(const CCore& core, const CAlGapValues& alGap);
     /// The material row and one loss row per pair of its figures, stored under
     /// the material's name and vendor. Appends copies to both material lists
@@ -401,7 +402,10 @@ public:
     /// and publishes the list.
     CStatus SaveWire(const CWire& wire);
     /// Stores each (AL, gap) pair: the row of the same part, vendor, material
-    /// and gap gets the AL value, or a row is added.
+    /// and gap gets the AL value, or a row is added. Nothing is stored, and
+    /// the first faulty pair is named with its cause (79 to 84,
+    /// CStatus::RefusedRow), when the pairs with the part's stored rows break
+    /// the AL/gap rules (AlGapRules.h); 85 when no pair is given.
     CStatus SaveAlGapValues(const CAlGapValues& values);
     /// One loss row per pair, under the figures' material name and vendor.
     CStatus InsertCoreLossFigures(const CCoreLossFigures& figures);

@@ -35,17 +35,41 @@ double CatalogueNumber(double value)
     return rounded ? *rounded : value;
 }
 
+namespace
+{
+
+// A refusal raised with what it refuses.
+class CRefusal final : public CDbException
+{
+public:
+    explicit CRefusal(const CStatus& status) : CDbException(status.Code()), m_status(status) {}
+    const CStatus& Refused() const noexcept { return m_status; }
+
+private:
+    CStatus m_status;
+};
+
+} // namespace
+
+void RaiseRefusal(const CStatus& status)
+{
+    throw CRefusal(status);
+}
+
 CStatus StatusOf(const CDbException& failure) noexcept
 {
-    if (failure.Status() != kStatusRightRefused)
+    const auto* refusal = dynamic_cast<const CRefusal*>(&failure);
+    if (!refusal && failure.Status() != kStatusRightRefused)
         return failure.Status();
     try
     {
+        if (refusal)
+            return refusal->Refused();
         return {failure.Status(), RefusedObjectName(failure.Diagnostics())};
     }
     catch (...)
     {
-        return failure.Status(); // the refusal still told, without its table
+        return failure.Status(); // the refusal still told, without its table or row
     }
 }
 

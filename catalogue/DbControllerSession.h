@@ -24,6 +24,10 @@ namespace toroxa
 /// Throws a status code inside an operation; its boundary returns it.
 [[noreturn]] void RaiseStatus(int status);
 
+/// Throws a status with what it refuses (CStatus::RefusingRow) inside an
+/// operation; its boundary returns it whole (StatusOf).
+[[noreturn]] void RaiseRefusal(const CStatus& status);
+
 /// Raises status when text is empty or holds white space only.
 void RequireText(const std::string& text, int status);
 
@@ -39,8 +43,8 @@ void RequireStorable(const std::vector<CSqlParam>& params);
 /// not finite raises 57.
 CSqlParam Num(double value);
 
-/// The status of a failure: its code, and for a refused right the table the
-/// server named.
+/// The status of a failure: its code, for a refused right the table the
+/// server named, for a refusal (RaiseRefusal) the status raised.
 CStatus StatusOf(const CDbException& failure) noexcept;
 
 /// Runs an operation's body and turns what it throws into its status: the

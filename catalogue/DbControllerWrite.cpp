@@ -2,6 +2,7 @@
 // record, connects, runs its statements in one transaction and keeps the
 // cached lists in step once the transaction is committed.
 
+#include "catalogue/AlGapRules.h"
 #include "catalogue/DbControllerWriteRecord.h"
 #include "catalogue/Schema.h"
 #include "catalogue/StatusCodes.h"
@@ -18,6 +19,28 @@ namespace
 
 using namespace status;
 
+std::vector<SAlGapRow> RowsOf(const CAlGapValues& values)
+{
+    std::vector<SAlGapRow> rows;
+    for (std::size_t i = 0; i < values.ALValues().size() && i < values.Gaps().size(); ++i)
+        rows.push_back({values.ALValues()[i], values.Gaps()[i]});
+    return rows;
+}
+
+// Refuses the values at their first fault, naming its row as the values
+// hold it, counted from 1.
+void RequireAlGapRules(const CAlGapValues& values, const std::vector<SAlGapRow>& stored)
+{
+    const std::vector<SAlGapRow> rows = RowsOf(values);
+    const std::vector<SAlGapFault> faults = AlGapFaults(rows, stored);
+    if (!faults.empty())
+        RaiseRefusal(CStatus::RefusingRow(faults.front().code,
+                                          AlGapRefusal(faults.front(), rows,
+                                                       [](std::size_t row)
+                                                       { return "row " + std::to_string(row + 1); })));
+}
+
+// The rows alone and among themselves, before anything connects.
 void CheckAlGap(const CAlGapValues& values)
 {
     RequireText(values.GetManufacturerPartNumber(), kEmptyPart);
@@ -25,20 +48,25 @@ void CheckAlGap(const CAlGapValues& values)
     RequireText(values.GetMaterialName(), kEmptyName);
     if (values.ALValues().size() != values.Gaps().size())
         RaiseStatus(kInvalidValue);
-    for (double v : values.ALValues())
-        RequireFinite(v);
-    for (double v : values.Gaps())
-        RequireFinite(v);
+    RequireAlGapRules(values, {});
 }
 
 // Stores each (AL, gap) pair: updates the AL value of the pair's gap, or adds
-// the pair.
+// the pair; refused (nothing stored) when the part's rows as they would be
+// held break the AL/gap rules with a pair.
 void UpsertAlGap(CDbSession& s, const CAlGapValues& values)
 {
     const std::vector<double>& al = values.ALValues();
     const std::vector<double>& gaps = values.Gaps();
     // Another writer of the same pair would find no row either and add a second.
     s.LockForWrite(kTableAlGap);
+    s.Query("SELECT " + s.NumberColumn("ALValue") + ", " + s.NumberColumn("Gap") +
+                " FROM AlGap WHERE Manufacturer_Part_Number = ? AND Manufacturer = ? AND MaterialName = ?",
+            {values.GetManufacturerPartNumber(), values.GetManufacturer(), values.GetMaterialName()});
+    std::vector<SAlGapRow> stored;
+    while (s.Fetch())
+        stored.push_back({s.Number(1), s.Number(2)});
+    RequireAlGapRules(values, stored);
     for (std::size_t i = 0; i < al.size(); ++i)
     {
         const std::int64_t updated = s.Write(
@@ -351,6 +379,9 @@ CStatus CDbControllerInterface::SaveAlGapValues(const CAlGapValues& given)
         [](const CAlGapValues& values)
         {
             CheckAlGap(values);
+            // A save without rows stores nothing, and says so.
+            if (values.ALValues().empty())
+                RaiseStatus(kAlGapNothingToSave);
             return true;
         },
         [](CDbSession& s, const CAlGapValues& values)

@@ -93,6 +93,13 @@ constexpr std::array<std::string_view, kStatusCount> kStatusTexts = {
     /* 76 */ "ERROR: The catalogue's database server is running but refused the login, so the operation was not completed and nothing of it was stored. Check the database, the user name and the password in the data source's entry in the ODBC configuration, or ask the server's administrator whether that user may connect to that database (the right to connect, the number of connections allowed).",
     /* 77 */ "ERROR: The catalogue's database server refused this user a right on a table of the catalogue (SQLSTATE 42501), so the operation was not completed and nothing of it was stored. Ask the server's administrator to grant the user of the data source the rights to read and change every table of the catalogue.",
     /* 78 */ "INFO:  The database has core material(s), but none of its cores is made in one of them, so no core can be designed with. Use Tools -> Data Entry ->Core Details -> Core menu to give the core(s) their material.",
+    /* 79 */ "ERROR: An AL/gap row holds an AL or a gap that is not a finite number (infinite or not a number). Nothing of the AL/gap values was stored.",
+    /* 80 */ "ERROR: An AL/gap row holds an AL outside 1 to 100000 nH. Nothing of the AL/gap values was stored.",
+    /* 81 */ "ERROR: An AL/gap row holds a gap that is neither 0 (no gap) nor within 0.005 to 10 mm. Nothing of the AL/gap values was stored.",
+    /* 82 */ "ERROR: Two AL/gap rows give one gap of a part two AL values; a part has one AL per gap. Nothing of the AL/gap values was stored.",
+    /* 83 */ "ERROR: An AL/gap row with a gap holds an AL not below the part's AL without gap. Nothing of the AL/gap values was stored.",
+    /* 84 */ "ERROR: An AL/gap row holds an AL that does not fall as the gap grows. Nothing of the AL/gap values was stored.",
+    /* 85 */ "INFO:  No AL/gap row was given, so nothing was stored.",
 };
 // clang-format on
 
@@ -107,6 +114,15 @@ std::string_view StatusText(int code) noexcept
 
 namespace
 {
+
+constexpr std::string_view kNothingOfAlGapStored = "Nothing of the AL/gap values was stored.";
+
+// The text of a refused AL/gap row naming the row and its cause.
+std::string NamingRow(int code, const std::string& row)
+{
+    return std::string(StatusSeverity(code)) + ": The AL/gap " + row + ". " +
+           std::string(kNothingOfAlGapStored);
+}
 
 // The text of code naming table for a refused right (none: the text as it is).
 std::string NamingTable(int code, std::string table)
@@ -127,6 +143,9 @@ std::string NamingTable(int code, std::string table)
 
 std::string StatusMessage(const CStatus& status)
 {
+    if (status.Code() >= status::kAlGapNotFinite && status.Code() <= status::kAlGapNotFalling &&
+        !status.RefusedRow().empty())
+        return NamingRow(status.Code(), status.RefusedRow());
     return NamingTable(status.Code(), status.RefusedTable());
 }
 

@@ -10,8 +10,8 @@
 namespace toroxa
 {
 
-// Codes 0..78 exist; 0 is success.
-inline constexpr int kStatusCount = 79;
+// Codes 0..85 exist; 0 is success.
+inline constexpr int kStatusCount = 86;
 
 /// Codes of the catalogue's operations and lookups.
 namespace status
@@ -43,14 +43,25 @@ inline constexpr int kNoWireForGauge = 56;
 inline constexpr int kInvalidValue = 57;
 /// The vendor holds materials, but none of its cores is made in one.
 inline constexpr int kNoCoreWithMaterial = 78;
+/// AL/gap rows refused by their rules (AlGapRules.h): each refusal names its
+/// row (CStatus::RefusedRow).
+inline constexpr int kAlGapNotFinite = 79;
+inline constexpr int kAlGapAlOutOfRange = 80;
+inline constexpr int kAlGapGapOutOfRange = 81;
+inline constexpr int kAlGapGapRepeated = 82;
+inline constexpr int kAlGapNotBelowUngapped = 83;
+inline constexpr int kAlGapNotFalling = 84;
+/// A save of AL/gap values that gave no row: nothing was stored.
+inline constexpr int kAlGapNothingToSave = 85;
 } // namespace status
 
-// Text of a status code. A code outside 0..78 yields kUnknownStatusText.
+// Text of a status code. A code outside 0..85 yields kUnknownStatusText.
 std::string_view StatusText(int code) noexcept;
 
 // The text of a status as the user is told it: StatusText, and for a refused
 // right (77) the table the status carries (CStatus) named in its catalogue
-// spelling, on whichever thread it is told.
+// spelling, for a refused AL/gap row (79 to 84) the row and its cause it
+// carries, on whichever thread it is told.
 std::string StatusMessage(const CStatus& status);
 
 // The status text as the cause of a failed step is told: StatusMessage

@@ -1,5 +1,6 @@
 #include "catalogue/import/PublishedGappedAl.h"
 
+#include "catalogue/AlGapRules.h"
 #include "catalogue/CoreRecords.h"
 #include "catalogue/DoubleEx.h"
 #include "catalogue/import/DataTable.h"
@@ -7,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace toroxa::import
 {
@@ -14,14 +17,12 @@ namespace toroxa::import
 namespace
 {
 
+constexpr std::pair<double, double> kAnyNumber = {std::numeric_limits<double>::lowest(),
+                                                  std::numeric_limits<double>::max()};
+
 std::string Nh(double al)
 {
     return FormatGeneral(al) + " nH";
-}
-
-std::string Mm(double gap)
-{
-    return FormatGeneral(gap) + " mm";
 }
 
 std::string Subject(const PublishedGappedAlTable::Key& key)
@@ -107,11 +108,12 @@ bool PublishedGappedAlTable::Read(std::istream& in, const std::string& fileName,
 {
     DataTable table(fileName,
                     {ColumnSpec::Name("maker"), ColumnSpec::Name("shape"), ColumnSpec::Name("material"),
-                     ColumnSpec::OptionalNumber("ungapped_al_nh", 1, 100000, "nH"),
-                     ColumnSpec::Number("gap_mm", kTableGapMin, kTableGapMax, "mm"),
-                     ColumnSpec::Number("al_nh", 1, 100000, "nH"), ColumnSpec::Text("source")});
+                     ColumnSpec::OptionalNumber("ungapped_al_nh", kAlGapAlMin, kAlGapAlMax, "nH"),
+                     // Their ranges and one AL per gap are the AL/gap rules' (below).
+                     ColumnSpec::Number("gap_mm", kAnyNumber.first, kAnyNumber.second),
+                     ColumnSpec::Number("al_nh", kAnyNumber.first, kAnyNumber.second),
+                     ColumnSpec::Text("source")});
     table.Read(in, log);
-    table.RefuseRepeatedKeys({"maker", "shape", "material", "gap_mm"}, "gapped AL of", log);
 
     // The lines of each table, with the line that set the table's ungapped AL.
     struct Lines
@@ -125,7 +127,6 @@ bool PublishedGappedAlTable::Read(std::istream& in, const std::string& fileName,
         Lines& own =
             lines[Key{table.Text(row, "maker"), table.Text(row, "shape"), table.Text(row, "material")}];
         const auto ungapped = table.OptionalNumber(row, "ungapped_al_nh");
-        const double al = table.Number(row, "al_nh");
         if (own.first && table.OptionalNumber(*own.first, "ungapped_al_nh") != ungapped)
         {
             const auto tableUngapped = table.OptionalNumber(*own.first, "ungapped_al_nh");
@@ -134,11 +135,6 @@ bool PublishedGappedAlTable::Read(std::istream& in, const std::string& fileName,
                              " where the table's first line (line " + std::to_string(own.first->line) +
                              ") has " + (tableUngapped ? Nh(*tableUngapped) : std::string("none")),
                          log);
-            continue;
-        }
-        if (ungapped && !(al < *ungapped))
-        {
-            table.Refuse(row, "AL " + Nh(al) + " is not below the table's ungapped AL " + Nh(*ungapped), log);
             continue;
         }
         if (!own.first)
@@ -153,22 +149,31 @@ bool PublishedGappedAlTable::Read(std::istream& in, const std::string& fileName,
                          [&](const TableRow* a, const TableRow* b)
                          { return table.Number(*a, "gap_mm") < table.Number(*b, "gap_mm"); });
         Table entry{table.OptionalNumber(*own.first, "ungapped_al_nh"), {}, false};
-        const TableRow* previous = nullptr;
+        // The rules every writer of AL/gap rows keeps.
+        std::vector<SAlGapRow> rows;
         for (const TableRow* row : own.rows)
+            rows.push_back({table.Number(*row, "al_nh"), table.Number(*row, "gap_mm")});
+        const std::vector<SAlGapFault> faults = AlGapFaults(rows, {}, entry.ungapped);
+        const auto line = [&](std::size_t i) { return "line " + std::to_string(own.rows[i]->line); };
+        for (std::size_t i = 0, next = 0; i < rows.size(); ++i)
         {
-            const double gap = table.Number(*row, "gap_mm"), al = table.Number(*row, "al_nh");
-            if (previous && !(al < table.Number(*previous, "al_nh")))
+            if (next < faults.size() && faults[next].row == i)
             {
-                table.Refuse(*row,
-                             "AL " + Nh(al) + " at " + Mm(gap) + " does not fall below the " +
-                                 Nh(table.Number(*previous, "al_nh")) + " at the smaller gap " +
-                                 Mm(table.Number(*previous, "gap_mm")) + " (line " +
-                                 std::to_string(previous->line) + ")",
+                table.Refuse(*own.rows[i],
+                             AlGapRowText(rows[i]) + ": " +
+                                 AlGapCause(faults[next++], rows, line, "the table's ungapped AL"),
                              log);
                 continue;
             }
-            entry.points.push_back(Point{gap, al, table.Where(*row)});
-            previous = row;
+            if (rows[i].gap == 0)
+            {
+                table.Refuse(*own.rows[i],
+                             AlGapRowText(rows[i]) + ": a gapped AL table's lines have gaps; the AL without "
+                                                     "gap is its ungapped_al_nh",
+                             log);
+                continue;
+            }
+            entry.points.push_back(Point{rows[i].gap, rows[i].al, table.Where(*own.rows[i])});
         }
         if (!entry.points.empty())
             m_tables.emplace(key, std::move(entry));
@@ -179,17 +184,18 @@ bool PublishedGappedAlTable::Read(std::istream& in, const std::string& fileName,
 bool PublishedGappedAlTable::RowsBelowPartUngapped(const Table& table, double partUngapped,
                                                    const std::string& material, ImportLog& log)
 {
-    bool below = true;
+    std::vector<SAlGapRow> points;
     for (const Point& point : table.points)
-    {
-        if (point.al < partUngapped)
-            continue;
-        log.Add(LogKind::Rejected, point.where,
-                "AL " + Nh(point.al) + " is not below the part's own ungapped AL " + Nh(partUngapped) +
-                    " in " + material + "; table left out");
-        below = false;
-    }
-    return below;
+        points.push_back({point.al, point.gap});
+    const std::vector<SAlGapFault> faults = AlGapFaults(points, {}, partUngapped);
+    for (const SAlGapFault& fault : faults)
+        log.Add(LogKind::Rejected, table.points[fault.row].where,
+                AlGapRowText(points[fault.row]) + ": " +
+                    AlGapCause(
+                        fault, points, [&](std::size_t i) { return table.points[i].where; },
+                        "the part's own ungapped AL in " + material) +
+                    "; table left out");
+    return faults.empty();
 }
 
 std::vector<PublishedGappedAlTable::Usable>

@@ -5,6 +5,7 @@
 // table's material) or carry the table's gap reluctance over to the part's
 // other materials, in place of the gapped-core model's.
 
+#include "catalogue/AlGapRules.h"
 #include "catalogue/import/ImportModel.h"
 
 #include <cstddef>
@@ -20,11 +21,6 @@ namespace toroxa::import
 {
 
 inline constexpr const char* kPublishedGappedAlFile = "al-gapped.csv";
-
-/// The gaps a table may name, mm: from a ground face's flatness to the
-/// widest spacer a set takes.
-inline constexpr double kTableGapMin = 0.005;
-inline constexpr double kTableGapMax = 10;
 
 /// A stock part's gap within this of a table's gap (mm) is the table's gap.
 inline constexpr double kSameGap = 1e-3;
@@ -45,11 +41,12 @@ public:
     /// Reads the tables, columns by their header names (maker, shape,
     /// material, ungapped_al_nh, gap_mm, al_nh, source; ungapped_al_nh may
     /// be empty: the part's own ungapped AL in that material). Refused,
-    /// logged with file and line and left out: a gap outside kTableGapMin to
-    /// kTableGapMax, an AL outside 1 to 100000 nH, an ungapped AL other than
-    /// the table's first line's, an AL not below the table's ungapped AL, an
-    /// AL not below the AL at the table's next smaller gap, a gap named twice
-    /// in one table, a name that cannot be stored. False when the tables are
+    /// logged with file and line and left out: an ungapped AL outside 1 to
+    /// 100000 nH or other than the table's first line's, a line that breaks
+    /// the rules of every AL/gap row (AlGapRules.h: a gap outside 0.005 to
+    /// 10 mm, an AL outside 1 to 100000 nH, a gap named twice in one table,
+    /// an AL not below the table's ungapped AL or not below the AL at the
+    /// table's next smaller gap), a name that cannot be stored. False when the tables are
     /// not whole (see DataTable::Read; a missing file too).
     bool Read(const std::filesystem::path& file, ImportLog& log);
     bool Read(std::istream& in, const std::string& fileName, ImportLog& log);

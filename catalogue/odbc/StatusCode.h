@@ -29,7 +29,8 @@ enum StatusCode : int
 
 /// A status as an operation returns it: its code, which it converts to and
 /// from as a plain int, and, for a right the server refused (77), the table
-/// the server named, which so goes wherever the failure goes and is told
+/// the server named, or for a refused row of a record (an AL/gap row) the
+/// row and its cause, which so go wherever the failure goes and are told
 /// with it (StatusMessage) on any thread.
 class CStatus
 {
@@ -39,14 +40,24 @@ public:
         : m_code(code), m_refusedTable(std::move(refusedTable))
     {
     }
+    /// A refusal of one row of a record: row names the row and its cause.
+    static CStatus RefusingRow(int code, std::string row) noexcept
+    {
+        CStatus status(code);
+        status.m_row = std::move(row);
+        return status;
+    }
     operator int() const noexcept { return m_code; } // NOLINT(google-explicit-constructor)
     int Code() const noexcept { return m_code; }
     /// The table of a refused right as the server spelt it; empty otherwise.
     const std::string& RefusedTable() const noexcept { return m_refusedTable; }
+    /// The refused row and its cause (RefusingRow); empty otherwise.
+    const std::string& RefusedRow() const noexcept { return m_row; }
 
 private:
     int m_code;
     std::string m_refusedTable;
+    std::string m_row;
 };
 
 } // namespace toroxa

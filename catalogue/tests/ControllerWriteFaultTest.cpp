@@ -155,7 +155,7 @@ TEST_P(ControllerWriteFault, FailureInTheMiddleOfAWriteLeavesTheCatalogueAsItWas
         {"SaveCoreOverwrite", [](auto& c) { return c.SaveCore(MakeCore("E-100", "Kool Mu")); }},
         {"SaveCoreWithAlGap",
          [](auto& c) {
-             return c.SaveCore(MakeCore("E-400"), MakeAlGap("E-400", "F", {{1.0, 0.0}, {2.0, 1.0}}));
+             return c.SaveCore(MakeCore("E-400"), MakeAlGap("E-400", "F", {{2.0, 0.0}, {1.0, 1.0}}));
          }},
         {"SaveMaterial", [](auto& c) { return c.SaveMaterial(MakeMaterial("R")); }},
         {"SaveInsulation",
@@ -164,7 +164,7 @@ TEST_P(ControllerWriteFault, FailureInTheMiddleOfAWriteLeavesTheCatalogueAsItWas
          }},
         {"SaveAlGapValues",
          [](auto& c) {
-             return c.SaveAlGapValues(MakeAlGap("E-100", "F", {{1.0, 0.0}, {2.0, 3.0}}));
+             return c.SaveAlGapValues(MakeAlGap("E-100", "F", {{2500.0, 0.0}, {100.0, 3.0}}));
          }},
         {"InsertCoreLossFigures",
          [](auto& c)
@@ -232,7 +232,9 @@ TEST_P(ControllerWriteFault, TwoWritersLoseNothingAndDuplicateNothing)
             std::vector<int>& r = results[static_cast<std::size_t>(self)];
             r.push_back(controller.SaveInsulation(MakeInsulation("Ins " + own, {0.1, 0.2})));
             r.push_back(controller.SaveWire(MakeWire(40 + i, "AWG")));
-            r.push_back(controller.SaveAlGapValues(MakeAlGap("R-1", "F", {{100.0 + self, 0.1 * i}})));
+            // Whichever writer stores a gap last, the AL falls as the gap grows.
+            r.push_back(
+                controller.SaveAlGapValues(MakeAlGap("R-1", "F", {{1000.0 - 50.0 * i + self, 0.1 * i}})));
             CVendor vendor;
             vendor.SetVendorName("Racer " + std::to_string(i));
             r.push_back(controller.SaveVendor(vendor));
@@ -444,7 +446,7 @@ TEST_P(ControllerWriteFault, ALockedCatalogueAnswersBusyWithinTwoSeconds)
         {"bobbin", [&] { return m_controller.SaveBobbin(bobbin); }},
         {"AL/gap",
          [&] {
-             return m_controller.SaveAlGapValues(MakeAlGap("E-100", "F", {{150.0, 0.2}}));
+             return m_controller.SaveAlGapValues(MakeAlGap("E-100", "F", {{300.0, 0.2}}));
          }},
         {"delete", [&] { return m_controller.DeleteVendor(vendor); }},
     };

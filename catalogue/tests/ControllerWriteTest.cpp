@@ -419,7 +419,7 @@ TEST_P(ControllerWrite, AlGapPairsAreStoredPerGap)
     EXPECT_EQ(m_controller.GetAlGapValues("F", "Magnetics", "E-200", stored), 0);
     EXPECT_EQ(stored.Gaps(), (std::vector<double>{0.0, 0.5, 1.0}));
     EXPECT_EQ(stored.ALValues(), (std::vector<double>{120.0, 50.0, 30.0}));
-    EXPECT_EQ(m_controller.SaveAlGapValues(MakeAlGap("E-200", "F", {})), 0);
+    EXPECT_EQ(m_controller.SaveAlGapValues(MakeAlGap("E-200", "F", {})), status::kAlGapNothingToSave);
 
     CAlGapValues uneven = MakeAlGap("E-200", "F", {{1.0, 1.0}});
     uneven.SetGaps({});

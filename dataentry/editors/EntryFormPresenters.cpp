@@ -2,6 +2,7 @@
 
 #include "dataentry/editors/RecordEditorPresenter.h"
 
+#include "catalogue/AlGapRules.h"
 #include "catalogue/StatusCodes.h"
 #include "catalogue/StorableText.h"
 #include "ports/NumberField.h"
@@ -80,51 +81,10 @@ bool NotNumber(const std::string& text)
     return text.empty() || !IsNumber(text);
 }
 
-// A typed text as a message quotes it: a long one by its start and length.
-std::string Quoted(const std::string& text)
+// A row of the form named as the list shows it, counted from 1.
+std::string FormRow(std::size_t row)
 {
-    constexpr std::size_t kLongest = 24;
-    if (text.size() <= kLongest)
-        return "\"" + text + "\"";
-    return "\"" + text.substr(0, kLongest) + "...\" (" + std::to_string(text.size()) + " characters)";
-}
-
-// The faults of one row of AL and gap texts, each naming the row, counted
-// from 1 as the list shows it: a text that is no number, an AL not above
-// zero, a negative gap.
-std::string PairRowFaults(std::size_t row, const std::string& al, const std::string& gap)
-{
-    const std::string where = "\nRow " + std::to_string(row) + ": ";
-    std::string faults;
-    if (NotNumber(al))
-        faults += NotNumberLine(where + "Invalid Al Values", al);
-    if (NotNumber(gap))
-        faults += NotNumberLine(where + "Invalid Gap Values", gap);
-    if (!NotNumber(al) && !(NumberValue(al) > 0.0))
-        faults += where + "the AL value " + Quoted(al) +
-                  " is not above zero. A core's AL (nH per turn squared) is a number above zero.";
-    if (!NotNumber(gap) && NumberValue(gap) < 0.0)
-        faults += where + "the gap " + Quoted(gap) +
-                  " is negative. A gap (mm) is zero for a core without a gap, or a number above zero.";
-    return faults;
-}
-
-// Where the part's AL does not fall as its gap grows, pairs sorted by gap:
-// the first such step as "AL a at gap g, AL b at the larger gap h", else
-// empty text.
-std::string AlNotFalling(std::vector<std::pair<double, double>> byGap)
-{
-    std::stable_sort(byGap.begin(), byGap.end(),
-                     [](const auto& a, const auto& b) { return a.second < b.second; });
-    for (std::size_t i = 1; i < byGap.size(); ++i)
-    {
-        const auto& [al0, gap0] = byGap[i - 1];
-        const auto& [al1, gap1] = byGap[i];
-        if (gap1 > gap0 && al1 >= al0)
-            return "AL " + GeneralText(al0) + " at a gap of " + GeneralText(gap0) + " mm, AL " +
-                   GeneralText(al1) + " at the larger gap of " + GeneralText(gap1) + " mm";
-    }
-    return {};
+    return "row " + std::to_string(row + 1);
 }
 
 } // namespace
@@ -240,12 +200,9 @@ void CAlGapPresenter::OnSelchangeMaterial()
     FillCoreParts();
 }
 
-int CAlGapPresenter::ValidateEntries()
+CAlGapPresenter::STyped CAlGapPresenter::TypedRows(std::string& faults) const
 {
-    for (int list : {kAlGapFamily, kAlGapMaterial, kAlGapVendor, kAlGapCorePart})
-        if (TrimLeft(Selected(list)).empty())
-            return ResourceString::FillRequired;
-    std::string faults;
+    STyped typed;
     const auto rows = m_view.GetPairRows();
     for (std::size_t i = 0; i < rows.size(); ++i)
     {
@@ -253,7 +210,50 @@ int CAlGapPresenter::ValidateEntries()
         const std::string gap = TrimLeft(rows[i][1]);
         if (al.empty() && gap.empty())
             continue;
-        faults += PairRowFaults(i + 1, al, gap);
+        const std::string where = "\nRow " + std::to_string(i + 1) + ": ";
+        if (NotNumber(al))
+            faults += NotNumberLine(where + "Invalid Al Values", al);
+        if (NotNumber(gap))
+            faults += NotNumberLine(where + "Invalid Gap Values", gap);
+        if (NotNumber(al) || NotNumber(gap))
+            continue;
+        // A row typed again is the same row.
+        const SAlGapRow row{NumberValue(al), NumberValue(gap)};
+        if (std::any_of(typed.rows.begin(), typed.rows.end(),
+                        [&](const SAlGapRow& earlier)
+                        { return earlier.al == row.al && earlier.gap == row.gap; }))
+            continue;
+        typed.rows.push_back(row);
+        typed.formRows.push_back(i);
+    }
+    return typed;
+}
+
+std::vector<SAlGapRow> CAlGapPresenter::StoredRows() const
+{
+    CAlGapValues stored;
+    std::vector<SAlGapRow> rows;
+    if (m_catalogue.GetAlGapValues(Selected(kAlGapMaterial), Selected(kAlGapVendor), Selected(kAlGapCorePart),
+                                   stored) == kStatusOk)
+        for (std::size_t i = 0; i < stored.ALValues().size() && i < stored.Gaps().size(); ++i)
+            rows.push_back({stored.ALValues()[i], stored.Gaps()[i]});
+    return rows;
+}
+
+int CAlGapPresenter::ValidateEntries()
+{
+    for (int list : {kAlGapFamily, kAlGapMaterial, kAlGapVendor, kAlGapCorePart})
+        if (TrimLeft(Selected(list)).empty())
+            return ResourceString::FillRequired;
+    std::string faults;
+    const STyped typed = TypedRows(faults);
+    // The rules every writer of the rows keeps, with the part's stored rows.
+    const auto name = [&](std::size_t row) { return FormRow(typed.formRows.at(row)); };
+    for (const SAlGapFault& fault : AlGapFaults(typed.rows, StoredRows()))
+    {
+        std::string line = AlGapRefusal(fault, typed.rows, name) + ".";
+        line.front() = 'R';
+        faults += "\n" + line;
     }
     if (faults.empty())
         return 0;
@@ -272,17 +272,14 @@ void CAlGapPresenter::OnSave()
     values.SetManufacturer(Selected(kAlGapVendor));
     values.SetMaterialName(Selected(kAlGapMaterial));
     values.SetManufacturerPartNumber(Selected(kAlGapCorePart));
-    std::vector<std::array<std::string, 2>> seen;
-    for (const auto& row : m_view.GetPairRows())
-    {
-        const std::array<std::string, 2> texts = {TrimLeft(row[0]), TrimLeft(row[1])};
-        if (texts[0].empty() || texts[1].empty() || std::find(seen.begin(), seen.end(), texts) != seen.end())
-            continue;
-        seen.push_back(texts);
-        values.AddPair(NumberValue(texts[0]), NumberValue(texts[1]));
-    }
-    if (!ConfirmAlFalling(values))
+    std::string unused;
+    const STyped typed = TypedRows(unused);
+    for (const SAlGapRow& row : typed.rows)
+        values.AddPair(row.al, row.gap);
+    if (!ConfirmWithoutUngapped(typed))
         return;
+    // A save without rows is the catalogue's to refuse: it says that nothing
+    // was stored.
     const CStatus status = m_catalogue.SaveAlGapValues(values);
     if (status == kStatusOk)
         m_messages.Show(AppMessage::AlGapSaved, 0);
@@ -290,29 +287,30 @@ void CAlGapPresenter::OnSave()
         ReportFailedWrite(m_messages, status, AppMessage::RecordNotSaved);
 }
 
-bool CAlGapPresenter::ConfirmAlFalling(const CAlGapValues& values)
+bool CAlGapPresenter::ConfirmWithoutUngapped(const STyped& typed)
 {
-    // The part's pairs as they will be stored: a typed pair replaces the
-    // stored one of its gap.
-    std::vector<std::pair<double, double>> pairs;
-    for (std::size_t i = 0; i < values.ALValues().size() && i < values.Gaps().size(); ++i)
-        pairs.emplace_back(values.ALValues()[i], values.Gaps()[i]);
-    CAlGapValues stored;
-    if (m_catalogue.GetAlGapValues(values.GetMaterialName(), values.GetManufacturer(),
-                                   values.GetManufacturerPartNumber(), stored) == kStatusOk)
-        for (std::size_t i = 0; i < stored.ALValues().size() && i < stored.Gaps().size(); ++i)
-            if (std::none_of(pairs.begin(), pairs.end(),
-                             [&](const auto& typed) { return typed.second == stored.Gaps()[i]; }))
-                pairs.emplace_back(stored.ALValues()[i], stored.Gaps()[i]);
-    const std::string step = AlNotFalling(std::move(pairs));
-    if (step.empty())
+    const auto withoutGap = [](const SAlGapRow& row) { return row.gap == 0.0; };
+    if (typed.rows.empty() || std::any_of(typed.rows.begin(), typed.rows.end(), withoutGap))
         return true;
-    const std::string question = "The AL value of " + values.GetManufacturerPartNumber() + " in " +
-                                 values.GetMaterialName() + " does not fall as its gap grows: " + step +
-                                 ". A larger gap gives a smaller AL. Of a part's rows, step 4 shows the AL "
-                                 "of the smallest gap; a design works out the gap it needs from the AL "
-                                 "without a gap (gap 0) and gives the AL of the rows with a gap at their "
-                                 "gaps, these rows among them.\n\nSave the AL and gap values all the same?";
+    const std::vector<SAlGapRow> stored = StoredRows();
+    if (std::any_of(stored.begin(), stored.end(), withoutGap))
+        return true;
+    // What a design does with these rows (engine/CoreModel.cpp: UngappedAl,
+    // PublishedFringing).
+    std::string rows;
+    for (std::size_t i = 0; i < typed.rows.size(); ++i)
+        rows += (rows.empty() ? "" : ", ") + FormRow(typed.formRows[i]) + " (" + AlGapRowText(typed.rows[i]) +
+                ")";
+    const std::string question =
+        "The catalogue holds no AL without gap (gap 0) of " + Selected(kAlGapCorePart) + " in " +
+        Selected(kAlGapMaterial) +
+        ", and none is typed. A design then works out the AL without gap from the "
+        "material's permeability and the core's size, and from it the gap it needs; at the gap of each of "
+        "these rows it gives the row's AL where that AL is below the AL it worked out, and leaves the row "
+        "out where not: " +
+        rows +
+        ". Step 4 shows the AL of the row with the smallest gap as the part's AL."
+        "\n\nSave the AL and gap values all the same?";
     return m_messages.ShowText(question, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 

@@ -5,6 +5,8 @@
 
 #include "dataentry/editors/EditorPorts.h"
 
+#include "catalogue/AlGapRules.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -54,8 +56,10 @@ public:
     void OnSelchangeMaterial();
     void OnDblclkValueList() { m_view.AppendPairRow(); }
     void OnSave();
-    /// 0, 1002 (shown) or ResourceString::FillRequired. A row whose AL is
-    /// not above zero or whose gap is negative is refused, naming the row.
+    /// 0, 1002 (shown) or ResourceString::FillRequired. A row whose texts
+    /// are no numbers, or that breaks the AL/gap rules with the other rows
+    /// typed and the part's stored ones (AlGapRules.h), is refused, naming
+    /// the row and its cause.
     int ValidateEntries();
 
     std::string Selected(int list) const;
@@ -72,10 +76,21 @@ private:
     // first) selected.
     void FillMaterials(const std::string& chosen);
     void ShowFamily(const std::string& material);
-    // Asks whether to save pairs (with the part's stored ones) whose AL does
-    // not fall as the gap grows; true when there are none such or the user
-    // says Yes.
-    bool ConfirmAlFalling(const CAlGapValues& values);
+    // The rows typed whose texts are numbers (a row typed again once), with
+    // their rows in the form; the lines of the others go to faults.
+    struct STyped
+    {
+        std::vector<SAlGapRow> rows;
+        std::vector<std::size_t> formRows;
+    };
+    STyped TypedRows(std::string& faults) const;
+    // The part's rows the catalogue holds (none when they cannot be read:
+    // the catalogue judges them again as it saves).
+    std::vector<SAlGapRow> StoredRows() const;
+    // Asks, where neither the rows typed nor the stored ones give the AL
+    // without gap, whether to save the rows with a gap all the same, telling
+    // what a design does with each; true when not asked or the user says Yes.
+    bool ConfirmWithoutUngapped(const STyped& typed);
 
     IAlGapView& m_view;
     IMessagePort& m_messages;

@@ -173,34 +173,41 @@ TEST(ImportSource, AFaultySourceFailsTheImportWithItsFileAndLine)
          Where(al, tdk), "4 cells where the header names 5"},
         // The makers' gapped AL tables: a line that cannot be a maker's figure.
         {"a gap of 1 µm", gapped, Replaced(gapped, "3300,0.20,400", "3300,0.001,400"), Where(gapped, rm8),
-         "column \"gap_mm\": \"0.001\" is outside 0.005 to 10 mm"},
+         "AL 400 nH at gap 0.001 mm: its gap of 0.001 mm is neither 0 (no gap) nor within 0.005 to 10 mm"},
+        {"a line without gap", gapped, Replaced(gapped, "3300,0.20,400", "3300,0,400"), Where(gapped, rm8),
+         "AL 400 nH without gap: a gapped AL table's lines have gaps; the AL without gap is its "
+         "ungapped_al_nh"},
         {"a gap of 12 mm", gapped, Replaced(gapped, "3300,0.20,400", "3300,12,400"), Where(gapped, rm8),
-         "column \"gap_mm\": \"12\" is outside 0.005 to 10 mm"},
+         "AL 400 nH at gap 12 mm: its gap of 12 mm is neither 0 (no gap) nor within 0.005 to 10 mm"},
         {"a gapped AL of 0.5 nH", gapped, Replaced(gapped, "3300,0.20,400", "3300,0.20,0.5"),
-         Where(gapped, rm8), "column \"al_nh\": \"0.5\" is outside 1 to 100000 nH"},
+         Where(gapped, rm8), "AL 0.5 nH at gap 0.2 mm: its AL of 0.5 nH is outside 1 to 100000 nH"},
         {"a gapped AL as high as the ungapped one", gapped,
          Replaced(gapped, "3300,0.20,400", "3300,0.20,3300"), Where(gapped, rm8),
-         "AL 3300 nH is not below the table's ungapped AL 3300 nH"},
+         "AL 3300 nH at gap 0.2 mm: its AL is not below the AL without gap, the table's ungapped AL (3300 "
+         "nH)"},
         {"a gapped AL that rises with the gap", gapped, Replaced(gapped, "3300,0.27,315", "3300,0.27,420"),
          Where(gapped, rm8Next),
-         "AL 420 nH at 0.27 mm does not fall below the 400 nH at the smaller gap 0.2 mm (line " +
-             std::to_string(rm8) + ")"},
+         "AL 420 nH at gap 0.27 mm: its AL does not fall below line " + std::to_string(rm8) +
+             " (AL 400 nH at gap 0.2 mm) at the smaller gap"},
         {"two ungapped AL in one gapped table", gapped, Replaced(gapped, "3300,0.27,315", "3400,0.27,315"),
          Where(gapped, rm8Next),
          "ungapped AL 3400 nH where the table's first line (line " + std::to_string(rm8) + ") has 3300 nH"},
         {"a gap named twice in one table", gapped,
          ReadText(kData / gapped) + "Ferroxcube,RM 8/I,3C90,3300,0.2,390,again\n",
          Where(gapped, LinesOf(gapped) + 1),
-         "a second gapped AL of \"Ferroxcube RM 8/I 3C90 0.2\" (the first is on line " + std::to_string(rm8) +
-             ")"},
+         "AL 390 nH at gap 0.2 mm: line " + std::to_string(rm8) +
+             " (AL 400 nH at gap 0.2 mm) gives the same gap; a part has one AL per gap"},
         {"a one-line gapped table above its ungapped AL", gapped,
-         ReadText(kData / gapped) + "TDK,RM 10,N87,4200,0.5,5000,again\n", Where(gapped, LinesOf(gapped) + 1),
-         "AL 5000 nH is not below the table's ungapped AL 4200 nH"},
+         ReadText(kData / gapped) + "TDK,RM 10,N87,4200,0.5,5000,again\n",
+         Where(gapped, LinesOf(gapped) + 1),
+         "AL 5000 nH at gap 0.5 mm: its AL is not below the AL without gap, the table's ungapped AL (4200 "
+         "nH)"},
         // Without its ungapped AL a table is taken against the part's own (TDK RM 12 in N87: about 5900 nH).
         {"a gapped AL above the part's own ungapped AL", gapped,
          Replaced(gapped, "N87,,0.42,400", "N87,,0.42,7000"),
          Where(gapped, LineOf(gapped, "TDK,RM 12,N87,,0.42,")),
-         "AL 7000 nH is not below the part's own ungapped AL"},
+         "AL 7000 nH at gap 0.42 mm: its AL is not below the AL without gap, the part's own ungapped AL in "
+         "N87"},
         // A record the reader cannot take fails the import as a table line does.
         {"a ferrite density of 1e400", kFerritesFile,
          Replaced(kFerritesFile, "\"density\": 4850.0", "\"density\": 1e400"),

@@ -176,12 +176,12 @@ class CPartEntryTest : public CDataEntryWalk
                 Check(values->GetItemCount() == 1, "a double click adds a row");
                 if (values->GetItemCount() < 1)
                     values->InsertItem(0, wxString());
-                values->SetItem(0, 0, "2.5k");
+                values->SetItem(0, 0, "1.2k");
                 Click(dialog, Id::Save); // the gap missing
                 Check(Refused("Invalid Gap Values"), "an AL value without its gap is refused");
-                values->SetItem(0, 1, "0.5m");
-                values->InsertItem(1, "1800");
-                values->SetItem(1, 1, "0.8m");
+                values->SetItem(0, 1, "0.5");
+                values->InsertItem(1, "800");
+                values->SetItem(1, 1, "0.8");
                 Screenshot(&dialog, "dataentry-algap");
                 m_boxes->boxes.clear();
                 Click(dialog, Id::Save);
@@ -189,7 +189,7 @@ class CPartEntryTest : public CDataEntryWalk
                 CControllerCatalogue catalogue(Catalogue());
                 CAlGapValues stored;
                 catalogue.GetAlGapValues(Selection(dialog, Id::Material), "Ferroxcube", "TX 20/10/6", stored);
-                Check(std::find(stored.ALValues().begin(), stored.ALValues().end(), 2500.0) !=
+                Check(std::find(stored.ALValues().begin(), stored.ALValues().end(), 1200.0) !=
                           stored.ALValues().end(),
                       "the AL value is stored scaled");
             });

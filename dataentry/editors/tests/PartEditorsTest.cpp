@@ -576,15 +576,16 @@ TEST_P(AlGapForm, PairsAreCheckedAndEachDistinctPairIsStoredOnce)
     m_form->OnSave();
     EXPECT_EQ(m_messages.LastFaults(), "\nRow 1: Invalid Gap Values: Type a number (29.2, 4.7m, 50k).");
 
-    m_view.pairs = {{"100", "0.5"}, {"  100", "0.5"}, {"", ""}, {"1k", "1"}};
+    m_view.pairs = {{"2000", "0"}, {"1k", "0.5"}, {"  1000", "0.5"}, {"", ""}, {"100", "1"}};
     m_messages.Clear();
     m_form->OnSave();
     m_form->OnSave(); // the same pairs again change nothing
     EXPECT_EQ(m_messages.Numbers(),
               (std::vector<unsigned long>{AppMessage::AlGapSaved, AppMessage::AlGapSaved}));
-    EXPECT_EQ(CountWhere("AlGap WHERE Manufacturer_Part_Number = ? AND MaterialName = ?", {"E-200", "F"}), 2);
+    EXPECT_EQ(CountWhere("AlGap WHERE Manufacturer_Part_Number = ? AND MaterialName = ?", {"E-200", "F"}), 3);
     EXPECT_EQ(
-        CountWhere("AlGap WHERE Manufacturer_Part_Number = ? AND ALValue = 1000 AND Gap = 1", {"E-200"}), 1);
+        CountWhere("AlGap WHERE Manufacturer_Part_Number = ? AND ALValue = 1000 AND Gap = 0.5", {"E-200"}),
+        1);
 }
 
 // A text that is no number, an AL that is not above zero or a negative gap
@@ -601,17 +602,13 @@ TEST_P(AlGapForm, ARowWithoutAPositiveAlOrWithANegativeGapIsRefusedByItsRow)
         {{{"300", "0"}, {"abc", "0.5"}, {"200", "1,5"}},
          "\nRow 2: Invalid Al Values: Type a number (29.2, 4.7m, 50k).\nRow 3: Invalid Gap Values: " +
              NumberFaultText(NumberFault::Comma)},
-        {{{"0", "-1"}},
-         "\nRow 1: the AL value \"0\" is not above zero. A core's AL (nH per turn squared) is a number above "
-         "zero.\nRow 1: the gap \"-1\" is negative. A gap (mm) is zero for a core without a gap, or a number "
-         "above zero."},
+        {{{"0", "-1"}}, "\nRow 1 (AL 0 nH at gap -1 mm): its AL of 0 nH is outside 1 to 100000 nH."},
         {{{"300", "0.2"}, {"-250", "0.5"}},
-         "\nRow 2: the AL value \"-250\" is not above zero. A core's AL (nH per turn squared) is a number "
-         "above "
-         "zero."},
+         "\nRow 2 (AL -250 nH at gap 0.5 mm): its AL of -250 nH is outside 1 to 100000 nH."},
         {{{"300", "0"}, {"", ""}, {"200", "-0.5m"}},
-         "\nRow 3: the gap \"-0.5m\" is negative. A gap (mm) is zero for a core without a gap, or a number "
-         "above zero."},
+         "\nRow 3 (AL 200 nH at gap -0.0005 mm): its gap of -0.0005 mm is neither 0 (no gap) nor within "
+         "0.005 "
+         "to 10 mm."},
     };
     Open();
     m_view.Choose(kAlGapVendor, "Magnetics");
@@ -629,9 +626,10 @@ TEST_P(AlGapForm, ARowWithoutAPositiveAlOrWithANegativeGapIsRefusedByItsRow)
 }
 
 // AL values that do not fall as the gap grows, with the part's stored ones
-// (E-100 in F: 2000 at no gap, 250 at 0.5 mm, 160 at 1 mm), are saved only
-// when the user confirms them; values that fall are saved without a question.
-TEST_P(AlGapForm, AlThatDoesNotFallAsTheGapGrowsIsSavedOnlyWhenConfirmed)
+// (E-100 in F: 2000 at no gap, 250 at 0.5 mm, 160 at 1 mm), are refused by
+// their row, naming the stored row they break the rule with; values that
+// fall are saved without a question.
+TEST_P(AlGapForm, AlThatDoesNotFallAsTheGapGrowsIsRefusedByItsRow)
 {
     Open();
     m_view.Choose(kAlGapVendor, "Magnetics");
@@ -646,29 +644,54 @@ TEST_P(AlGapForm, AlThatDoesNotFallAsTheGapGrowsIsSavedOnlyWhenConfirmed)
     EXPECT_EQ(stored(), 5);
 
     m_messages.Clear();
-    m_messages.shownTexts.clear();
-    m_view.pairs = {{"300", "2"}};
+    m_view.pairs = {{"300", "2"}, {"170", "0.6"}};
+    m_form->OnSave();
+    EXPECT_EQ(
+        m_messages.LastFaults(),
+        "\nRow 1 (AL 300 nH at gap 2 mm): its AL does not fall below the part's stored row (AL 120 nH at "
+        "gap 1.5 mm) at the smaller gap; the AL falls as the gap grows.\nRow 2 (AL 170 nH at gap 0.6 mm): "
+        "the part's stored row (AL 200 nH at gap 0.75 mm) at the larger gap is not below this AL; the AL "
+        "falls as the gap grows (give that gap its AL anew with this row).");
+    EXPECT_TRUE(m_messages.shownTexts.empty());
+    EXPECT_EQ(stored(), 5);
+
+    // Given its AL anew with it, the row at the larger gap falls too.
+    m_messages.Clear();
+    m_view.pairs = {{"170", "0.6"}, {"165", "0.75"}};
+    m_form->OnSave();
+    EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{AppMessage::AlGapSaved});
+    EXPECT_EQ(
+        CountWhere("AlGap WHERE Manufacturer_Part_Number = ? AND ALValue = 165 AND Gap = 0.75", {"E-100"}),
+        1);
+}
+
+// Rows with a gap for a part that holds no AL without gap are saved only when
+// the user confirms them, told what a design does with each.
+TEST_P(AlGapForm, RowsWithoutAnAlWithoutGapAreSavedOnlyWhenConfirmed)
+{
+    Open();
+    m_view.Choose(kAlGapVendor, "Magnetics");
+    m_form->OnSelchangeVendor();
+    m_view.Choose(kAlGapCorePart, "E-200");
+    m_view.pairs = {{"300", "0.5"}, {"", ""}, {"200", "1"}};
     m_messages.answers = {IDNO};
     m_form->OnSave();
     ASSERT_EQ(m_messages.shownTexts.size(), 1U);
     EXPECT_EQ(
         m_messages.shownTexts[0],
-        "The AL value of E-100 in F does not fall as its gap grows: AL 120 at a gap of 1.5 mm, AL 300 at "
-        "the larger gap of 2 mm. A larger gap gives a smaller AL. Of a part's rows, step 4 shows the AL of "
-        "the smallest gap; a design works out the gap it needs from the AL without a gap (gap 0) and gives "
-        "the AL of the rows with a gap at their gaps, these rows among them.\n\nSave the AL and gap values "
-        "all the same?");
+        "The catalogue holds no AL without gap (gap 0) of E-200 in F, and none is typed. A design then "
+        "works out the AL without gap from the material's permeability and the core's size, and from it "
+        "the gap it needs; at the gap of each of these rows it gives the row's AL where that AL is below "
+        "the AL it worked out, and leaves the row out where not: row 1 (AL 300 nH at gap 0.5 mm), row 3 "
+        "(AL 200 nH at gap 1 mm). Step 4 shows the AL of the row with the smallest gap as the part's AL."
+        "\n\nSave the AL and gap values all the same?");
     EXPECT_TRUE(m_messages.Numbers().empty());
-    EXPECT_EQ(stored(), 5);
+    EXPECT_EQ(Snapshot(), m_before);
 
-    m_messages.Clear();
-    m_messages.shownTexts.clear();
     m_messages.answers = {IDYES};
     m_form->OnSave();
-    EXPECT_EQ(m_messages.shownTexts.size(), 1U);
     EXPECT_EQ(m_messages.Numbers(), std::vector<unsigned long>{AppMessage::AlGapSaved});
-    EXPECT_EQ(CountWhere("AlGap WHERE Manufacturer_Part_Number = ? AND ALValue = 300 AND Gap = 2", {"E-100"}),
-              1);
+    EXPECT_EQ(CountWhere("AlGap WHERE Manufacturer_Part_Number = ?", {"E-200"}), 2);
 }
 
 // --- Core-loss data -----------------------------------------------------------

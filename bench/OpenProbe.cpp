@@ -71,56 +71,88 @@ class COpenProbe : public toroxa::CFerrodynApp
         }
         if (!CFerrodynApp::OnInit())
             return false;
-        CallAfter([this] { Measure(); });
+        // Each open is timed from the call until the program is idle with
+        // the results shown: the open's step switch runs as a posted event,
+        // which a loop inside this one would never run.
+        Bind(wxEVT_IDLE, &COpenProbe::OnIdle, this);
         return true;
     }
 
-    // Runs the events and idle work an open leaves until none is left.
-    static void RunToIdle()
+    void StartOpen()
     {
-        for (int round = 0; round < 1000; ++round)
-        {
-            if (wxTheApp->Pending())
-                wxTheApp->Dispatch();
-            else if (!wxTheApp->ProcessIdle())
-                break;
-        }
+        m_start = std::chrono::steady_clock::now();
+        m_cpuStart = std::clock();
+        m_shownOnce = false;
+        m_waiting = OpenDocumentFile(wxString::FromUTF8(m_project)) != nullptr;
+        if (!m_waiting)
+            Finish("open_probe: the project did not open");
     }
 
-    void Measure()
+    void OnIdle(wxIdleEvent& event)
     {
-        RunToIdle();
-        std::vector<double> walls;
-        std::vector<double> cpus;
-        for (int round = 0; round < m_rounds; ++round)
+        event.Skip();
+        // The first open once the start-up is done: a few idle times in a
+        // row with nothing to do.
+        if (m_walls.empty() && !m_waiting && !m_started)
         {
-            const auto start = std::chrono::steady_clock::now();
-            const std::clock_t cpuStart = std::clock();
-            const bool opened = OpenDocumentFile(wxString::FromUTF8(m_project)) != nullptr;
-            RunToIdle();
-            const double wall =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            const double cpu = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-            if (!opened)
+            m_quietIdles = Pending() ? 0 : m_quietIdles + 1;
+            if (m_quietIdles < 3)
             {
-                std::cerr << "open_probe: " << m_project << " did not open\n";
-                break;
+                event.RequestMore();
+                return;
             }
-            std::cout << "open " << round + 1 << ": " << wall << " ms to idle (" << cpu
-                      << " ms of the program's CPU time)\n";
-            walls.push_back(wall);
-            cpus.push_back(cpu);
+            m_started = true;
+            CallAfter([this] { StartOpen(); });
+            return;
         }
-        std::cout << "median of " << walls.size() << " opens: " << Median(walls) << " ms to idle ("
-                  << Median(cpus) << " ms of the program's CPU time)\n";
-        if (wxWindow* top = GetTopWindow())
-            top->Close(true);
+        if (!m_waiting)
+            return;
+        // Shown at one idle time, and nothing new to do at the next.
+        if (GetStepState().currentStep != toroxa::kResultsStep + 1 || !m_shownOnce || Pending())
+        {
+            m_shownOnce = GetStepState().currentStep == toroxa::kResultsStep + 1;
+            event.RequestMore();
+            return;
+        }
+        m_waiting = false;
+        const double wall =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_start).count();
+        const double cpu = 1000.0 * static_cast<double>(std::clock() - m_cpuStart) / CLOCKS_PER_SEC;
+        std::cout << "open " << m_walls.size() + 1 << ": " << wall << " ms to idle (" << cpu
+                  << " ms of the program's CPU time)\n";
+        m_walls.push_back(wall);
+        m_cpus.push_back(cpu);
+        if (static_cast<int>(m_walls.size()) < m_rounds)
+            CallAfter([this] { StartOpen(); });
         else
-            ExitMainLoop();
+            Finish("median of " + std::to_string(m_walls.size()) +
+                   " opens: " + std::to_string(Median(m_walls)) + " ms to idle (" +
+                   std::to_string(Median(m_cpus)) + " ms of the program's CPU time)");
+    }
+
+    void Finish(const std::string& line)
+    {
+        std::cout << line << '\n';
+        CallAfter(
+            [this]
+            {
+                if (wxWindow* top = GetTopWindow())
+                    top->Close(true);
+                else
+                    ExitMainLoop();
+            });
     }
 
     std::string m_project;
     int m_rounds = 5;
+    bool m_waiting = false;
+    bool m_started = false;
+    int m_quietIdles = 0;
+    bool m_shownOnce = false;
+    std::chrono::steady_clock::time_point m_start;
+    std::clock_t m_cpuStart = 0;
+    std::vector<double> m_walls;
+    std::vector<double> m_cpus;
 };
 
 } // namespace

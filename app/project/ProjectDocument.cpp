@@ -279,6 +279,7 @@ SProjectOutcome ReadProjectFileAt(const std::filesystem::path& path, bool catalo
         outcome.detail = ShownFileName(path) + " is not a project file of this program";
         return outcome;
     }
+    outcome.reachedStep = file.reachedStep;
     if (file.reachedStep < kResultsStep && !catalogueConnected)
         outcome.status = ProjectStatus::CatalogueNeeded;
     if (IsNewerProjectFileVersion(file.version))

@@ -10,6 +10,12 @@ namespace
 {
 // The step index of the core choice (step 4): a reset to an earlier one keeps its inputs.
 constexpr int kCoreStepIndex = 3;
+
+// The core a proposal's lines are of: its part in its material.
+std::string ProposedCoreKey(const CCore& core)
+{
+    return core.geometry.GetManufacturerPartNumber() + '\n' + core.GetMaterial().GetName();
+}
 } // namespace
 
 // ---- CMagComponent --------------------------------------------------------
@@ -57,6 +63,19 @@ CMagComponent& CMagComponent::CopyInputs(const CMagComponent& other)
     m_core.CopySelection(other.m_core);
     m_insulation.CopyName(other.m_insulation);
     return *this;
+}
+
+void CMagComponent::SetProposalLines(std::vector<std::string> lines)
+{
+    m_proposalLines = std::move(lines);
+    m_proposedCore = ProposedCoreKey(m_core);
+}
+
+std::vector<std::string> CMagComponent::ProposalLines() const
+{
+    if (m_proposalLines.empty() || m_proposedCore != ProposedCoreKey(m_core))
+        return {};
+    return m_proposalLines;
 }
 
 void CMagComponent::ClearCommonResults()

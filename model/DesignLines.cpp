@@ -42,7 +42,8 @@ std::vector<std::string> CDesignLineRecorder::Reasons() const
 
 void CDesignLineRecorder::NoteStatus(unsigned code)
 {
-    if (StatusSeverity(static_cast<int>(code)) == "WARNING")
+    const std::string_view severity = StatusSeverity(static_cast<int>(code));
+    if (severity == "WARNING" || severity == "ERROR")
         m_shown.push_back(StatusMessage(static_cast<int>(code)));
 }
 

@@ -34,12 +34,12 @@ public:
     /// misses or failed and what to change.
     std::vector<std::string> Reasons() const;
     /// The lines the output window shows of the design: the engines' lines
-    /// and the texts of the WARNING status codes noted (NoteStatus), in the
-    /// order they came.
+    /// and the texts of the WARNING and ERROR status codes noted
+    /// (NoteStatus), in the order they came.
     const std::vector<std::string>& Shown() const { return m_shown; }
-    /// A status code the design reported: a WARNING code's text joins
-    /// Shown (progress and INFO codes say how the work goes, not what the
-    /// design is).
+    /// A status code the design reported: a WARNING or ERROR code's text
+    /// joins Shown (progress and INFO codes say how the work goes, not what
+    /// the design is).
     void NoteStatus(unsigned code);
 
     /// Hands a line the engines wrote to every recorder open on this thread;

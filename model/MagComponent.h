@@ -77,11 +77,18 @@ public:
     void SetName(std::string v) { m_name = std::move(v); }
     const std::string& GetLibraryPath() const { return m_libraryPath; }
     void SetLibraryPath(std::string v) { m_libraryPath = std::move(v); }
-    /// The WARNING and INFO lines the output window showed for the design
+    /// The WARNING, ERROR and INFO lines the output window showed for the design
     /// when it was made, in their order ("WARNING: ..."); a result, cleared
     /// with the others and kept in the project file.
     const std::vector<std::string>& GetDesignLines() const { return m_designLines; }
     void SetDesignLines(std::vector<std::string> lines) { m_designLines = std::move(lines); }
+    /// The lines the output window showed of the core proposal that chose
+    /// the design's core (the engines' INFO and WARNING lines), kept with
+    /// that core: the design's lines begin with them while it holds the
+    /// part proposed (ProposalLines), and with none once another part or
+    /// material is chosen. Not a result: ClearResults keeps them.
+    void SetProposalLines(std::vector<std::string> lines);
+    std::vector<std::string> ProposalLines() const;
 
     /// The chosen core, embedded in the component.
     CCore& GetCore() { return m_core; }
@@ -167,6 +174,8 @@ private:
     std::string m_name = "Untitled";
     std::string m_libraryPath;
     std::vector<std::string> m_designLines;
+    std::vector<std::string> m_proposalLines;
+    std::string m_proposedCore; ///< the part and material the proposal lines are of
     CCore m_core;
     CInsulation m_insulation;
     STANDARD m_wireStandard = AWG;

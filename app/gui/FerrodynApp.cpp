@@ -343,6 +343,7 @@ void CFerrodynApp::OnFileOpenProject()
 CFerrodynDoc* CFerrodynApp::OpenDocumentFile(const wxString& path)
 {
     const bool fromFile = !path.empty();
+    bool atResults = false;
     if (fromFile)
     {
         // A file that cannot be opened is refused before the open project
@@ -357,14 +358,19 @@ CFerrodynDoc* CFerrodynApp::OpenDocumentFile(const wxString& path)
         // A later version's file is opened only when the user says so.
         if (!ConfirmOpenAsThisVersion(file, check, Messages()))
             return nullptr;
+        atResults = check.reachedStep >= kResultsStep;
     }
     if (!m_navigator.CloseBeforeOpen(fromFile ? ProjectOpening::File : ProjectOpening::New))
         return nullptr;
     // A new project starts with an empty output window, and an opened one
     // with its own lines only; a Cancel above keeps the lines.
     m_output.Clear();
-    m_activeTemplate = DocTemplate::Design;
-    wxDocument* created = m_designTemplate->CreateDocument(path, fromFile ? wxDOC_SILENT : wxDOC_NEW);
+    // A project that reached its results opens in the results' document
+    // straight away: a wizard window made for it would be built, laid out
+    // and painted only to be closed again when the results show.
+    m_activeTemplate = atResults ? DocTemplate::Verify : DocTemplate::Design;
+    wxDocument* created =
+        TemplateOf(m_activeTemplate)->CreateDocument(path, fromFile ? wxDOC_SILENT : wxDOC_NEW);
     auto* document = dynamic_cast<CFerrodynDoc*>(created);
     if (!document)
         return nullptr;
@@ -376,6 +382,9 @@ CFerrodynDoc* CFerrodynApp::OpenDocumentFile(const wxString& path)
         HideStepsBar();
         return nullptr;
     }
+    // The results hold the designs as a move to them carries them.
+    if (atResults)
+        CarryDesigns(document->GetProject(), document->GetProject().GetWizardState().designKind);
     if (fromFile)
         AddRecentFile(path.ToStdString(wxConvUTF8));
     m_navigator.AfterOpen();

@@ -41,9 +41,9 @@ std::optional<double> TemplateNumber(const std::string& text)
 }
 
 // Why a template's number is not taken, as the end of a sentence.
-std::string NotTakenReason(const SNumberRead& read)
+std::string NotTakenReason(NumberFault fault)
 {
-    switch (read.fault)
+    switch (fault)
     {
     case NumberFault::Zero:
         return "a number above zero is needed";
@@ -58,6 +58,12 @@ std::string NotTakenReason(const SNumberRead& read)
         return "the number is too large";
     case NumberFault::TooSmall:
         return "the number is too close to zero to be held";
+    case NumberFault::NotWhole:
+        return "a whole number is needed";
+    case NumberFault::Scaled:
+        return "a whole number is written alone, without a scale, unit or text after it";
+    case NumberFault::BelowMinimum:
+        return "at least 1 is needed";
     default:
         return "it is no number";
     }
@@ -75,7 +81,7 @@ std::string NotTakenLine(const std::filesystem::path& file, const char* key, con
 std::string NotTakenLine(const std::filesystem::path& file, const char* key, const std::string& text,
                          const SNumberRead& read, const std::string& consequence)
 {
-    return NotTakenLine(file, key, text, NotTakenReason(read), consequence);
+    return NotTakenLine(file, key, text, NotTakenReason(read.fault), consequence);
 }
 
 // The texts a key takes, as its reason says them.
@@ -301,9 +307,9 @@ SDesignTemplate ReadDesignTemplate(const std::filesystem::path& file)
     return t;
 }
 
-int ParallelCoresFromText(const std::string& text)
+SWholeNumberRead ParallelCoresFromText(const std::string& text)
 {
-    return std::max(LeadingInteger(text), 1);
+    return ReadWholeNumber(text, 1);
 }
 
 std::vector<std::string> ApplyDesignTemplate(const SDesignTemplate& designTemplate, TemplateProperties& texts,
@@ -348,8 +354,12 @@ std::vector<std::string> ApplyDesignTemplate(const SDesignTemplate& designTempla
                                           KnownTexts({"NO_SPLIT", "VERTICAL_SPLIT", "HORIZONTAL_SPLIT"}),
                                           "the design's winding layout is " + LayoutName(NO_SPLIT)));
     }
-    if (!v.parallelCores.empty())
-        slot0->NoParallelCores = ParallelCoresFromText(v.parallelCores);
+    if (const SWholeNumberRead cores = ParallelCoresFromText(v.parallelCores); cores.IsValid())
+        slot0->NoParallelCores = cores.value;
+    else if (cores.state == NumberState::Invalid)
+        errors.push_back(NotTakenLine(
+            designTemplate.file, "PARALEL_CORES", v.parallelCores, NotTakenReason(cores.fault),
+            "the design keeps its number of parallel cores, " + std::to_string(slot0->NoParallelCores)));
     return errors;
 }
 
@@ -377,9 +387,9 @@ std::vector<std::string> TemplateDifferences(const TemplateProperties& v, const 
             differ(key.name, key.shown(*number), key.shown(key.get(design)));
     }
     // An inductor is designed on one core.
-    if (!v.parallelCores.empty() && AsTransformer(&design))
-        differ("parallel cores", std::to_string(ParallelCoresFromText(v.parallelCores)),
-               std::to_string(design.NoParallelCores));
+    if (const std::optional<int> cores = ParallelCoresFromText(v.parallelCores).Valid();
+        cores && AsTransformer(&design))
+        differ("parallel cores", std::to_string(*cores), std::to_string(design.NoParallelCores));
     return differences;
 }
 

@@ -13,6 +13,7 @@
 // design read from a project file keeps its own seven values.
 
 #include "model/MagComponent.h"
+#include "ports/NumberField.h"
 #include "ports/TemplateValues.h"
 
 #include <filesystem>
@@ -57,7 +58,8 @@ std::vector<std::string> ApplyDesignTemplate(const SDesignTemplate& designTempla
 /// template leaves empty or that are no number are not compared.
 std::vector<std::string> TemplateDifferences(const TemplateProperties& values, const CMagComponent& design);
 
-/// The PARALEL_CORES rule: the value's leading decimal integer, at least 1.
-int ParallelCoresFromText(const std::string& text);
+/// The PARALEL_CORES rule: a whole number of at least 1, read as a typed
+/// whole number is (ReadWholeNumber); "2.5", "3x" and "two" are refused.
+SWholeNumberRead ParallelCoresFromText(const std::string& text);
 
 } // namespace toroxa

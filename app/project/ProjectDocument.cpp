@@ -8,6 +8,7 @@
 
 #include "util/AtomicFile.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -278,11 +279,51 @@ SProjectOutcome ReadProjectFileAt(const std::filesystem::path& path, bool catalo
         outcome.detail = ShownFileName(path) + " is not a project file of this program";
         return outcome;
     }
+    outcome.reachedStep = file.reachedStep;
     if (file.reachedStep < kResultsStep && !catalogueConnected)
         outcome.status = ProjectStatus::CatalogueNeeded;
     if (IsNewerProjectFileVersion(file.version))
         outcome.newerVersion = file.version;
     return outcome;
+}
+
+/// The status a design is shown with when its file records a success
+/// without the results behind it: ERROR, invalid calculated data.
+constexpr unsigned kStatusNotMade = 50;
+
+/// Whether a design of the results step records a success (status 0) that
+/// nothing of it backs: its report lists no winding and every result of the
+/// design is zero. A design the engines finished always has both.
+bool RecordsSuccessWithoutResults(const CMagComponent& c, const CManufactureReport& r)
+{
+    const WindingDetails* entries = r.getWindingDetails();
+    if (r.getDesignStatus() != 0 || (entries != nullptr && !entries->empty()))
+        return false;
+    const double results[] = {c.CoreLoss,          c.TotalCuLoss,        c.TempRise,      c.TotalBuildUp,
+                              c.UtilisationFactor, c.AchievedEfficiency, r.getCoreLoss(), r.getTotalCuLoss(),
+                              r.getTempRise(),     r.getTotalBuildUp()};
+    return std::all_of(std::begin(results), std::end(results), [](double value) { return value == 0.0; });
+}
+
+/// Shows such designs as not made, with a line saying what the file lacks.
+void MarkDesignsWithoutResults(std::array<SDesignSlot, kMaxDesigns>& slots, const std::string& fileName,
+                               std::vector<std::string>& lines)
+{
+    for (std::size_t slot = 0; slot < slots.size(); ++slot)
+    {
+        CMagComponent* component = slots[slot].component.get();
+        CManufactureReport* report = slots[slot].report.get();
+        if (!component || !report || !RecordsSuccessWithoutResults(*component, *report))
+            continue;
+        report->setDesignStatus(kStatusNotMade);
+        component->DesignStatus = static_cast<int>(kStatusNotMade);
+        lines.push_back(
+            "The project file " + fileName + " records design " + VisibleText(component->GetName()) +
+            " as made (design status 0, Success) without its results: it lists no winding and its "
+            "core loss, copper loss, temperature rise and window fill are 0. The design is shown as "
+            "not made (design status " +
+            std::to_string(kStatusNotMade) + ")" + (slot == 0 ? "; Next on step 5 designs it again." : "."));
+    }
 }
 
 } // namespace
@@ -347,11 +388,16 @@ SProjectOutcome CProjectDocument::OnOpenDocument(const std::filesystem::path& pa
     m_newerVersion = outcome.newerVersion;
     SetPathName(path);
 
+    // A file's lines are shown as its names are: a control character, a
+    // line break or a direction mark stored in one is shown as its bytes,
+    // so that a line never makes a second row that reads as the program's.
     for (int slot = 0; slot < kSlotCount; ++slot)
         if (const CMagComponent* design = GetComponent(slot))
             for (const std::string& line : design->GetDesignLines())
-                outcome.designLines.push_back(line);
+                outcome.designLines.push_back(VisibleText(line, std::string_view::npos));
     outcome.errorLines = std::move(droppedLines);
+    if (m_wizard.reachedStep >= kResultsStep)
+        MarkDesignsWithoutResults(m_slots, ShownFileName(path), outcome.errorLines);
     for (std::string& line : WriteSubcircuitFiles())
         outcome.errorLines.push_back(std::move(line));
     RebuildCutShortLibrary(outcome);
@@ -373,7 +419,7 @@ SProjectOutcome CProjectDocument::OnOpenDocument(const std::filesystem::path& pa
             outcome.noteLines.push_back("The designs keep the values they were saved with; the " +
                                         std::string(DesignKindName(m_wizard.designKind)) +
                                         " template, which new designs take, differs from " +
-                                        design->GetName() + " in " + line + ".");
+                                        VisibleText(design->GetName()) + " in " + line + ".");
     }
     return outcome;
 }

@@ -50,6 +50,9 @@ struct SProjectOutcome
     /// and its records read as this version's (an open asks first: see
     /// ConfirmOpenAsThisVersion); empty otherwise.
     std::string newerVersion;
+    /// The furthest step the file's project reached (a file read whole):
+    /// an open at the results step goes straight to the results.
+    int reachedStep = 0;
 
     bool Ok() const { return status == ProjectStatus::Ok; }
 };

@@ -41,7 +41,8 @@ std::string StatusWarning(unsigned int status)
     const std::string_view description = StatusText(static_cast<int>(status));
     if (!description.empty())
         text += ": " + std::string(description);
-    return text + ". The model may not describe a working component.";
+    // A status text ends its own sentence.
+    return text + (text.ends_with('.') ? "" : ".") + " The model may not describe a working component.";
 }
 
 } // namespace

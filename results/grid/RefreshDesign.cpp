@@ -252,7 +252,8 @@ SRedesignResult RedesignEdits(const CResultsGridModel& grid, const SDesignContex
         result.missedFigures = AskedFigureMisses(*result.component, *result.report);
     // The copy keeps the lines the output window shows of it, in the order
     // ReportTaken writes them after the engines'.
-    std::vector<std::string> said = lines.Shown();
+    std::vector<std::string> said = result.component->ProposalLines();
+    said.insert(said.end(), lines.Shown().begin(), lines.Shown().end());
     for (const std::string* line : {&result.fullLoadLine, &result.densityLine, &result.fluxLine})
         if (!line->empty())
             said.push_back(*line);

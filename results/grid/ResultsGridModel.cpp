@@ -1,5 +1,6 @@
 #include "results/grid/ResultsGridModel.h"
 
+#include "catalogue/StorableText.h"
 #include "model/DesignKinds.h"
 #include "model/DesignTypes.h"
 #include "model/FullLoadInductance.h"
@@ -524,8 +525,10 @@ std::vector<std::string> CResultsGridModel::PrintNotes() const
         if (!line.empty() && std::find(notes.begin(), notes.end(), line) == notes.end())
             notes.push_back(line);
     };
+    // The design's lines may come from a project file: printed as the
+    // output window shows them, their invisible characters as bytes.
     for (const std::string& line : m_pComponent->GetDesignLines())
-        add(line);
+        add(VisibleText(line, std::string_view::npos));
     add(FullLoadInductanceText(*m_pComponent, *m_pReport));
     // A redesign kept although it misses a figure asked on step 2 says so,
     // and so does a figure shown worse than the one asked within the

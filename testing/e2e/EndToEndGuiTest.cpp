@@ -382,8 +382,11 @@ class CEndToEndTest : public TDesignWalk<CGuiTestApp>
         CloseProject();
         Check(WaitFor([this] { return !HasDocument(); }, 5000), "the project is closed");
         Check(OpenDocumentFile(wxString::FromUTF8(m_project)) != nullptr, "the saved project opens");
-        Check(WaitFor([this] { return GetActiveTemplate() == DocTemplate::Verify; }, 5000),
-              "it opens at its results");
+        Check(
+            WaitFor([this]
+                    { return GetActiveTemplate() == DocTemplate::Verify && GetStepState().currentStep == 6; },
+                    5000),
+            "it opens at its results");
         Settle(300);
         const SProjectPicture after = Picture();
         Check(after.designs == before.designs, "the same number of designs");

@@ -178,8 +178,11 @@ class CFigureLinesTest : public TDesignWalk<CGuiTestApp>
         OutputMessage(static_cast<int>(OutputKind::Info), "INFO: a line of the project before");
         Check(OpenDocumentFile(wxString::FromUTF8(project)) != nullptr,
               "File > Open opens the saved project");
-        Check(WaitFor([this] { return GetActiveTemplate() == DocTemplate::Verify; }, 10000),
-              "it opens at its results");
+        Check(
+            WaitFor([this]
+                    { return GetActiveTemplate() == DocTemplate::Verify && GetStepState().currentStep == 6; },
+                    10000),
+            "it opens at its results");
         Settle(500);
         const std::vector<std::string> shown = OutputTexts();
         for (const std::string& line : shown)

@@ -145,7 +145,7 @@ void CInductorGeneralValuesPresenter::LoadValues()
         if (Trim(proposals.insulationMaterial).empty())
             name = controller->GetFirstInsulationName();
         else
-            m_insulationNote = TemplateInsulationNote(proposals.insulationMaterial);
+            m_insulationNote = TemplateInsulationNote(proposals.insulationMaterial, proposals.file);
     }
     ShowText(kInsulationField, name);
 }

@@ -155,6 +155,9 @@ bool ProposePart(const SShellPorts& ports, CMagComponent& design, CCoreSelection
     }
     design.SetCoreSelected(true);
     list.SelectProposedPart(design.GetCore(), *listed);
+    // The lines the proposal wrote of the part it chose belong to the
+    // design made on it: its printed report carries them.
+    design.SetProposalLines(lines.Lines());
     return true;
 }
 

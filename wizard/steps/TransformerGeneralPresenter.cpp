@@ -150,7 +150,7 @@ void CTransformerGeneralPresenter::LoadFromTemplate(CTransformerComponent& compo
     else
         m_insulation.clear();
     if (templateRow < 0 && m_ports.catalogue.IsConnected())
-        m_insulationNote = TemplateInsulationNote(values.insulationMaterial);
+        m_insulationNote = TemplateInsulationNote(values.insulationMaterial, values.file);
     ShowText(kEfficiencyField, kDefaultEfficiency);
     ShowText(kRegulationField, kDefaultRegulation);
 }

@@ -164,9 +164,11 @@ std::string CWindingRedesign::RunFinalDesign(CMagComponent& design0) const
     if (status == kStatusDoesNotFit && IsToroidFamily(work->GetCore().GetFamilyName()))
         design0.ResetWindingResults();
     const bool designed = status == 0 || StatusSeverity(static_cast<int>(status)) != "ERROR";
-    // The design keeps the lines the output window shows of it: the
-    // printed report and a project opened again show them.
-    std::vector<std::string> shown = lines.Shown();
+    // The design keeps the lines the output window shows of it, from the
+    // proposal of its core on: the printed report and a project opened
+    // again show them.
+    std::vector<std::string> shown = design0.ProposalLines();
+    shown.insert(shown.end(), lines.Shown().begin(), lines.Shown().end());
     if (std::string line = designed ? FullLoadInductanceText(design0, *report) : std::string(); !line.empty())
         shown.push_back(std::move(line));
     design0.SetDesignLines(std::move(shown));

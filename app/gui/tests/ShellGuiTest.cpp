@@ -388,8 +388,12 @@ class CShellTest : public CGuiTestApp
         else
             ::unsetenv(kInstallRootVariable);
         Check(opened, "the saved project opens");
-        Check(WaitFor([this] { return GetActiveTemplate() == DocTemplate::Verify; }, 3000),
-              "the project opens at its results step");
+        // The results are shown once the open's step switch has run.
+        Check(
+            WaitFor([this]
+                    { return GetActiveTemplate() == DocTemplate::Verify && GetStepState().currentStep == 6; },
+                    3000),
+            "the project opens at its results step");
         CFerrodynDoc* document = GetActiveDocument();
         Check(document && document->GetProject().GetDesignCount() == 3, "its three designs are back");
         Check(GetStepState().currentStep == 6 && GetStepState().reachedStep == 5, "step 6 current");

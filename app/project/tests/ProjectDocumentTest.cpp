@@ -1,7 +1,12 @@
 #include "app/project/ProjectDocument.h"
 #include "app/project/tests/ProjectFixtures.h"
+#include "model/DesignKinds.h"
+#include "model/InductorComponent.h"
+#include "model/TransformerComponent.h"
 #include "ports/fakes/FakePorts.h"
+#include "results/grid/ResultsGridModel.h"
 #include "results/models/SubcircuitText.h"
+#include "testing/designs/TestDesigns.h"
 #include "util/AtomicFile.h"
 #include "util/tests/FileTestSupport.h"
 
@@ -47,6 +52,16 @@ protected:
         const fs::path path = m_projects.Path() / name;
         EXPECT_TRUE(document.OnSaveDocument(path).Ok());
         return path;
+    }
+
+    /// Saves document as name and opens the file into reopened.
+    SProjectOutcome SaveAndOpen(CProjectDocument& document, const std::string& name,
+                                CProjectDocument& reopened) const
+    {
+        const fs::path path = m_projects.Path() / name;
+        EXPECT_TRUE(document.OnSaveDocument(path).Ok());
+        Prepare(reopened);
+        return reopened.OnOpenDocument(path, false);
     }
 
     CScratchFolder m_temp;
@@ -378,6 +393,112 @@ TEST_F(ProjectDocumentTest, OpeningGivesTheDesignsLines)
     ASSERT_TRUE(opened.Ok());
     EXPECT_THAT(opened.designLines, ::testing::ElementsAre(first[0], first[1], second[0]));
     EXPECT_EQ(reopened.GetComponent(1)->GetDesignLines(), second);
+}
+
+// A stored line is shown and printed as a name is: a line break, a control
+// character (ESC, BEL, CR), a direction override or a byte order mark in it
+// is shown as its bytes, so the line stays one row and never makes a second
+// one that reads as the program's own verdict.
+TEST_F(ProjectDocumentTest, StoredLinesAreShownAndPrintedWithTheirInvisibleCharactersAsBytes)
+{
+    const std::string warning = "WARNING: core loss 1.2 W";
+    const std::string verdict = "INFO: The design meets every figure asked.";
+    const std::pair<std::string, std::string> cases[] = {
+        {"\n", "\\x0A"},
+        {"\x1B[2K\r", "\\x1B[2K\\x0D"},
+        {"\a", "\\x07"},
+        {"\r", "\\x0D"},
+        {"\xE2\x80\xAE", "\\xE2\\x80\\xAE"}, // right-to-left override
+        {"\xE2\x81\xA6", "\\xE2\\x81\\xA6"}, // left-to-right isolate
+        {"\xEF\xBB\xBF", "\\xEF\\xBB\\xBF"}, // byte order mark
+    };
+    CProjectDocument saved;
+    Prepare(saved);
+    FillDocument(saved, kPowerTransformer, 5, 1);
+    std::vector<std::string> stored;
+    std::vector<std::string> shown;
+    for (const auto& [character, bytes] : cases)
+    {
+        stored.push_back(warning + character + verdict);
+        shown.push_back(warning + bytes + verdict);
+    }
+    saved.GetComponent(0)->SetDesignLines(stored);
+    CProjectDocument reopened;
+    const SProjectOutcome opened = SaveAndOpen(saved, "lines.frx", reopened);
+    ASSERT_TRUE(opened.Ok());
+    EXPECT_EQ(opened.designLines, shown);
+    const WireList wires;
+    const InsulationList insulations;
+    CResultsGridModel grid;
+    ASSERT_TRUE(grid.BuildResultsGrid(*reopened.GetComponent(0), *reopened.GetReport(0), false,
+                                      {wires, insulations}, reopened.GetDesignTypeName()));
+    const std::vector<std::string> printed = grid.PrintNotes();
+    for (const std::string& line : shown)
+        EXPECT_EQ(std::count(printed.begin(), printed.end(), line), 1) << line;
+    // The file keeps the lines as they were stored.
+    EXPECT_EQ(reopened.GetComponent(0)->GetDesignLines(), stored);
+}
+
+/// The text of a results grid's "Design Status" cell.
+std::string ShownStatus(const CMagComponent& component, const CManufactureReport& report)
+{
+    const WireList wires;
+    const InsulationList insulations;
+    CResultsGridModel grid;
+    if (!grid.BuildResultsGrid(component, report, false, {wires, insulations}, "design"))
+        return "no grid";
+    for (int row = 0; row <= grid.GetRowCount(); ++row)
+        if (grid.Cell(row, kColInputLabel).text == "Design Status")
+            return grid.Cell(row, kColInputValue).text;
+    return "no status row";
+}
+
+// A design a file records as made (status 0) without the results that back
+// it (no winding listed, every result zero) opens shown as not made, with a
+// line saying what the file lacks; a design the engines finished, saved and
+// opened again, still shows its success. Every kind.
+TEST_F(ProjectDocumentTest, ASuccessWithoutItsResultsOpensAsNotMade)
+{
+    for (const std::string& name : test::DesignNames())
+    {
+        SCOPED_TRACE(name);
+        const int kind = test::KindOfDesign(name);
+        test::SFinishedDesign finished = test::FinishedDesign(name);
+        ASSERT_EQ(finished.report->getDesignStatus(), 0u);
+        std::unique_ptr<CMagComponent> hollow;
+        finished.component->Clone(hollow);
+        hollow->ClearResults();
+        hollow->ResetWindingResults();
+        hollow->SetName("Hollow");
+        std::unique_ptr<CManufactureReport> blank;
+        if (kind == kDcInductor)
+            blank = std::make_unique<InductorManufactureReport>();
+        else
+            blank = std::make_unique<CTransformerManufactureReport>();
+        finished.component->SetName("Made");
+
+        CProjectDocument saved;
+        Prepare(saved);
+        saved.GetWizardState().designKind = kind;
+        saved.GetWizardState().reachedStep = 5;
+        saved.SetDesign(0, std::move(hollow), std::move(blank));
+        saved.SetDesign(1, std::move(finished.component), std::move(finished.report));
+        CProjectDocument reopened;
+        const SProjectOutcome opened = SaveAndOpen(saved, "hollow.frx", reopened);
+        ASSERT_TRUE(opened.Ok()) << opened.detail;
+        EXPECT_THAT(
+            opened.errorLines,
+            ::testing::Contains(
+                "The project file hollow.frx records design Hollow as made (design status 0, Success) "
+                "without its results: it lists no winding and its core loss, copper loss, temperature "
+                "rise and window fill are 0. The design is shown as not made (design status 50); Next "
+                "on step 5 designs it again."));
+        EXPECT_EQ(opened.errorLines.size(), 1u) << ::testing::PrintToString(opened.errorLines);
+        EXPECT_NE(reopened.GetReport(0)->getDesignStatus(), 0u);
+        EXPECT_EQ(ShownStatus(*reopened.GetComponent(0), *reopened.GetReport(0)), "Error");
+        EXPECT_EQ(reopened.GetReport(1)->getDesignStatus(), 0u);
+        EXPECT_EQ(ShownStatus(*reopened.GetComponent(1), *reopened.GetReport(1)), "Success");
+    }
 }
 
 TEST_F(ProjectDocumentTest, FailedOpensChangeNothing)

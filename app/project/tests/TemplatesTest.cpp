@@ -91,7 +91,7 @@ TEST(DesignTemplates, InstalledTemplatesAreTheFallback)
 
 struct SApplyCase
 {
-    const char* lines;
+    std::string lines;
     std::function<void(const CTransformerComponent&)> check;
     std::vector<std::string> said{}; ///< the lines the template gives
 };
@@ -108,6 +108,13 @@ TEST(DesignTemplates, KeysActOnDesignZeroAndATextNotUnderstoodIsSaid)
                              "wire standard is AWG.";
     const std::string layout = ", which is not taken (the values are NO_SPLIT, VERTICAL_SPLIT and "
                                "HORIZONTAL_SPLIT, in capitals): the design's winding layout is no split.";
+    const auto coresNotTaken = [&where](const std::string& value, const std::string& reason)
+    {
+        return SApplyCase{"PARALEL_CORES=" + value + "\n",
+                          [](const CTransformerComponent& c) { EXPECT_EQ(c.NoParallelCores, 4); },
+                          {where + "PARALEL_CORES=" + value + ", which is not taken (" + reason +
+                           "): the design keeps its number of parallel cores, 4."}};
+    };
     const SApplyCase cases[] = {
         {"WIRETYPE=SWG\n", [](auto& c) { EXPECT_EQ(c.GetWireStandard(), SWG); }},
         {"WIRETYPE=swg\n",
@@ -122,11 +129,17 @@ TEST(DesignTemplates, KeysActOnDesignZeroAndATextNotUnderstoodIsSaid)
         {"WINDING_LAYOUT=SIDEWAYS\n",
          [](auto& c) { EXPECT_EQ(c.WindingLayoutType, NO_SPLIT); },
          {where + "WINDING_LAYOUT=SIDEWAYS" + layout}},
-        {"PARALEL_CORES=0\n", [](auto& c) { EXPECT_EQ(c.NoParallelCores, 1); }},
-        {"PARALEL_CORES=-3\n", [](auto& c) { EXPECT_EQ(c.NoParallelCores, 1); }},
-        {"PARALEL_CORES=abc\n", [](auto& c) { EXPECT_EQ(c.NoParallelCores, 1); }},
-        {"PARALEL_CORES=2x\n", [](auto& c) { EXPECT_EQ(c.NoParallelCores, 2); }},
-        {"PARALEL_CORES=99999999999999\n", [](auto& c) { EXPECT_EQ(c.NoParallelCores, 2147483647); }},
+        // PARALEL_CORES is read as a typed whole number: never cut at its
+        // first character that is no digit, never clamped.
+        {"PARALEL_CORES=3\n", [](auto& c) { EXPECT_EQ(c.NoParallelCores, 3); }},
+        coresNotTaken("two", "it is no number"),
+        coresNotTaken("2.5", "a whole number is needed"),
+        coresNotTaken("3x",
+                      "a number is written alone, in the value's unit, without a unit or text after it"),
+        coresNotTaken("2k", "a whole number is written alone, without a scale, unit or text after it"),
+        coresNotTaken("0", "at least 1 is needed"),
+        coresNotTaken("-3", "at least 1 is needed"),
+        coresNotTaken("99999999999999", "the number is too large"),
         {"WINDING_LAYOUT=VERTICAL_SPLIT\n", [](auto& c) { EXPECT_EQ(c.WindingLayoutType, VERTICAL_SPLIT); }},
         {"WINDING_LAYOUT=HORIZONTAL_SPLIT\n",
          [](auto& c) { EXPECT_EQ(c.WindingLayoutType, HORIZONTAL_SPLIT); }},

@@ -83,6 +83,20 @@ TEST_F(ModelView, DefaultModelWritesOnlyTheDocumentsIndex)
 
 TEST_F(ModelView, WarnsAboutAnUnsuccessfulDesign)
 {
+    // The status's text ends its sentence once, whatever it ends with.
+    const std::pair<unsigned, std::string> cases[] = {
+        {32, "(status 32): ERROR: The winding could not be fitted in the core. Try design changes to achieve "
+             "success. The model may not describe a working component."},
+        {34, "(status 34): INFO:  Proposing LITZ wire winding... The model may not describe a working "
+             "component."},
+    };
+    for (const auto& [status, said] : cases)
+    {
+        document.GetReport(1)->setDesignStatus(status);
+        CModelViewModel view(1);
+        view.SelectModel(document);
+        EXPECT_EQ(view.GetWarning(), "Warning: the last design step of this design did not succeed " + said);
+    }
     document.GetReport(1)->setDesignStatus(16);
     CModelViewModel view(1);
     view.SelectModel(document);

@@ -725,6 +725,29 @@ TEST_F(BobbinStepScriptedTest, NextSaysWhyAFinalDesignFailedAndWhatAnInductorKee
     }
 }
 
+// A final design that ends with an error keeps the ERROR line the output
+// window showed of it among its lines (the printed report and an opened
+// project carry them); the step's progress lines are not the design's.
+TEST_F(BobbinStepScriptedTest, AFailedFinalDesignKeepsTheErrorLineShownOfIt)
+{
+    Open("power");
+    UseScriptedEngine();
+    shell.catalogue.context.status = [this](const CStatus& status)
+    { shell.output.OutputMessage(1, StatusMessage(status)); };
+    constexpr unsigned kLayout = 42; // INFO: designing winding layout
+    constexpr unsigned kDoesNotFit = 32;
+    engine.Then("designFinalStep", test::SEngineAction().Codes({kLayout, kDoesNotFit}).Status(kDoesNotFit));
+    step.OnNext();
+    const std::string error(StatusText(kDoesNotFit));
+    const std::vector<std::string>& lines = Design0().GetDesignLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), error), 1) << ::testing::PrintToString(lines);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(StatusText(kLayout))), 0);
+    const bool shown =
+        std::any_of(shell.output.lines.begin(), shell.output.lines.end(),
+                    [&](const test::CRecordingOutput::SLine& line) { return line.text == error; });
+    EXPECT_TRUE(shown) << "the line kept is the one the output window showed";
+}
+
 // A final design whose windings do not fit the window (status 16 or 32):
 // the box names the layout and the wire they were laid out in, as step 4's
 // refusal does for the same design, and what on this step changes them.

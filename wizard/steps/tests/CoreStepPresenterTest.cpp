@@ -12,6 +12,7 @@
 #include "catalogue/DoubleEx.h"
 #include "catalogue/StatusCodes.h"
 #include "catalogue/tests/ForwardingCatalogue.h"
+#include "engine/EngineStatus.h"
 #include "framework/MessagePresenter.h"
 #include "model/ComponentVisitor.h"
 #include "model/DesignKinds.h"
@@ -997,6 +998,46 @@ TEST_F(CoreStepTest, ProposePartShowsTheFluxDensityTheEngineChose)
     ASSERT_FALSE(step.SelectedPart().empty());
     EXPECT_LT(DesignFluxDensity(Design()), typed);
     EXPECT_EQ(Text(Presenter::kOperatingBField), ReportText(DesignFluxDensity(Design())));
+}
+
+// The lines the output window shows of a design from the proposal of its
+// core on are the design's (its printed report and an opened project carry
+// them): the proposal's INFO line on the flux density it lowered comes
+// first, once, and stays after step 5's final design; another part drops it.
+TEST_F(CoreStepTest, TheProposalsLinesStayTheDesignsAfterItsFinalDesign)
+{
+    const engine::LineSink previous = engine::SetEngineLineSink(
+        [this](engine::ELineKind, const std::string& text) { shell.output.OutputMessage(2, text); });
+    MakeDesign(kPowerTransformer);
+    step.Update();
+    step.SetText(Presenter::kOperatingBField,
+                 CZtDoubleEx(0.95 * step.ChosenCore()->GetMaterial().GetBMax()).FormatText());
+    step.OnProposePart();
+    std::vector<std::string> proposed;
+    for (const auto& line : shell.output.lines)
+        if (line.text.starts_with("INFO: operating flux density lowered from "))
+            proposed.push_back(line.text);
+    ASSERT_EQ(proposed.size(), 1u);
+    step.OnNext();
+    ASSERT_EQ(shell.navigator.calls.back(), "Switch 4");
+    CBobbinStepPresenter page(shell.Ports());
+    page.AttachView(&view);
+    page.Update();
+    page.OnNext();
+    engine::SetEngineLineSink(previous);
+    ASSERT_EQ(shell.document.wizard.reachedStep, 5);
+    const std::vector<std::string>& lines = Design().GetDesignLines();
+    const std::vector<std::string> proposal = Design().ProposalLines();
+    EXPECT_EQ(std::count(proposal.begin(), proposal.end(), proposed[0]), 1);
+    ASSERT_GE(lines.size(), proposal.size());
+    EXPECT_TRUE(std::equal(proposal.begin(), proposal.end(), lines.begin()));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), proposed[0]), 1);
+
+    // Another part: the proposal's lines are no longer the design's.
+    CCore other = Design().GetCore();
+    other.geometry.SetManufacturerPartNumber(other.geometry.GetManufacturerPartNumber() + " other");
+    Design().SetCore(other);
+    EXPECT_TRUE(Design().ProposalLines().empty());
 }
 
 TEST_F(CoreStepTest, RevisitShowsDesignZerosCore)

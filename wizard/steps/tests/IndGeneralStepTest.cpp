@@ -118,11 +118,16 @@ TEST_F(IndGeneralStepTest, FirstShowingProposesTheTemplatesValues)
         SCOPED_TRACE(c.insulation + (c.connected ? " connected" : " offline"));
         shell.document.templateValues.insulationMaterial = c.insulation;
         shell.document.templateValues.currentDensity = c.density;
+        shell.document.templateValues.file = "/t/INDUCTOR.frt";
         shell.catalogue.connected = c.connected;
         const auto step = Show();
         EXPECT_EQ(Texts(*step), c.texts);
         EXPECT_EQ(step->Rows().size(), c.connected ? 3u : 0u);
-        EXPECT_EQ(step->InsulationNote().empty(), c.insulation != "Teflon");
+        EXPECT_EQ(step->InsulationNote(),
+                  c.insulation != "Teflon"
+                      ? ""
+                      : "The insulation material Teflon of the design template /t/INDUCTOR.frt is not in the "
+                        "catalogue: choose a material (or enter it with Tools > Data Entry > Insulation).");
         EXPECT_EQ(step->SelectedRow(), c.texts[0] == "Kapton"  ? 1
                                        : c.texts[0].empty()    ? -1
                                        : c.texts[0] == "Mylar" ? 2

@@ -53,19 +53,20 @@ TEST_F(TransformerGeneralTest, FirstVisitShowsTheTemplateAndTheDefaults)
     EXPECT_TRUE(step.ShowsRegulation());
 
     // A template material the catalogue does not hold (deleted in the
-    // insulation editor) is told and no other takes its place; without a
-    // template material the first one. An unreadable template density
-    // leaves the field empty.
+    // insulation editor) is told, with the template file that names it, and
+    // no other takes its place; without a template material the first one.
+    // An unreadable template density leaves the field empty.
     test::STransformerProject other(kFlybackTransformer);
     other.shell.document.templateValues.insulationMaterial = "Teflon";
     other.shell.document.templateValues.currentDensity = "lots";
+    other.shell.document.templateValues.file = "/opt/toroxa/Templates/FLYBACKTRANSFORMER.frt";
     Presenter flyback{other.shell.Ports()};
     flyback.Update();
     EXPECT_EQ(flyback.SelectedInsulation(), "");
     EXPECT_EQ(
         flyback.InsulationNote(),
-        "The design template's insulation material Teflon is not in the catalogue: choose a material (or "
-        "enter it with Tools > Data Entry > Insulation).");
+        "The insulation material Teflon of the design template /opt/toroxa/Templates/FLYBACKTRANSFORMER.frt "
+        "is not in the catalogue: choose a material (or enter it with Tools > Data Entry > Insulation).");
     flyback.OnSelectInsulation(0);
     EXPECT_EQ(flyback.SelectedInsulation(), "Kapton");
     EXPECT_EQ(flyback.InsulationNote(), "");

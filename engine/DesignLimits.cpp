@@ -86,14 +86,83 @@ bool WindowAsksForRoom(unsigned int error)
     return error == code::kNoWire || error == code::kNoWindingSpace || error == code::kDoesNotFit;
 }
 
+// The current density named where none from the estimate down meets: the
+// first below the one asked, in steps of 0.1 A/mm² down to just above the
+// estimate, on which the design meets (in tenths); 0 where none does.
+double MeetingBelowAsked(double estimateTenths, const SElectricalRequest& request,
+                         const CurrentDensityCheck& meetsAt)
+{
+    for (double tenths = std::ceil(request.currentDensity * 10.0 - 1e-9) - 1.0; tenths > estimateTenths;
+         tenths -= 1.0)
+    {
+        if (meetsAt(tenths / 10.0))
+        {
+            return tenths;
+        }
+    }
+    return 0.0;
+}
+
+// What the larger parts of the family answer (SLargerPartCheck): not known
+// where nothing checks them (the proposal's trial designs) or the catalogue
+// holds no parts of the family.
+std::optional<SLargerPartMeeting> AskLarger(const SLargerPartCheck& larger, bool lower)
+{
+    return larger.firstMeeting ? larger.firstMeeting(lower) : std::nullopt;
+}
+
+bool MeetsAtAsked(const SLargerPartMeeting& found, const SElectricalRequest& request)
+{
+    return !found.part.empty() && !(found.currentDensity < request.currentDensity);
+}
+
+// "the design on EI 48/16 meets it at 4 A/mm²"
+std::string MeetsOn(const SLargerPartMeeting& found)
+{
+    return "the design on " + found.part + " meets it at " + PlainFigure(found.currentDensity) + " A/mm²";
+}
+
+// "no larger EI part in M600-50A meets it at 4 A/mm²"
+std::string NoLargerMeets(const SLargerPartCheck& larger, const SElectricalRequest& request)
+{
+    return "no larger " + larger.family + " meets it at " + PlainFigure(request.currentDensity) + " A/mm²";
+}
+
+// The figure's line where the copper drives the loss and no current density
+// found on the part meets: a larger core where one of the family meets at
+// the current density asked (not known: as it stands), else that none does
+// and the lower current density on which a larger part meets, if any.
+std::string LargerCoreOrNone(const std::string& figure, const SElectricalRequest& request,
+                             const SLargerPartCheck& larger)
+{
+    const std::optional<SLargerPartMeeting> found = AskLarger(larger, true);
+    if (!found)
+    {
+        return figure + " needs a larger core";
+    }
+    if (MeetsAtAsked(*found, request))
+    {
+        return figure + " needs a larger core: " + MeetsOn(*found);
+    }
+    const std::string none = figure + ": " + NoLargerMeets(larger, request);
+    if (!found->part.empty())
+    {
+        return none + ", and " + MeetsOn(*found);
+    }
+    return none + ", nor at a lower current density: choose another family or material, or ask for less";
+}
+
 // What would meet a figure whose copper loss may be at most allowedCopperW:
 // where the core loses at least as much as the copper (coreCounts: the
 // figure counts the core loss), the flux density fluxT drove the loss and is
 // named with what the core takes of the budget; else the current density
 // scaled down with the copper loss (I²·ρ·l/A with A = I/J: the loss follows
 // J), rounded down to 0.1 A/mm², and with meetsAt lowered in steps of
-// 0.1 A/mm² until the design on the part meets (none meets: a larger core),
-// so that a user who follows the line meets at once; when that leaves nothing (the core alone
+// 0.1 A/mm² until the design on the part meets (none meets: the first that
+// does below the one asked, above the estimate), so that a user who follows
+// the line meets at once; a larger core only where larger finds a part of
+// the family that meets at the current density asked, else a line that none
+// does; when that leaves nothing (the core alone
 // takes what the efficiency allows, or a regulation asked near 0), a lower
 // flux density or a larger core. When the windings already lack room
 // (windowFull), a lower current density or a lower flux density (more turns)
@@ -101,7 +170,7 @@ bool WindowAsksForRoom(unsigned int error)
 // a material of lower loss, instead.
 std::string WhatMeets(const std::string& figure, const SElectricalRequest& request, const SLossResult& losses,
                       double allowedCopperW, double fluxT, bool coreCounts, bool windowFull,
-                      const CurrentDensityCheck& meetsAt)
+                      const CurrentDensityCheck& meetsAt, const SLargerPartCheck& larger)
 {
     // In tenths of A/mm², whole numbers, so that the steps stay on the grid.
     double tenths = losses.copperLoss > 0.0 && allowedCopperW > 0.0
@@ -110,13 +179,18 @@ std::string WhatMeets(const std::string& figure, const SElectricalRequest& reque
     const bool coreDrives = coreCounts && losses.coreLoss >= losses.copperLoss;
     if (tenths >= 1.0 && !windowFull && !coreDrives && meetsAt)
     {
+        const double estimate = tenths;
         while (tenths >= 1.0 && !meetsAt(tenths / 10.0))
         {
             tenths -= 1.0;
         }
         if (tenths < 1.0)
         {
-            return figure + " needs a larger core"; // the copper drives the loss
+            tenths = MeetingBelowAsked(estimate, request, meetsAt);
+        }
+        if (tenths < 1.0)
+        {
+            return LargerCoreOrNone(figure, request, larger); // the copper drives the loss
         }
     }
     const double density = tenths / 10.0;
@@ -127,12 +201,17 @@ std::string WhatMeets(const std::string& figure, const SElectricalRequest& reque
     }
     if (density >= 0.1 && !coreDrives)
     {
+        const std::optional<SLargerPartMeeting> found = AskLarger(larger, false);
+        const std::string orLarger = !found ? " (or a larger core)"
+                                     : MeetsAtAsked(*found, request)
+                                         ? " (or a larger core: " + MeetsOn(*found) + ")"
+                                         : "; " + NoLargerMeets(larger, request);
         return figure + " needs about " + PlainFigure(density) + " A/mm² instead of the " +
-               PlainFigure(request.currentDensity) + " A/mm² asked (or a larger core)";
+               PlainFigure(request.currentDensity) + " A/mm² asked" + orLarger;
     }
     if (!coreCounts)
     {
-        return figure + " needs a larger core";
+        return LargerCoreOrNone(figure, request, larger);
     }
     const std::string at = fluxT > 0.0 ? " at the flux density of " + PlainFigure(fluxT) + " T" : "";
     return "the core loses " + Figure(losses.coreLoss, 2) + " W" + at + " (the copper " +
@@ -145,7 +224,8 @@ std::string WhatMeets(const std::string& figure, const SElectricalRequest& reque
 // design error 50 with a line naming the figure and what would meet it.
 // True when a figure is missed.
 bool CheckAskedFigures(const SElectricalRequest& request, const SLossResult& losses, double fluxT,
-                       bool windowFull, const CurrentDensityCheck& meetsAt, CDesignOutcome& outcome)
+                       bool windowFull, const CurrentDensityCheck& meetsAt, const SLargerPartCheck& larger,
+                       CDesignOutcome& outcome)
 {
     bool missed = false;
     // An efficiency of 100 % asks for nothing (worked designs take it for the currents), as in
@@ -159,7 +239,7 @@ bool CheckAskedFigures(const SElectricalRequest& request, const SLossResult& los
         outcome.Line(ELineKind::Warning, "efficiency " + Figure(losses.efficiencyPercent, 1) +
                                              " % below the " + Figure(askedEfficiency, 1) + " % asked: " +
                                              WhatMeets(PlainFigure(askedEfficiency) + " %", request, losses,
-                                                       allowed, fluxT, true, windowFull, meetsAt));
+                                                       allowed, fluxT, true, windowFull, meetsAt, larger));
         outcome.Error(code::kInvalidData);
         missed = true;
     }
@@ -172,7 +252,7 @@ bool CheckAskedFigures(const SElectricalRequest& request, const SLossResult& los
                          Figure(askedRegulation, 1) + " % asked: " +
                          WhatMeets("regulation of " + PlainFigure(askedRegulation) + " %", request, losses,
                                    request.AskedRegulationShare() * request.power, fluxT, false, windowFull,
-                                   meetsAt));
+                                   meetsAt, larger));
         outcome.Error(code::kInvalidData);
         missed = true;
     }
@@ -183,12 +263,14 @@ bool CheckAskedFigures(const SElectricalRequest& request, const SLossResult& los
 
 bool CheckDesignLimits(const SElectricalRequest& request, const SElectricalDesign& design,
                        const SCoreModel& core, const SLossResult& losses, bool runaway,
-                       CDesignOutcome& outcome, const CurrentDensityCheck& meetsAt)
+                       CDesignOutcome& outcome, const CurrentDensityCheck& meetsAt,
+                       const SLargerPartCheck& larger)
 {
     const double limit = OperatingTemperatureLimitC(core.material);
     // The window's advice comes first; these lines then give another remedy.
     const bool windowFull = WindowAsksForRoom(outcome.ErrorCode());
-    if (runaway || losses.operatingTemperature > limit)
+    const bool hot = runaway || losses.operatingTemperature > limit;
+    if (hot)
     {
         const std::string remedy = losses.coreLoss >= losses.copperLoss
                                        ? "lower the flux density or choose a larger core"
@@ -206,10 +288,13 @@ bool CheckDesignLimits(const SElectricalRequest& request, const SElectricalDesig
     {
         return false;
     }
-    const bool builtSoFar = outcome.ErrorCode() == 0;
+    // Outputs outside what was asked are a figure asked missed, as the
+    // efficiency and the regulation are.
+    const bool builtSoFar = !hot && FaultsOnlyInOutputs(design, outcome);
     // The flux density reached in the field step 4 asks it in (the kind's).
     const double flux = FluxDensityIn(request.AskedFluxField(), design.operatingB, design.maxB);
-    return CheckAskedFigures(request, losses, flux, windowFull, meetsAt, outcome) && builtSoFar;
+    const bool missed = CheckAskedFigures(request, losses, flux, windowFull, meetsAt, larger, outcome);
+    return (missed || design.outputsMissed) && builtSoFar;
 }
 
 bool RiseWithinTarget(double riseK)

@@ -23,6 +23,7 @@
 #include "physics/Thermal.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace toroxa::engine
@@ -70,19 +71,43 @@ std::string PlainFigure(double value);
 /// (A/mm²) as the winding proposal winds it, ends without a design error.
 using CurrentDensityCheck = std::function<bool(double)>;
 
+/// The larger parts of the design's family (its vendor, family and
+/// material), as a missed figure's line names them where the copper drives
+/// the loss: the first on which the design, wound at the current density
+/// asked as the winding proposal winds it, ends without a design error.
+struct SLargerPartMeeting
+{
+    std::string part;            ///< "" where no larger part meets
+    double currentDensity = 0.0; ///< A/mm², the one asked or, where none meets at it, a lower one
+};
+struct SLargerPartCheck
+{
+    std::string family; ///< how the line names the parts: "EI part in M600-50A"
+    /// The first larger part that meets at the current density asked; where
+    /// none does and lower is true, one that meets at a lower current
+    /// density, the highest found. None where the catalogue holds no parts
+    /// of the family.
+    std::function<std::optional<SLargerPartMeeting>(bool lower)> firstMeeting;
+};
+
 /// Checks the operating temperature against its limit (design error 50
 /// and a line when above, also after a thermal runaway that ComputeLosses
 /// recorded, runaway true) and the achieved efficiency and regulation
 /// against the ones asked (design error 50 and a line when missed). True
-/// when a missed figure asked is the design's one fault (no design error
-/// before, the temperature within its limit). The current density a missed
+/// when a missed figure asked (an output outside what was asked among them,
+/// SElectricalDesign::outputsMissed) is the design's one fault (no other
+/// design error before, the temperature within its limit). The current density a missed
 /// figure's line names is the estimate (the copper loss in proportion to
 /// the current density, rounded down to 0.1 A/mm²) and, with meetsAt, the
-/// first below it in steps of 0.1 A/mm² on which the design meets (none: a
-/// larger core).
+/// first below it in steps of 0.1 A/mm² on which the design meets, else the
+/// first below the one asked down to the estimate; a larger core only where
+/// larger finds one of the family that meets at the current density asked
+/// (where it finds none, the line says so and names the current density that
+/// meets, if any).
 bool CheckDesignLimits(const SElectricalRequest& request, const SElectricalDesign& design,
                        const SCoreModel& core, const SLossResult& losses, bool runaway,
-                       CDesignOutcome& outcome, const CurrentDensityCheck& meetsAt = {});
+                       CDesignOutcome& outcome, const CurrentDensityCheck& meetsAt = {},
+                       const SLargerPartCheck& larger = {});
 
 /// Whether the rise stays within the kProposalRiseTargetK a proposed core
 /// is sized for, and whether the copper fills no more of the window

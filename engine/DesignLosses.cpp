@@ -551,6 +551,7 @@ SLossResult ComputeLosses(const SElectricalDesign& design, const SCoreModel& cor
         const double rise =
             Require(physics::TemperatureRise(lossAt(physics::kAmbientTemperatureC), surface, cooling));
         result.operatingTemperature = physics::kAmbientTemperatureC + rise;
+        result.runaway = true;
         outcome.Error(code::kInvalidData);
     }
     result.coreLoss = CoreLossAt(curveCoreLoss, design, core, result.operatingTemperature, &outcome);

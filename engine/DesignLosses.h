@@ -38,6 +38,7 @@ struct SLossResult
     double efficiencyPercent = 0.0; ///< transformers
     double regulationPercent = 0.0; ///< transformers (McLyman's α)
     double currentDensity = 0.0;    ///< A/mm², the highest achieved over the windings
+    bool runaway = false;           ///< the temperature did not settle (design error 50)
 };
 
 /// The surface a wound component cools through and how: the assembled set

@@ -7,6 +7,7 @@
 #include "physics/WireSelection.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <memory>
@@ -380,10 +381,41 @@ SCoreModel CoreOf(const SDesignSetup& setup, const ICatalogueLookup* catalogue, 
     return MagneticModel(*setup.core, setup.parallel, catalogue, outcome);
 }
 
+// The request on the core designed as the winding proposal designs it: its
+// turns and conductors chosen for the request's current density, the
+// setup's wire kind and build options; whether it ends without a design
+// error, and its losses where its windings were rated.
+struct SProposedTrial
+{
+    bool meets = false;
+    std::optional<SLossResult> losses;
+};
+
+SProposedTrial TryAsProposed(SElectricalRequest request, const SCoreModel& core, const SDesignSetup& setup,
+                             CWireTables& wires, const ICatalogueLookup* catalogue)
+{
+    SProposedTrial trial;
+    try
+    {
+        request.givenTurns.clear();
+        SDesignSetup proposal = setup;
+        proposal.requests.clear();
+        CDesignOutcome quiet = CDesignOutcome::Quiet();
+        const SElectricalDesign e = DesignElectrical(request, core, quiet);
+        const SLaidWindings laid = LayWindings(request, e, core, proposal, wires, catalogue, quiet);
+        trial.losses = RateWindings(request, e, core, laid, proposal.options, quiet).losses;
+        trial.meets = quiet.ErrorCode() == 0;
+    }
+    catch (const CEngineFailure&)
+    {
+        trial.meets = false;
+    }
+    return trial;
+}
+
 // The design on the part at another current density as the winding proposal
-// makes it (its turns and conductors chosen for that current density, the
-// setup's wire kind and build options), for the check of the current density
-// a missed figure's line names; each current density designed once.
+// makes it, for the check of the current density a missed figure's line
+// names; each current density designed once.
 CurrentDensityCheck CurrentDensityCheckOn(const SElectricalRequest& request, const SDesignSetup& setup,
                                           const SCoreModel& core, CWireTables& wires,
                                           const ICatalogueLookup* catalogue)
@@ -395,27 +427,211 @@ CurrentDensityCheck CurrentDensityCheckOn(const SElectricalRequest& request, con
         {
             return found->second;
         }
-        bool meets = false;
-        try
-        {
-            SElectricalRequest at = request;
-            at.currentDensity = currentDensity;
-            at.givenTurns.clear();
-            SDesignSetup proposal = setup;
-            proposal.requests.clear();
-            CDesignOutcome quiet = CDesignOutcome::Quiet();
-            const SElectricalDesign e = DesignElectrical(at, core, quiet);
-            const SLaidWindings laid = LayWindings(at, e, core, proposal, wires, catalogue, quiet);
-            RateWindings(at, e, core, laid, proposal.options, quiet);
-            meets = quiet.ErrorCode() == 0;
-        }
-        catch (const CEngineFailure&)
-        {
-            meets = false;
-        }
+        SElectricalRequest at = request;
+        at.currentDensity = currentDensity;
+        const bool meets = TryAsProposed(at, core, setup, wires, catalogue).meets;
         known->emplace(currentDensity, meets);
         return meets;
     };
+}
+
+// Current densities tried below a larger part's estimate, in 0.1 A/mm²
+// steps, before the next part is taken.
+constexpr int kLargerPartSteps = 3;
+
+// The share of its copper loss a design may keep for the efficiency and the
+// regulation asked, the core's loss staying; 0 where neither is asked.
+double CopperShareAllowed(const SElectricalRequest& request, const SLossResult& losses)
+{
+    double allowed = std::numeric_limits<double>::infinity();
+    if (request.efficiency > 0.0 && request.efficiency < 1.0)
+    {
+        allowed = request.power * (1.0 / request.efficiency - 1.0) - losses.coreLoss;
+    }
+    if (request.AskedRegulation() > 0.0)
+    {
+        allowed = std::min(allowed, request.AskedRegulationShare() * request.power);
+    }
+    return std::isfinite(allowed) && losses.copperLoss > 0.0 ? allowed / losses.copperLoss : 0.0;
+}
+
+// A part of the family as Propose Part hands it over: its AL/gap table in
+// the material, wound on its own first bobbin; a read that fails ends the
+// design with its cause, as every look-up of the design does.
+CCore FamilyPart(const CCore& own, const CCoreGeometry& part, const ICatalogueLookup& catalogue)
+{
+    CCore core = own;
+    core.geometry = part;
+    const std::string& number = part.GetManufacturerPartNumber();
+    const std::string& material = own.GetMaterial().GetName();
+    CAlGapValues table;
+    const CStatus read = catalogue.GetAlGapValues(material, own.GetManufacturer(), number, table);
+    RequireRead(read, "the AL/gap values of the part " + number + " in " + material);
+    core.SetAlGapValues(read == 0 ? table : CAlGapValues());
+    CBobbin bobbin;
+    bobbin.SetShapeCodeRaw(core.ShapeCode());
+    core.bobbin = bobbin;
+    return core;
+}
+
+// The search of the larger parts of a design's family (after its own in the
+// catalogue's order of area product), each designed as the winding proposal
+// designs it on that part's window: the first that meets at the current
+// density asked; where none does and lower is asked, the part and the
+// highest current density below the one asked on which one meets, each part
+// tried from the estimate its losses give (the copper loss following the
+// current density) down kLargerPartSteps steps of 0.1 A/mm².
+class CLargerParts
+{
+public:
+    CLargerParts(const SElectricalRequest& request, const SDesignSetup& setup, const SCoreModel& own,
+                 CWireTables& wires, const ICatalogueLookup& catalogue)
+        : m_request(request), m_setup(setup), m_own(own), m_wires(wires), m_catalogue(catalogue)
+    {
+    }
+
+    std::optional<SLargerPartMeeting> Find(bool lower)
+    {
+        if (!m_atAsked)
+        {
+            m_atAsked = AtAsked();
+        }
+        if (!*m_atAsked || !(*m_atAsked)->part.empty() || !lower)
+        {
+            return *m_atAsked;
+        }
+        if (!m_below)
+        {
+            m_below = Below();
+        }
+        return m_below;
+    }
+
+private:
+    struct STried
+    {
+        CCore core;
+        SCoreModel model;
+        SLossResult losses;
+    };
+
+    std::optional<SLargerPartMeeting> AtAsked()
+    {
+        const CCore& core = *m_setup.core;
+        const std::string& vendor = core.GetManufacturer();
+        const std::string& material = core.GetMaterial().GetName();
+        std::vector<CCoreGeometry> parts;
+        const CStatus read = m_catalogue.GetCoresForMaterial(vendor, core.GetFamilyName(), material, parts);
+        RequireRead(read, "the " + core.GetFamilyName() + " parts of " + vendor + " in " + material);
+        if (read != 0)
+        {
+            return std::nullopt;
+        }
+        const std::string& ownNumber = core.geometry.GetManufacturerPartNumber();
+        const auto ownAt = std::find_if(parts.begin(), parts.end(),
+                                        [&](const CCoreGeometry& part)
+                                        { return part.GetManufacturerPartNumber() == ownNumber; });
+        for (auto part = ownAt == parts.end() ? parts.begin() : std::next(ownAt); part != parts.end(); ++part)
+        {
+            if (ownAt != parts.end() || part->GetAreaProduct() > core.geometry.GetAreaProduct())
+            {
+                if (Try(*part, m_request.currentDensity))
+                {
+                    return SLargerPartMeeting{part->GetManufacturerPartNumber(), m_request.currentDensity};
+                }
+            }
+        }
+        return SLargerPartMeeting{};
+    }
+
+    SLargerPartMeeting Below()
+    {
+        SLargerPartMeeting best;
+        double bestTenths = 0.0;
+        const double belowAsked = std::ceil(m_request.currentDensity * 10.0 - 1e-9) - 1.0;
+        for (const STried& tried : m_tried)
+        {
+            const double estimate =
+                std::floor(m_request.currentDensity * CopperShareAllowed(m_request, tried.losses) * 10.0);
+            const double from = std::min(estimate, belowAsked);
+            for (double tenths = from; tenths > bestTenths && tenths > from - kLargerPartSteps; tenths -= 1.0)
+            {
+                if (Meets(tried, tenths / 10.0))
+                {
+                    best = {tried.core.geometry.GetManufacturerPartNumber(), tenths / 10.0};
+                    bestTenths = tenths;
+                }
+            }
+        }
+        return best;
+    }
+
+    // The design on the part at the current density; a part rated at the
+    // one asked is kept for the search below it.
+    bool Try(const CCoreGeometry& part, double currentDensity)
+    {
+        try
+        {
+            STried tried{FamilyPart(*m_setup.core, part, m_catalogue), {}, {}};
+            CDesignOutcome quiet = CDesignOutcome::Quiet();
+            tried.model = MagneticModel(tried.core, m_setup.parallel, m_own.material);
+            AddWindingWindow(tried.model, tried.core, m_setup.bobbinWallMm, &m_catalogue, quiet);
+            if (quiet.ErrorCode() != 0)
+            {
+                return false;
+            }
+            SElectricalRequest at = m_request;
+            at.currentDensity = currentDensity;
+            SDesignSetup on = m_setup;
+            on.core = &tried.core;
+            const SProposedTrial trial = TryAsProposed(at, tried.model, on, m_wires, &m_catalogue);
+            if (!trial.meets && trial.losses)
+            {
+                tried.losses = *trial.losses;
+                m_tried.push_back(std::move(tried));
+            }
+            return trial.meets;
+        }
+        catch (const CEngineFailure&)
+        {
+            return false; // a part whose model or window cannot be had does not meet
+        }
+    }
+
+    bool Meets(const STried& tried, double currentDensity)
+    {
+        SElectricalRequest at = m_request;
+        at.currentDensity = currentDensity;
+        SDesignSetup on = m_setup;
+        on.core = &tried.core;
+        return TryAsProposed(at, tried.model, on, m_wires, &m_catalogue).meets;
+    }
+
+    const SElectricalRequest& m_request;
+    const SDesignSetup& m_setup;
+    const SCoreModel& m_own;
+    CWireTables& m_wires;
+    const ICatalogueLookup& m_catalogue;
+    std::optional<std::optional<SLargerPartMeeting>> m_atAsked;
+    std::optional<SLargerPartMeeting> m_below;
+    std::vector<STried> m_tried;
+};
+
+// The larger parts of the core's family for a missed figure's line, looked
+// for once, when the line asks.
+SLargerPartCheck LargerPartCheckOn(const SElectricalRequest& request, const SDesignSetup& setup,
+                                   const SCoreModel& core, CWireTables& wires,
+                                   const ICatalogueLookup* catalogue)
+{
+    SLargerPartCheck check;
+    if (catalogue == nullptr || setup.core == nullptr)
+    {
+        return check;
+    }
+    check.family = core.family + " part in " + core.material.name;
+    auto parts = std::make_shared<CLargerParts>(request, setup, core, wires, *catalogue);
+    check.firstMeeting = [parts](bool lower) { return parts->Find(lower); };
+    return check;
 }
 
 } // namespace
@@ -560,14 +776,14 @@ SLaidWindings LayWindings(const SElectricalRequest& request, const SElectricalDe
 
 SRatedDesign RateWindings(const SElectricalRequest& request, const SElectricalDesign& e,
                           const SCoreModel& core, const SLaidWindings& laid, const SBuildOptions& options,
-                          CDesignOutcome& outcome, const CurrentDensityCheck& meetsAt)
+                          CDesignOutcome& outcome, const CurrentDensityCheck& meetsAt,
+                          const SLargerPartCheck& larger)
 {
     SRatedDesign rated;
-    const bool settledSoFar = outcome.ErrorCode() != code::kInvalidData;
+    const bool builtSoFar = FaultsOnlyInOutputs(e, outcome);
     rated.losses = ComputeLosses(e, core, laid.build, laid.requests, options, outcome);
-    rated.missesOnlyAskedFigures =
-        CheckDesignLimits(request, e, core, rated.losses,
-                          settledSoFar && outcome.ErrorCode() == code::kInvalidData, outcome, meetsAt);
+    rated.missesOnlyAskedFigures = CheckDesignLimits(
+        request, e, core, rated.losses, builtSoFar && rated.losses.runaway, outcome, meetsAt, larger);
     WarnOfRiseAndFill(request, core, rated.losses, laid.build.utilisationPercent, outcome);
     return rated;
 }
@@ -585,7 +801,8 @@ void RunFullDesign(const SElectricalRequest& request, const SDesignSetup& setup,
     const SLaidWindings laid = LayWindings(request, e, core, setup, wires, catalogue, outcome);
     const SBuildResult& build = laid.build;
     const SRatedDesign rated = RateWindings(request, e, core, laid, setup.options, outcome,
-                                            CurrentDensityCheckOn(request, setup, core, wires, catalogue));
+                                            CurrentDensityCheckOn(request, setup, core, wires, catalogue),
+                                            LargerPartCheckOn(request, setup, core, wires, catalogue));
     const SLossResult& losses = rated.losses;
     report.setMissesOnlyAskedFigures(rated.missesOnlyAskedFigures);
 

@@ -127,8 +127,8 @@ SLaidWindings LayWindings(const SElectricalRequest& request, const SElectricalDe
 /// The losses of the laid windings and the limits the full design holds them
 /// to (the operating temperature, the efficiency and regulation asked, the
 /// rise and the window's fill), lines and errors through the outcome;
-/// meetsAt checks the current density a missed figure's line names
-/// (CheckDesignLimits).
+/// meetsAt checks the current density a missed figure's line names, larger
+/// the larger core it names (CheckDesignLimits).
 struct SRatedDesign
 {
     SLossResult losses;
@@ -136,7 +136,8 @@ struct SRatedDesign
 };
 SRatedDesign RateWindings(const SElectricalRequest& request, const SElectricalDesign& e,
                           const SCoreModel& core, const SLaidWindings& laid, const SBuildOptions& options,
-                          CDesignOutcome& outcome, const CurrentDensityCheck& meetsAt = {});
+                          CDesignOutcome& outcome, const CurrentDensityCheck& meetsAt = {},
+                          const SLargerPartCheck& larger = {});
 
 /// The full design, written into the report. Fails with the design error
 /// (8, 16, 32, 66, 50) after writing the whole report.

@@ -767,7 +767,20 @@ SElectricalDesign DesignElectrical(const SElectricalRequest& r, const SCoreModel
     {
         outcome.Line(ELineKind::Warning, line);
     }
+    // One rule for every kind: an output outside what was asked is no
+    // success, on the turns the design chose or on turns given.
+    design.errorBesideOutputs = outcome.ErrorCode();
+    if (design.outputsMissed)
+    {
+        outcome.Error(code::kInvalidData);
+    }
     return design;
+}
+
+bool FaultsOnlyInOutputs(const SElectricalDesign& design, const CDesignOutcome& outcome)
+{
+    return outcome.ErrorCode() == 0 || (design.outputsMissed && design.errorBesideOutputs == 0 &&
+                                        outcome.ErrorCode() == code::kInvalidData);
 }
 
 } // namespace toroxa::engine

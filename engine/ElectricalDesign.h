@@ -208,12 +208,27 @@ struct SElectricalDesign
     bool secondaryDoesNotReset = false;
     /// The gap is longer than the core set can hold (GapBound.h).
     bool gapBeyondBound = false;
+    /// An output lies outside what was asked (its line is among the
+    /// warnings): design error 50, whether the design chose the turns or
+    /// they were given (a redesign of the user's copy), as a missed
+    /// efficiency is.
+    bool outputsMissed = false;
+    /// The design error recorded before the outputs' (0: none), which tells
+    /// a design whose one fault is its outputs (FaultsOnlyInOutputs).
+    unsigned int errorBesideOutputs = 0;
 };
 
 /// Designs turns, currents and flux on the core; 66 goes into the outcome
-/// when the achieved flux density exceeds BMax. Fails with 46, 50 or 51.
+/// when the achieved flux density exceeds BMax, 50 when an output lies
+/// outside what was asked (outputsMissed), the turns given or not. Fails
+/// with 46, 50 or 51.
 SElectricalDesign DesignElectrical(const SElectricalRequest& request, const SCoreModel& core,
                                    CDesignOutcome& outcome);
+
+/// Whether the outcome holds no design error but the one of the design's
+/// outputs outside what was asked (none at all: true). Holds until a later
+/// step records a design error 50 of its own, which the caller tracks.
+bool FaultsOnlyInOutputs(const SElectricalDesign& design, const CDesignOutcome& outcome);
 
 /// Names of the winding records: "P0", "S0", …, "RESET"; inductor "Winding0", ….
 std::vector<std::string> RecordNames(const SElectricalRequest& request);

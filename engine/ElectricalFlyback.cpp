@@ -258,12 +258,11 @@ bool AllTurnsGiven(const SElectricalRequest& r)
 // the most turns on S0 whose outputs all lie within the tolerance (with one
 // output: the most turns whose discharge fits, as ever); when none does,
 // the nearest, and a line for each output off by more, naming its voltage
-// and the turns that would meet, with design error 50 unless every turn
-// count was given. When not even one turn of S0 fits, the fewest turns that
+// and the turns that would meet (outputsMissed: design error 50, the turns
+// given or not). When not even one turn of S0 fits, the fewest turns that
 // meet (the discharge line of FlybackSecondary follows).
 std::vector<int> FlybackSecondaryTurns(SElectricalDesign& d, const SElectricalRequest& r, int np,
-                                       const std::vector<std::string>& names, const std::string& notRaised,
-                                       CDesignOutcome& outcome)
+                                       const std::vector<std::string>& names, const std::string& notRaised)
 {
     if (r.secondaries.empty())
     {
@@ -301,11 +300,8 @@ std::vector<int> FlybackSecondaryTurns(SElectricalDesign& d, const SElectricalRe
     {
         return meeting ? meeting->turns : FlybackTurnsSet(r, 1).turns;
     }
+    d.outputsMissed = true;
     const bool allGiven = AllTurnsGiven(r);
-    if (!allGiven)
-    {
-        outcome.Error(code::kInvalidData); // turns the user gave keep their design, with the line
-    }
     std::string turns = std::to_string(np);
     for (const int n : nearest->turns)
     {
@@ -620,7 +616,7 @@ SElectricalDesign DesignFlyback(const SElectricalRequest& r, const SCoreModel& c
     d.windings.push_back(std::move(primary));
     const SPrimarySide side{np, vin, l};
 
-    const std::vector<int> secondaryTurns = FlybackSecondaryTurns(d, r, np, names, notRaised, outcome);
+    const std::vector<int> secondaryTurns = FlybackSecondaryTurns(d, r, np, names, notRaised);
     double longestDischarge = 0.0;
     for (std::size_t i = 0; i < r.secondaries.size(); ++i)
     {

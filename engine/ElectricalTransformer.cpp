@@ -195,13 +195,13 @@ SOutputFigure OutputFigure(const SOutputSide& side, const physics::STurnsChoice&
 // to kForwardOutputBand above it (the first primary count from the least on
 // which every output lies in that band). More primary turns (a lower flux
 // density) as far as the window holds them. When no pair meets, a line per output that
-// misses (by how much, and what would meet it) and design error 50, unless
-// every turn count was given (a redesign with the user's turns) or a
-// forward's outputs only lie above the band (the converter runs at a lower
-// duty cycle, which the line names).
+// misses (by how much, and what would meet it) and outputsMissed (design
+// error 50, the turns given or not), unless a forward's outputs only lie
+// above the band (the converter runs at a lower duty cycle, which the line
+// names).
 physics::STurnsChoice OutputTurnsOnCore(SElectricalDesign& d, const SElectricalRequest& r,
                                         const SCoreModel& core, const SOutputSide& side,
-                                        const std::vector<std::string>& names, CDesignOutcome& outcome)
+                                        const std::vector<std::string>& names)
 {
     physics::SOutputTurnsSearch search;
     search.leastPrimary = side.givenPrimary > 0 ? side.givenPrimary : side.leastPrimary;
@@ -253,10 +253,7 @@ physics::STurnsChoice OutputTurnsOnCore(SElectricalDesign& d, const SElectricalR
         fallsShort = fallsShort || OutputFigure(side, turns, i).miss < -search.tolerance - 1e-9;
     }
     const bool onlyAbove = side.reach && !fallsShort;
-    if (!allGiven && !onlyAbove)
-    {
-        outcome.Error(code::kInvalidData); // turns the user gave keep their design, with the line
-    }
+    d.outputsMissed = !onlyAbove;
     std::string remedy;
     if (allGiven)
     {
@@ -473,7 +470,8 @@ double AddForwardReset(SElectricalDesign& d, const SElectricalRequest& r,
 
 } // namespace
 
-SElectricalDesign DesignPower(const SElectricalRequest& r, const SCoreModel& core, CDesignOutcome& outcome)
+SElectricalDesign DesignPower(const SElectricalRequest& r, const SCoreModel& core,
+                              CDesignOutcome& /*outcome*/)
 {
     SElectricalDesign d;
     d.outputPower = r.power;
@@ -485,7 +483,7 @@ SElectricalDesign DesignPower(const SElectricalRequest& r, const SCoreModel& cor
     const int leastNp = PowerLeastPrimaryTurns(r, core, duty);
     const double ip = Require(physics::PowerPrimaryCurrent(r.waveform, r.power, vp, r.efficiency, duty));
     const physics::STurnsChoice turns =
-        OutputTurnsOnCore(d, r, core, PowerOutputSide(r, core, leastNp, duty, ip), names, outcome);
+        OutputTurnsOnCore(d, r, core, PowerOutputSide(r, core, leastNp, duty, ip), names);
     const int np = CheckedTurns(turns.primary, names[0], kFewerTurnsRemedy);
     const double bpk = Require(physics::PowerPeakFlux(r.waveform, vp, r.frequency, duty, np, core.ae));
     const SPrimarySide side{np, vp, MagnetisingInductance(np, core)};
@@ -526,7 +524,7 @@ SElectricalDesign DesignForward(const SElectricalRequest& r, const SCoreModel& c
     }
     const double reflected = Require(physics::ForwardReflectedCurrent(r.power, vin, r.efficiency, duty));
     const physics::STurnsChoice turns =
-        OutputTurnsOnCore(d, r, core, ForwardOutputSide(r, core, leastNp, reflected), names, outcome);
+        OutputTurnsOnCore(d, r, core, ForwardOutputSide(r, core, leastNp, reflected), names);
     const int np = CheckedTurns(turns.primary, names[0], kFewerTurnsRemedy);
     const double swing = Require(physics::FluxSwingFromVoltSeconds(vin, duty / r.frequency, np, core.ae));
     // The magnetising current is unipolar: on a powder core it biases the core.

@@ -180,7 +180,8 @@ public:
     void setSkinDepth(double v) { m_skinDepth = v; }
     /// True when the final design was built and its one fault (design error
     /// 50) is an efficiency or regulation asked on step 2 that it misses by
-    /// more than kAskedFigureTolerance.
+    /// more than kAskedFigureTolerance, or an output asked on step 3 that its
+    /// turns (the design's or those given) put outside what was asked.
     bool getMissesOnlyAskedFigures() const { return m_missesOnlyAskedFigures; }
     void setMissesOnlyAskedFigures(bool v) { m_missesOnlyAskedFigures = v; }
 

@@ -491,7 +491,7 @@ TEST(Electrical, ForwardOutputsMustBeReachedAtTheDutyAsked)
     // winding at the duty asked. Free, the secondary is rounded up: 5/(19.2/11 − 2·3.72155e-3) =
     // 2.88 → 3, 5.214 V at full load (+4.3 %, within the 10 % above). Given 2 turns,
     // 19.2·2/11 = 3.491 V at the duty asked, 2·1.738012 = 3.476 V at full load (−30.5 %): more
-    // primary turns only lower it; 50 unless every turn was given.
+    // primary turns only lower it: 50, every turn given or not (an output off is no success).
     const auto specs = ForwardSpecs(100, 48, 5, 100e3, 0.4, SINGLE_SWITCH_FORWARD, false);
     const CCore core = CatalogueCore(kFerroxcube, kETD, k3C90, "ETD 39/20/13");
     const auto design = [&](std::vector<int> turns, unsigned int& error)
@@ -515,7 +515,7 @@ TEST(Electrical, ForwardOutputsMustBeReachedAtTheDutyAsked)
                                    "3.476 V at full load for 5 V asked (-30.5 %, not reached)"))
         << ::testing::PrintToString(short2.warnings);
     const auto given = design({11, 2}, error);
-    EXPECT_EQ(error, 0U) << "the user's turns keep their design";
+    EXPECT_EQ(error, 50U) << "the user's turns keep their design, and its verdict";
     EXPECT_TRUE(HasWarning(given, "Output S0: turns 11:2")) << ::testing::PrintToString(given.warnings);
 }
 

@@ -250,8 +250,10 @@ TEST(DesignLimits, EfficiencyAndRegulationMissingTheOnesAskedEndWith50AndNameWha
                            "99.9 % allows: lower the flux density or choose a larger core"})
                      .empty())
         << log.All();
+    // No larger part of the family meets 0.01 % at 4 A/mm², nor at a lower one: no larger core named.
     EXPECT_FALSE(log.Find({"WARNING: regulation " + engine::Figure(report.getRegulation(), 1) +
-                           " % above the 0.0 % asked: regulation of 0.01 % needs a larger core"})
+                           " % above the 0.0 % asked: regulation of 0.01 %: no larger EE part in N87 meets "
+                           "it at 4 A/mm², nor at a lower current density"})
                      .empty())
         << log.All();
 

@@ -230,11 +230,13 @@ TEST(PublishedReference, ForwardWithResetWindingHurleyWoelfleExample52)
     EXPECT_EQ(p[1].getTurns(), 9U);
     EXPECT_EQ(p[2].getTurns(), 2U);
 
-    // The book's design, 9/9/3 turns, through the final step.
+    // The book's design, 9/9/3 turns, through the final step. Its 9:9 gives 12·0.75 = 9 V for the
+    // 10 V its power counts (−10 %): turns given that put an output off end with design error 50
+    // and the output's line, as the design's own would; the report is written all the same.
     CTransformerManufactureReport book;
     const auto windings = WithTurns(proposal, core, 2.885, {9, 9, 3});
     ASSERT_EQ(Thrown([&] { engine.designFinalStep(specs, windings, core, inputs, book, "lib", "name"); }),
-              0U);
+              50U);
     const auto& r = Records(book);
     ASSERT_EQ(r.size(), 3U);
     EXPECT_EQ(r[2].getTurns(), 3U);

@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -670,6 +671,79 @@ TEST_F(ShippedCatalogue, TheDefaultPathKeepsTheSkinDepthRuleOrSaysWhy)
 // power grades): the gap's own reluctance 1/AL − 1/AL0 read between the published gaps on log-log
 // axes, in series with the part's own ungapped AL in 3C95. The gap model alone lies 11–23 % low on
 // these tables, so the designed gap gave that much more inductance than designed.
+// A missed figure's line names a larger core only where a larger part of
+// the family meets at the current density asked, each claim checked here by
+// designing the part as the winding proposal designs it. 3 VA mains, 230 V to
+// 12 V 0.25 A, 50 Hz, 65 % and 25 % asked, EI in M600-50A at 4 A/mm²: Propose
+// Part finds no part within the losses and takes the one of the lowest; on
+// it the regulation misses, and no larger EI part meets at 4 A/mm². Before,
+// the line said "regulation of 25 % needs a larger core". Now it says that
+// none does and names the part and the lower current density on which one
+// meets.
+TEST_F(ShippedCatalogue, AMissedFiguresLineNamesALargerCoreOnlyWhereOneMeets)
+{
+    const std::string vendor = "Laminations", family = "EI", material = "M600-50A";
+    CMaterial steel;
+    ASSERT_EQ(m_lookup->GetMaterial(vendor, material, steel), 0);
+    auto specs = PowerSpecs(3, 230, 12, 50);
+    specs.setEfficiency(0.65);
+    specs.setRegulation(25.0);
+    specs.setOperatingFluxDensity(0.75 * steel.GetBMax()); // step 4's default
+    CTransformerManufactureReport report;
+    ASSERT_EQ(Design(POWER_TRANSFORMER, specs, vendor, family, material, report), engine::code::kInvalidData)
+        << AllLines();
+    const std::string own = report.getPartNumber();
+    // The design on a part of the family at a current density, as the winding proposal makes it.
+    const auto meetsOn = [&](const CCoreGeometry& part, double currentDensity)
+    {
+        CTransformerEngine engine(POWER_TRANSFORMER, m_lookup.get());
+        CCore core;
+        core.SetManufacturer(vendor);
+        core.SetFamilyName(family);
+        core.SetMaterial(steel);
+        core.geometry = part;
+        auto at = specs;
+        at.setCurrentDensity(currentDensity);
+        auto inputs = TransformerWindingInputs();
+        inputs.setInsulationMaterialName(m_controller.GetFirstInsulationName());
+        CTransformerManufactureReport trial;
+        return Thrown([&] { engine.proposeWinding(at, inputs, core, trial); }) == 0;
+    };
+    std::vector<CCoreGeometry> parts;
+    ASSERT_EQ(m_lookup->GetCoresForMaterial(vendor, family, material, parts), 0);
+    const auto ownAt =
+        std::find_if(parts.begin(), parts.end(),
+                     [&](const CCoreGeometry& p) { return p.GetManufacturerPartNumber() == own; });
+    ASSERT_NE(ownAt, parts.end()) << own;
+    bool largerMeets = false;
+    for (auto part = std::next(ownAt); part != parts.end() && !largerMeets; ++part)
+        largerMeets = meetsOn(*part, 4.0);
+    ASSERT_FALSE(largerMeets) << "the measured case: no larger EI part meets 25 % at 4 A/mm²";
+
+    const std::string prefix = "WARNING: regulation " + engine::Figure(report.getRegulation(), 1) +
+                               " % above the 25.0 % asked: regulation of 25 %";
+    const auto line =
+        std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(prefix); });
+    ASSERT_NE(line, lines.end()) << AllLines();
+    EXPECT_EQ(line->find("larger core"), std::string::npos) << *line;
+    const std::string none = ": no larger EI part in M600-50A meets it at 4 A/mm², and the design on ";
+    ASSERT_TRUE(line->starts_with(prefix + none)) << *line;
+    // "... the design on <part> meets it at <J> A/mm²": it does.
+    const std::string named = line->substr(prefix.size() + none.size());
+    const std::size_t meets = named.find(" meets it at ");
+    ASSERT_NE(meets, std::string::npos) << *line;
+    const std::string part = named.substr(0, meets);
+    const double currentDensity = std::stod(named.substr(meets + 13));
+    EXPECT_LT(currentDensity, 4.0);
+    const auto partAt =
+        std::find_if(parts.begin(), parts.end(),
+                     [&](const CCoreGeometry& p) { return p.GetManufacturerPartNumber() == part; });
+    ASSERT_NE(partAt, parts.end()) << *line;
+    EXPECT_GT(partAt - ownAt, 0) << "a larger part";
+    EXPECT_TRUE(meetsOn(*partAt, currentDensity)) << *line;
+    std::cout << "[ advice   ] " << *line << "\n";
+}
+
 TEST_F(ShippedCatalogue, AFlybacksGapOnAPartWithTheMakersTableGivesTheMakersAl)
 {
     struct SCase

@@ -225,8 +225,9 @@ SRedesignResult RedesignEdits(const CResultsGridModel& grid, const SDesignContex
     if (result.status == kWindingDoesNotFit &&
         EqualsIgnoringCase(result.component->GetCore().GetFamilyName(), "Toroid"))
         result.component->ResetWindingResults();
-    // A design built whose one fault is a figure asked on step 2 is shown,
-    // with a line for each figure it misses.
+    // A design built whose one fault is a figure asked (the efficiency or
+    // regulation of step 2, an output of step 3) is shown, with a line for
+    // each figure it misses.
     const bool missesOnlyAsked = result.status == kInvalidCalculatedData &&
                                  result.report->getMissesOnlyAskedFigures() &&
                                  (firstError == 0 || firstError == kInvalidCalculatedData);

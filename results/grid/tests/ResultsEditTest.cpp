@@ -738,6 +738,77 @@ TEST(ResultsRefresh, ARedesignMissingAFigureAskedIsShownWithItsWarning)
     }
 }
 
+// A copy whose turns are given (as a project holds the user's) is judged by
+// one rule with the design that chose its own: turns that put an output
+// outside what was asked end with design error 50 and the output's warning,
+// as a missed efficiency does, and the copy is shown with it. Before, every
+// turn count given kept status 0. The outputs worked out from the turns: a
+// flyback's further output at S0's volts per turn, V0·N1/N0 with the ideal
+// rectifier (100 V to 12 V and 24 V, S1 wound with S0's turns: 12 V for 24 V
+// asked); a power transformer's open circuit Vp·Ns/Np (230 V to 24 V, two
+// secondary turns fewer).
+TEST(ResultsRefresh, ACopyWhoseTurnsPutAnOutputOffEndsWith50AndItsWarning)
+{
+    struct SCase
+    {
+        const char* kind;
+        int secondaries;
+        std::function<void(std::vector<CWinding>&)> typeTurns;
+    };
+    const SCase cases[] = {
+        {"flyback", 2, [](std::vector<CWinding>& s) { s[1].SetTurns(s[0].GetTurns()); }},
+        {"power", 1, [](std::vector<CWinding>& s) { s[0].SetTurns(s[0].GetTurns() - 2); }},
+    };
+    const auto significant = [](double v)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.4g", v);
+        return std::string(text);
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        CRecordingMessages messages;
+        CFakeResultsDocument document;
+        SFinishedDesign design = FinishedDesign(c.kind, SINGLE_WIRE, c.secondaries);
+        ASSERT_EQ(design.report->getDesignStatus(), 0u);
+        CTransformerComponent* typed = AsTransformer(design.component.get());
+        ASSERT_NE(typed, nullptr);
+        c.typeTurns(typed->GetSecondaryWindings());
+        document.Put(0, std::move(design));
+        CFakeTabs tabs(document);
+        CResultsEditing editing(tabs, document);
+        const CResultsGridModel* grid = tabs.GetGrid(0);
+        ASSERT_NE(grid, nullptr);
+        const SCellAt at = FindCell(*grid, ResultField::Separation);
+        ASSERT_GE(at.row, 0);
+        editing.EditCell(0, at.row, at.col, "1.5");
+        ASSERT_EQ(tabs.GetTabCount(), 2) << "the copy is shown\n"
+                                         << ::testing::PrintToString(document.output);
+        EXPECT_EQ(document.GetReport(1)->getDesignStatus(), 50u);
+
+        const CTransformerComponent* copy = AsTransformer(document.GetComponent(1));
+        ASSERT_NE(copy, nullptr);
+        const int np = copy->GetPrimaryWinding().GetTurns();
+        const auto& s = copy->GetSecondaryWindings();
+        std::string expected;
+        if (c.secondaries == 2)
+            expected = "WARNING: Output S1: turns " + std::to_string(np) + ":" +
+                       std::to_string(s[0].GetTurns()) + ":" + std::to_string(s[1].GetTurns()) +
+                       " give about " + significant(12.0 * s[1].GetTurns() / s[0].GetTurns()) +
+                       " V for 24 V asked";
+        else
+            expected = "WARNING: Output S0: turns " + std::to_string(np) + ":" +
+                       std::to_string(s[0].GetTurns()) + " give " +
+                       significant(230.0 * s[0].GetTurns() / np) + " V open circuit";
+        const auto& lines = copy->GetDesignLines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [&](const std::string& l) { return l.starts_with(expected); }))
+            << expected << "\n"
+            << ::testing::PrintToString(lines);
+    }
+}
+
 // A figure the results show worse than asked, but within the rounding
 // allowance the design is judged with, is not passed over: the output
 // window and the printed report name the figure as the grid shows it and

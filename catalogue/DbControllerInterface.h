@@ -321,6 +321,9 @@ public:
     /// Lines for the output window about what the last LoadDatabase found
     /// and mended (empty when nothing).
     const std::vector<std::string>& OpenNotes() const { return m_openNotes; }
+    /// The line the last LoadDatabase found to tell of a catalogue older than
+    /// the program's shipped data (CatalogueAgeNote), empty when none.
+    const std::string& AgeNote() const { return m_ageNote; }
     /// Adds a line to OpenNotes that names the cores made in no material the
     /// catalogue holds (their count and the first few), none when every core
     /// has one. It asks after every core of every vendor, so LoadDatabase
@@ -545,6 +548,9 @@ private:
     void Report(const CStatus& status) const;
     void ResetLoadFailure() { m_loadFailureCause = 0; }
     int RemoveOrphanEngineeringData();
+    // Reads the catalogue's stamp into m_ageNote; a stamp that cannot be read
+    // tells nothing.
+    void NoteCatalogueAge();
     // Runs a step of LoadDatabase or a selection: code when loader's result
     // is not 0 (its cause is kept).
     void Step(const CStatus& result, int code);
@@ -608,6 +614,7 @@ private:
     CatalogueHook m_hook;
     CStatus m_loadFailureCause;
     std::vector<std::string> m_openNotes;
+    std::string m_ageNote;
     mutable std::string m_connectionProblem;
     mutable int m_connectionFailure = 0;
     // What the design lookups remember, and when they forget it.

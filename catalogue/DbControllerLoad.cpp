@@ -1,6 +1,7 @@
 // Reading operations of the catalogue controller: the loaders of the cached
 // lists and of a caller's record or list, and the name listings.
 
+#include "catalogue/CatalogueAge.h"
 #include "catalogue/CatalogueLookup.h"
 #include "catalogue/DbControllerInterface.h"
 #include "catalogue/DbControllerSession.h"
@@ -44,6 +45,49 @@ std::unordered_map<std::string, CCoreLossFigures> ReadLossFiguresOf(CDbSession& 
         figures.SetManufacturer(vendor);
     }
     return byName;
+}
+
+// The origin of each of a part's rows (gaps in their order), as AlGapOrigin
+// holds them: a row it does not name, and every row of a catalogue without
+// the table, is the gap model's.
+std::vector<EAlOrigin> ReadAlGapOrigins(CDbSession& s, const std::vector<CSqlParam>& question,
+                                        const std::vector<double>& gaps)
+{
+    std::vector<EAlOrigin> origins(gaps.size(), EAlOrigin::Computed);
+    if (std::none_of(gaps.begin(), gaps.end(), [](double gap) { return gap > 0; }))
+        return origins;
+    s.Query(TableExistsQuery(s.Dialect()), {std::string(kTableAlGapOrigin)});
+    const bool present = s.Fetch();
+    while (present && s.Fetch())
+    {
+    }
+    if (!present)
+        return origins;
+    // Read as a whole table, keyed as AlGap's rows.
+    constexpr std::size_t kPart = 0, kVendor = 1, kMaterial = 2;
+    s.Query(
+        "SELECT " + s.Columns(kTableAlGapOrigin) +
+            " FROM AlGapOrigin WHERE Manufacturer_Part_Number = ? AND MaterialName = ? AND Manufacturer = ?",
+        question, {kTableAlGapOrigin},
+        [&](const std::vector<const CRememberedRows*>& tables)
+        {
+            CRememberedRows rows;
+            for (const auto& row : *tables[0])
+                if (row[kPart].text == question[0].GetText() &&
+                    row[kMaterial].text == question[1].GetText() &&
+                    row[kVendor].text == question[2].GetText())
+                    rows.push_back(row);
+            return rows;
+        });
+    while (s.Fetch())
+    {
+        const double gap = s.Number(4);
+        const EAlOrigin origin = OriginOfText(s.Text(5));
+        for (std::size_t i = 0; i < gaps.size(); ++i)
+            if (gaps[i] == gap)
+                origins[i] = origin;
+    }
+    return origins;
 }
 
 } // namespace
@@ -369,6 +413,7 @@ CStatus CDbControllerInterface::ReadAlGapValues(const std::string& material, con
                 out.SetManufacturer(s.Text(4));
             }
             out.SetManufacturerPartNumber(partNumber);
+            out.SetOrigins(ReadAlGapOrigins(s, question, gaps));
             out.SetGaps(std::move(gaps));
             out.SetALValues(std::move(alValues));
             return 0;
@@ -522,6 +567,22 @@ int CDbControllerInterface::CheckVendorFamily(const std::string& manufacturer,
         status == kStatusUnexpected)
         Report(status);
     return status;
+}
+
+void CDbControllerInterface::NoteCatalogueAge()
+{
+    m_ageNote.clear();
+    Guarded(
+        [&]
+        {
+            CDbSession s = Connect();
+            const CatalogueKind kind =
+                GetConnectionTarget().GetKind() == CConnectionTarget::Kind::ConnectionString
+                    ? CatalogueKind::PerUserFile
+                    : CatalogueKind::Shared;
+            m_ageNote = CatalogueAgeNote(ReadCatalogueStamp(s.Db()), kind);
+            return 0;
+        });
 }
 
 } // namespace toroxa

@@ -99,24 +99,38 @@ double UngappedAl(const CCore& core, const SCoreModel& model, double singleAe, b
 }
 
 // What the part's rows with a gap ask of the gap model's fringing, worked on
-// one core of the stack (the rows are one core's, as its ungapped AL). Rows
-// the catalogue computed with the model itself ask nothing of it (stored to
-// fewer digits than worked: within 1e-3) and leave the scale empty.
+// one core of the stack (the rows are one core's, as its ungapped AL). The
+// rows a catalogue marks as a maker's or a user's are data; the gap model's
+// own rows (of whatever version of it) ask nothing, and the gap is worked out
+// with today's model. Rows read from no catalogue (a project file) carry no
+// origin: those equal to today's model (stored to fewer digits than worked:
+// within 1e-3) ask nothing, and any other counts as data.
 constexpr double kComputedRow = 1e-3;
 
 physics::CFringingScale PublishedFringing(const CCore& core, const SCoreModel& model, double stack)
 {
     const CCoreGeometry& g = core.geometry;
-    const auto& al = core.GetAlGapValues().ALValues();
-    const auto& gaps = core.GetAlGapValues().Gaps();
+    const CAlGapValues& table = core.GetAlGapValues();
+    const auto& al = table.ALValues();
+    const auto& gaps = table.Gaps();
     std::vector<physics::SGapAl> rows;
+    bool originKnown = false;
     for (std::size_t i = 0; i < al.size() && i < gaps.size(); ++i)
     {
-        rows.push_back({gaps[i], al[i]});
+        const EAlOrigin origin = table.OriginOf(i);
+        originKnown = originKnown || origin != EAlOrigin::Unknown;
+        if (origin != EAlOrigin::Computed)
+        {
+            rows.push_back({gaps[i], al[i]});
+        }
     }
     physics::CFringingScale scale = physics::FringingScaleOfRows(
         model.alUngapped / stack, rows, g.GetMinCrossSectionArea(), model.gapWindowHeight, model.roundLeg,
         physics::GappedLeg(g.GetCoreLx(), g.GetCoreLy(), model.roundLeg));
+    if (originKnown)
+    {
+        return scale;
+    }
     const auto& points = scale.Points();
     const bool asksSomething = std::any_of(
         points.begin(), points.end(), [](const auto& p) { return std::fabs(p.scale - 1.0) > kComputedRow; });

@@ -147,7 +147,7 @@ bool PublishedGappedAlTable::Read(std::istream& in, const std::string& fileName,
                              log);
                 continue;
             }
-            entry.points.push_back(Point{gap, al, table.Where(*row)});
+            entry.points.push_back(Point{gap, al, table.Where(*row), table.Text(*row, "source")});
             previous = row;
         }
         if (!entry.points.empty())
@@ -248,14 +248,20 @@ bool PublishedGappedAlTable::Apply(const CoreRow& core, std::vector<AlGapRow>& r
                     std::find_if(rows.begin() + static_cast<std::ptrdiff_t>(first), rows.end(),
                                  [&](const AlGapRow& row)
                                  { return row.materialName == material && row.gap > 0 && near(row.gap); });
+                const std::string source =
+                    point.source +
+                    (*u->material == material ? "" : " (carried over from " + *u->material + ")");
                 if (computed != rows.end())
                 {
                     computed->gap = point.gap;
                     computed->alValue = al;
+                    computed->origin = EAlOrigin::Maker;
+                    computed->source = source;
                     ++m_replaced;
                     continue;
                 }
-                rows.push_back(AlGapRow{core.partNumber, al, point.gap, core.manufacturer, material});
+                rows.push_back(AlGapRow{core.partNumber, al, point.gap, core.manufacturer, material,
+                                        EAlOrigin::Maker, source});
             }
         }
         FollowTheTables(core, material, own->second, given, rows, first);

@@ -575,7 +575,8 @@ void CDbControllerInterface::NoteCatalogueAge()
     Guarded(
         [&]
         {
-            CDbSession s = Connect();
+            // On the lookups' kept connection: a load opens no connection for it.
+            CDbSession s = LookupSession();
             const CatalogueKind kind =
                 GetConnectionTarget().GetKind() == CConnectionTarget::Kind::ConnectionString
                     ? CatalogueKind::PerUserFile

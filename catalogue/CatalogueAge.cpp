@@ -89,15 +89,6 @@ SCatalogueStamp ReadCatalogueStamp(CIDSQLDirect& db)
     return stamp;
 }
 
-void WriteCatalogueStamp(CIDSQLDirect& db)
-{
-    const std::string table(kTableCatalogueStamp);
-    db.ExecuteWrite("DELETE FROM " + table);
-    const std::string insert = "INSERT INTO " + table + " (Name, Value) VALUES (?, ?)";
-    db.ExecuteWrite(insert, {std::string(kStampDataVersion), std::to_string(kShippedDataVersion)});
-    db.ExecuteWrite(insert, {std::string(kStampGapModel), std::to_string(kGapModelVersion)});
-}
-
 std::string CatalogueAgeNote(const SCatalogueStamp& stamp, CatalogueKind kind)
 {
     if (stamp.dataVersion >= kShippedDataVersion)

@@ -56,10 +56,6 @@ bool CatalogueHasTable(CIDSQLDirect& db, std::string_view table);
 /// Reads the stamp (all 0 for a catalogue without one).
 SCatalogueStamp ReadCatalogueStamp(CIDSQLDirect& db);
 
-/// Writes the stamp of the program's own data (a catalogue's table of it must
-/// exist); within the caller's transaction.
-void WriteCatalogueStamp(CIDSQLDirect& db);
-
 /// How a catalogue is brought up to date, told with its age.
 enum class CatalogueKind
 {

@@ -548,9 +548,9 @@ private:
     void Report(const CStatus& status) const;
     void ResetLoadFailure() { m_loadFailureCause = 0; }
     int RemoveOrphanEngineeringData();
-    // Reads the catalogue's stamp into m_ageNote; a stamp that cannot be read
-    // tells nothing.
-    void NoteCatalogueAge();
+    // Reads the catalogue's stamp into m_ageNote, on the connection of the
+    // load's first step (a load opens no connection for it).
+    void NoteCatalogueAge(CDbSession& s);
     // Runs a step of LoadDatabase or a selection: code when loader's result
     // is not 0 (its cause is kept).
     void Step(const CStatus& result, int code);

@@ -569,21 +569,12 @@ int CDbControllerInterface::CheckVendorFamily(const std::string& manufacturer,
     return status;
 }
 
-void CDbControllerInterface::NoteCatalogueAge()
+void CDbControllerInterface::NoteCatalogueAge(CDbSession& s)
 {
-    m_ageNote.clear();
-    Guarded(
-        [&]
-        {
-            // On the lookups' kept connection: a load opens no connection for it.
-            CDbSession s = LookupSession();
-            const CatalogueKind kind =
-                GetConnectionTarget().GetKind() == CConnectionTarget::Kind::ConnectionString
-                    ? CatalogueKind::PerUserFile
-                    : CatalogueKind::Shared;
-            m_ageNote = CatalogueAgeNote(ReadCatalogueStamp(s.Db()), kind);
-            return 0;
-        });
+    const CatalogueKind kind = GetConnectionTarget().GetKind() == CConnectionTarget::Kind::ConnectionString
+                                   ? CatalogueKind::PerUserFile
+                                   : CatalogueKind::Shared;
+    m_ageNote = CatalogueAgeNote(ReadCatalogueStamp(s.Db()), kind);
 }
 
 } // namespace toroxa

@@ -235,7 +235,6 @@ int CDbControllerInterface::LoadDatabase()
     m_currentPartNumber.clear();
     FreeCaches();
     RemoveOrphanEngineeringData();
-    NoteCatalogueAge();
 
     Step(LoadVendors(), kNoVendors);
     Require(!m_vendors.empty(), kNoVendors, m_loadFailureCause);

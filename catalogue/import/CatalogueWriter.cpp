@@ -185,7 +185,11 @@ WriteCounts WriteCatalogue(CIDSQLDirect& db, const ImportResult& r, const WriteO
             insert.Row({std::int64_t{w.gauge}, Num(w.copperArea), Num(w.insulatedDiameter), w.wireType,
                         Num(w.bareDiameter)});
     }
-    WriteCatalogueStamp(db);
+    {
+        CTableInserter insert(db, kTableCatalogueStamp, counts);
+        insert.Row({std::string(kStampDataVersion), std::to_string(kShippedDataVersion)});
+        insert.Row({std::string(kStampGapModel), std::to_string(kGapModelVersion)});
+    }
     transaction.Commit();
     return counts;
 }

@@ -152,9 +152,11 @@ TEST_F(CatalogueUpdateTest, KeepsEveryKindOfRecordAUserEnteredAndTheOldFileBesid
     // The AL/gap rows: the user's as entered and followed as data, the earlier version's maker's
     // row as today's data give it (Ferroxcube, RM12/I data sheet, 2008: 630 nH at 0.30 mm in 3C90,
     // carried over to 3C95's own ungapped AL), the row without origin kept as the gap model's.
-    ASSERT_EQ(controller.LoadDatabase(), 0);
-    EXPECT_EQ(controller.AgeNote(), "");
-    const CDbCatalogueLookup lookup(controller);
+    CDbControllerInterface updated; // Toroxa started again
+    updated.SetConnectionTarget(CConnectionTarget::SqliteFile(m_file));
+    ASSERT_EQ(updated.LoadDatabase(), 0);
+    EXPECT_EQ(updated.AgeNote(), "");
+    const CDbCatalogueLookup lookup(updated);
     const auto rowsOf = [&](const std::string& material, const std::string& vendor, const std::string& part)
     {
         CAlGapValues read;

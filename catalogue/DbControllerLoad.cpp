@@ -47,47 +47,10 @@ std::unordered_map<std::string, CCoreLossFigures> ReadLossFiguresOf(CDbSession& 
     return byName;
 }
 
-// The origin of each of a part's rows (gaps in their order), as AlGapOrigin
-// holds them: a row it does not name, and every row of a catalogue without
-// the table, is the gap model's.
-std::vector<EAlOrigin> ReadAlGapOrigins(CDbSession& s, const std::vector<CSqlParam>& question,
-                                        const std::vector<double>& gaps)
+// The key of a part's rows in one material in the origins read.
+std::string OriginKey(const std::string& part, const std::string& vendor, const std::string& material)
 {
-    std::vector<EAlOrigin> origins(gaps.size(), EAlOrigin::Computed);
-    if (std::none_of(gaps.begin(), gaps.end(), [](double gap) { return gap > 0; }))
-        return origins;
-    s.Query(TableExistsQuery(s.Dialect()), {std::string(kTableAlGapOrigin)});
-    const bool present = s.Fetch();
-    while (present && s.Fetch())
-    {
-    }
-    if (!present)
-        return origins;
-    // Read as a whole table, keyed as AlGap's rows.
-    constexpr std::size_t kPart = 0, kVendor = 1, kMaterial = 2;
-    s.Query(
-        "SELECT " + s.Columns(kTableAlGapOrigin) +
-            " FROM AlGapOrigin WHERE Manufacturer_Part_Number = ? AND MaterialName = ? AND Manufacturer = ?",
-        question, {kTableAlGapOrigin},
-        [&](const std::vector<const CRememberedRows*>& tables)
-        {
-            CRememberedRows rows;
-            for (const auto& row : *tables[0])
-                if (row[kPart].text == question[0].GetText() &&
-                    row[kMaterial].text == question[1].GetText() &&
-                    row[kVendor].text == question[2].GetText())
-                    rows.push_back(row);
-            return rows;
-        });
-    while (s.Fetch())
-    {
-        const double gap = s.Number(4);
-        const EAlOrigin origin = OriginOfText(s.Text(5));
-        for (std::size_t i = 0; i < gaps.size(); ++i)
-            if (gaps[i] == gap)
-                origins[i] = origin;
-    }
-    return origins;
+    return part + '\x1f' + vendor + '\x1f' + material;
 }
 
 } // namespace
@@ -413,7 +376,7 @@ CStatus CDbControllerInterface::ReadAlGapValues(const std::string& material, con
                 out.SetManufacturer(s.Text(4));
             }
             out.SetManufacturerPartNumber(partNumber);
-            out.SetOrigins(ReadAlGapOrigins(s, question, gaps));
+            out.SetOrigins(OriginsOf(s, partNumber, manufacturer, material, gaps));
             out.SetGaps(std::move(gaps));
             out.SetALValues(std::move(alValues));
             return 0;
@@ -575,6 +538,58 @@ void CDbControllerInterface::NoteCatalogueAge(CDbSession& s)
                                    ? CatalogueKind::PerUserFile
                                    : CatalogueKind::Shared;
     m_ageNote = CatalogueAgeNote(ReadCatalogueStamp(s.Db()), kind);
+}
+
+void CDbControllerInterface::ReadAlGapOrigins(CDbSession& s) const
+{
+    std::map<std::string, std::map<double, EAlOrigin>> origins;
+    s.Query(TableExistsQuery(s.Dialect()), {std::string(kTableAlGapOrigin)});
+    const bool present = s.Fetch();
+    while (present && s.Fetch())
+    {
+    }
+    if (present)
+    {
+        s.Query("SELECT Manufacturer_Part_Number, Manufacturer, MaterialName, " + s.NumberColumn("Gap") +
+                ", Origin FROM AlGapOrigin");
+        while (s.Fetch())
+            origins[OriginKey(s.Text(1), s.Text(2), s.Text(3))][s.Number(4)] = OriginOfText(s.Text(5));
+    }
+    const std::lock_guard lock(m_originsMutex);
+    m_origins = std::move(origins);
+    m_originsRead = true;
+}
+
+std::vector<EAlOrigin> CDbControllerInterface::OriginsOf(CDbSession& s, const std::string& part,
+                                                         const std::string& vendor,
+                                                         const std::string& material,
+                                                         const std::vector<double>& gaps) const
+{
+    std::vector<EAlOrigin> origins(gaps.size(), EAlOrigin::Computed);
+    if (std::none_of(gaps.begin(), gaps.end(), [](double gap) { return gap > 0; }))
+        return origins;
+    bool read = false;
+    {
+        const std::lock_guard lock(m_originsMutex);
+        read = m_originsRead;
+    }
+    if (!read)
+        ReadAlGapOrigins(s);
+    const std::lock_guard lock(m_originsMutex);
+    const auto rows = m_origins.find(OriginKey(part, vendor, material));
+    if (rows == m_origins.end())
+        return origins;
+    for (std::size_t i = 0; i < gaps.size(); ++i)
+        if (const auto row = rows->second.find(gaps[i]); row != rows->second.end())
+            origins[i] = row->second;
+    return origins;
+}
+
+void CDbControllerInterface::ForgetAlGapOrigins() const
+{
+    const std::lock_guard lock(m_originsMutex);
+    m_originsRead = false;
+    m_origins.clear();
 }
 
 } // namespace toroxa

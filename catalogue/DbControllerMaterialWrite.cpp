@@ -211,6 +211,7 @@ int CDbControllerInterface::RemoveOrphanEngineeringData()
         {
             CDbSession s = Connect();
             NoteCatalogueAge(s);
+            ReadAlGapOrigins(s);
             std::vector<SMaterialRows> tables;
             for (const SMaterialRows& rows : MaterialRowTables(s))
                 if (rows.engineeringData)

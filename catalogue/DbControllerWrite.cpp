@@ -262,6 +262,7 @@ CStatus CDbControllerInterface::SaveCore(const CCore& core, const CAlGapValues& 
 
 CStatus CDbControllerInterface::SaveCoreImpl(const CCore& givenCore, const CAlGapValues* givenAlGap)
 {
+    ForgetAlGapOrigins();
     std::vector<CSqlParam> values;
     return WriteRecord(
         SCoreWrite{givenCore, givenAlGap ? std::optional<CAlGapValues>(*givenAlGap) : std::nullopt},
@@ -364,6 +365,7 @@ CStatus CDbControllerInterface::DeleteCore(const CCore& core, const CAlGapValues
 
 CStatus CDbControllerInterface::DeleteCoreImpl(const CCore& givenCore, const CAlGapValues* givenAlGap)
 {
+    ForgetAlGapOrigins();
     return WriteRecord(
         SCoreWrite{givenCore, givenAlGap ? std::optional<CAlGapValues>(*givenAlGap) : std::nullopt},
         {.transaction = true, .reported = true}, kNothingToCheck,
@@ -390,6 +392,7 @@ CStatus CDbControllerInterface::DeleteCoreImpl(const CCore& givenCore, const CAl
 
 CStatus CDbControllerInterface::SaveAlGapValues(const CAlGapValues& given)
 {
+    ForgetAlGapOrigins();
     return WriteRecord(
         given, {},
         [](const CAlGapValues& values)
@@ -407,6 +410,7 @@ CStatus CDbControllerInterface::SaveAlGapValues(const CAlGapValues& given)
 
 CStatus CDbControllerInterface::DeleteAlGapValues(const CAlGapValues& given)
 {
+    ForgetAlGapOrigins();
     return WriteRecord(
         given, {},
         [](const CAlGapValues& values)

@@ -58,6 +58,7 @@ CAlGapValues& CAlGapValues::operator=(const CAlGapValues& other)
         m_manufacturer = other.m_manufacturer;
         m_alValues = other.m_alValues;
         m_gaps = other.m_gaps;
+        m_origins = other.m_origins;
     }
     return *this;
 }
@@ -72,6 +73,7 @@ void CAlGapValues::Clear()
 {
     m_alValues.clear();
     m_gaps.clear();
+    m_origins.clear();
 }
 
 CBobbin& CBobbin::operator=(const CBobbin& other)

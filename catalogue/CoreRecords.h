@@ -162,9 +162,22 @@ private:
     double m_permeability = 0.0;
 };
 
+// Where an AL/gap row comes from, as the catalogue stores it beside the row.
+// A design follows a maker's and a user's rows as data and works out the gap
+// model's own rows again with today's model. Unknown is a row read from no
+// catalogue (a project file): a design then judges it by its value.
+enum class EAlOrigin
+{
+    Unknown,
+    Computed, ///< worked out by the importer with the gap model
+    Maker,    ///< a maker's published table
+    User,     ///< entered by a user
+};
+
 // AL values (mH per 1000 turns) and the air gaps (mm) that belong to them,
-// of one core part in one material. Assignment takes the manufacturer and
-// the two lists only: the target keeps its part number and material name.
+// of one core part in one material, with each row's origin when a catalogue
+// read it. Assignment takes the manufacturer and the three lists only: the
+// target keeps its part number and material name.
 class CAlGapValues
 {
 public:
@@ -180,6 +193,13 @@ public:
     void SetGaps(std::vector<double> v) { m_gaps = std::move(v); }
     const std::vector<double>& ALValues() const { return m_alValues; }
     const std::vector<double>& Gaps() const { return m_gaps; }
+    /// One per row, or empty when no catalogue told them (all Unknown).
+    const std::vector<EAlOrigin>& Origins() const { return m_origins; }
+    void SetOrigins(std::vector<EAlOrigin> v) { m_origins = std::move(v); }
+    EAlOrigin OriginOf(std::size_t row) const
+    {
+        return row < m_origins.size() ? m_origins[row] : EAlOrigin::Unknown;
+    }
     const std::string& GetManufacturer() const { return m_manufacturer; }
     void SetManufacturer(std::string v) { m_manufacturer = std::move(v); }
     const std::string& GetManufacturerPartNumber() const { return m_partNumber; }
@@ -194,6 +214,7 @@ public:
 private:
     std::vector<double> m_alValues;
     std::vector<double> m_gaps;
+    std::vector<EAlOrigin> m_origins;
     std::string m_manufacturer;
     std::string m_partNumber;
     std::string m_materialName;

@@ -102,6 +102,7 @@ CStatus CDbCatalogueLookup::GetAlGapValues(const std::string& material, const st
     out.SetMaterialName(material);
     out.SetALValues(read.GetALValues());
     out.SetGaps(read.GetGaps());
+    out.SetOrigins(read.Origins());
     return 0;
 }
 

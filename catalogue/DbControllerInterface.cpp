@@ -41,6 +41,7 @@ void CDbControllerInterface::SetConnectionTarget(std::optional<CConnectionTarget
 {
     m_target = std::move(target);
     m_lookupCache->ChangeDataSource();
+    ForgetAlGapOrigins();
 }
 
 void CDbControllerInterface::SetTestHook(CatalogueHook hook)

@@ -321,6 +321,9 @@ public:
     /// Lines for the output window about what the last LoadDatabase found
     /// and mended (empty when nothing).
     const std::vector<std::string>& OpenNotes() const { return m_openNotes; }
+    /// The line the last LoadDatabase found to tell of a catalogue older than
+    /// the program's shipped data (CatalogueAgeNote), empty when none.
+    const std::string& AgeNote() const { return m_ageNote; }
     /// Adds a line to OpenNotes that names the cores made in no material the
     /// catalogue holds (their count and the first few), none when every core
     /// has one. It asks after every core of every vendor, so LoadDatabase
@@ -549,6 +552,17 @@ private:
     void Report(const CStatus& status) const;
     void ResetLoadFailure() { m_loadFailureCause = 0; }
     int RemoveOrphanEngineeringData();
+    // Reads the catalogue's stamp into m_ageNote, on the connection of the
+    // load's first step (a load opens no connection for it).
+    void NoteCatalogueAge(CDbSession& s);
+    // The origins of the catalogue's AL/gap rows (AlGapOrigin), read whole at
+    // a load and again at the first read after a write of AL/gap rows or a
+    // data-source change, so that a part's rows cost no statement of their
+    // own. Any thread; takes m_originsMutex.
+    void ReadAlGapOrigins(CDbSession& s) const;
+    std::vector<EAlOrigin> OriginsOf(CDbSession& s, const std::string& part, const std::string& vendor,
+                                     const std::string& material, const std::vector<double>& gaps) const;
+    void ForgetAlGapOrigins() const;
     // Runs a step of LoadDatabase or a selection: code when loader's result
     // is not 0 (its cause is kept).
     void Step(const CStatus& result, int code);
@@ -612,6 +626,10 @@ private:
     CatalogueHook m_hook;
     CStatus m_loadFailureCause;
     std::vector<std::string> m_openNotes;
+    std::string m_ageNote;
+    mutable std::mutex m_originsMutex;
+    mutable bool m_originsRead = false;
+    mutable std::map<std::string, std::map<double, EAlOrigin>> m_origins; ///< by part, vendor, material
     mutable std::string m_connectionProblem;
     mutable int m_connectionFailure = 0;
     // What the design lookups remember, and when they forget it.

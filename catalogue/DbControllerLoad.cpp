@@ -1,6 +1,7 @@
 // Reading operations of the catalogue controller: the loaders of the cached
 // lists and of a caller's record or list, and the name listings.
 
+#include "catalogue/CatalogueAge.h"
 #include "catalogue/CatalogueLookup.h"
 #include "catalogue/DbControllerInterface.h"
 #include "catalogue/DbControllerSession.h"
@@ -44,6 +45,12 @@ std::unordered_map<std::string, CCoreLossFigures> ReadLossFiguresOf(CDbSession& 
         figures.SetManufacturer(vendor);
     }
     return byName;
+}
+
+// The key of a part's rows in one material in the origins read.
+std::string OriginKey(const std::string& part, const std::string& vendor, const std::string& material)
+{
+    return part + '\x1f' + vendor + '\x1f' + material;
 }
 
 } // namespace
@@ -369,6 +376,7 @@ CStatus CDbControllerInterface::ReadAlGapValues(const std::string& material, con
                 out.SetManufacturer(s.Text(4));
             }
             out.SetManufacturerPartNumber(partNumber);
+            out.SetOrigins(OriginsOf(s, partNumber, manufacturer, material, gaps));
             out.SetGaps(std::move(gaps));
             out.SetALValues(std::move(alValues));
             return 0;
@@ -522,6 +530,66 @@ int CDbControllerInterface::CheckVendorFamily(const std::string& manufacturer,
         status == kStatusUnexpected)
         Report(status);
     return status;
+}
+
+void CDbControllerInterface::NoteCatalogueAge(CDbSession& s)
+{
+    const CatalogueKind kind = GetConnectionTarget().GetKind() == CConnectionTarget::Kind::ConnectionString
+                                   ? CatalogueKind::PerUserFile
+                                   : CatalogueKind::Shared;
+    m_ageNote = CatalogueAgeNote(ReadCatalogueStamp(s.Db()), kind);
+}
+
+void CDbControllerInterface::ReadAlGapOrigins(CDbSession& s) const
+{
+    std::map<std::string, std::map<double, EAlOrigin>> origins;
+    s.Query(TableExistsQuery(s.Dialect()), {std::string(kTableAlGapOrigin)});
+    const bool present = s.Fetch();
+    while (present && s.Fetch())
+    {
+    }
+    if (present)
+    {
+        s.Query("SELECT Manufacturer_Part_Number, Manufacturer, MaterialName, " + s.NumberColumn("Gap") +
+                ", Origin FROM AlGapOrigin");
+        while (s.Fetch())
+            origins[OriginKey(s.Text(1), s.Text(2), s.Text(3))][s.Number(4)] = OriginOfText(s.Text(5));
+    }
+    const std::lock_guard lock(m_originsMutex);
+    m_origins = std::move(origins);
+    m_originsRead = true;
+}
+
+std::vector<EAlOrigin> CDbControllerInterface::OriginsOf(CDbSession& s, const std::string& part,
+                                                         const std::string& vendor,
+                                                         const std::string& material,
+                                                         const std::vector<double>& gaps) const
+{
+    std::vector<EAlOrigin> origins(gaps.size(), EAlOrigin::Computed);
+    if (std::none_of(gaps.begin(), gaps.end(), [](double gap) { return gap > 0; }))
+        return origins;
+    bool read = false;
+    {
+        const std::lock_guard lock(m_originsMutex);
+        read = m_originsRead;
+    }
+    if (!read)
+        ReadAlGapOrigins(s);
+    const std::lock_guard lock(m_originsMutex);
+    const auto rows = m_origins.find(OriginKey(part, vendor, material));
+    if (rows == m_origins.end())
+        return origins;
+    for (std::size_t i = 0; i < gaps.size(); ++i)
+        if (const auto row = rows->second.find(gaps[i]); row != rows->second.end())
+            origins[i] = row->second;
+    return origins;
+}
+
+void CDbControllerInterface::ForgetAlGapOrigins() const
+{
+    const std::lock_guard lock(m_originsMutex);
+    m_originsRead = false;
+    m_origins.clear();
 }
 
 } // namespace toroxa

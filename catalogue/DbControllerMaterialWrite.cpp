@@ -202,6 +202,7 @@ CStatus CDbControllerInterface::CountMaterialUses(const std::string& vendor, con
 int CDbControllerInterface::RemoveOrphanEngineeringData()
 {
     m_openNotes.clear();
+    m_ageNote.clear();
     std::set<std::string> orphans;
     bool checked = false;
     bool removed = false;
@@ -209,6 +210,8 @@ int CDbControllerInterface::RemoveOrphanEngineeringData()
         [&]
         {
             CDbSession s = Connect();
+            NoteCatalogueAge(s);
+            ReadAlGapOrigins(s);
             std::vector<SMaterialRows> tables;
             for (const SMaterialRows& rows : MaterialRowTables(s))
                 if (rows.engineeringData)

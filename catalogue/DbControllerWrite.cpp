@@ -3,6 +3,7 @@
 // cached lists in step once the transaction is committed.
 
 #include "catalogue/AlGapRules.h"
+#include "catalogue/CatalogueAge.h"
 #include "catalogue/DbControllerWriteRecord.h"
 #include "catalogue/Schema.h"
 #include "catalogue/StatusCodes.h"
@@ -51,9 +52,46 @@ void CheckAlGap(const CAlGapValues& values)
     RequireAlGapRules(values, {});
 }
 
+// Whether the catalogue holds the table of the rows' origins (one made before
+// it does not: its rows are all the gap model's).
+bool HasAlGapOrigins(CDbSession& s)
+{
+    s.Query(TableExistsQuery(s.Dialect()), {std::string(kTableAlGapOrigin)});
+    const bool found = s.Fetch();
+    while (found && s.Fetch())
+    {
+    }
+    return found;
+}
+
+// Marks the pairs' rows as a user's: a design follows them as data. A
+// catalogue without the origins' table gets it (of the tables a load needs,
+// it alone is made here); where it cannot be made the save fails whole.
+void MarkUserRows(CDbSession& s, const CAlGapValues& values)
+{
+    if (!HasAlGapOrigins(s))
+        for (const std::string& statement : SchemaStatements(s.Dialect()))
+            if (statement.find(" " + std::string(kTableAlGapOrigin) + " ") != std::string::npos)
+                s.Write(statement);
+    for (double gap : values.Gaps())
+    {
+        const std::vector<CSqlParam> key{values.GetManufacturerPartNumber(), values.GetManufacturer(),
+                                         values.GetMaterialName(), Num(gap)};
+        s.Write("DELETE FROM AlGapOrigin WHERE Manufacturer_Part_Number = ? AND Manufacturer = ? AND "
+                "MaterialName = ? AND Gap = ?",
+                key);
+        std::vector<CSqlParam> row = key;
+        row.emplace_back(std::string(OriginText(EAlOrigin::User)));
+        row.emplace_back(std::string());
+        s.Write("INSERT INTO AlGapOrigin (Manufacturer_Part_Number, Manufacturer, MaterialName, Gap, Origin, "
+                "Source) VALUES (?, ?, ?, ?, ?, ?)",
+                row);
+    }
+}
+
 // Stores each (AL, gap) pair: updates the AL value of the pair's gap, or adds
 // the pair; refused (nothing stored) when the part's rows as they would be
-// held break the AL/gap rules with a pair.
+// held break the AL/gap rules with a pair. Every pair stored is a user's row.
 void UpsertAlGap(CDbSession& s, const CAlGapValues& values)
 {
     const std::vector<double>& al = values.ALValues();
@@ -79,6 +117,7 @@ void UpsertAlGap(CDbSession& s, const CAlGapValues& values)
                     {values.GetManufacturerPartNumber(), Num(al[i]), Num(gaps[i]), values.GetManufacturer(),
                      values.GetMaterialName()});
     }
+    MarkUserRows(s, values);
 }
 
 // Deletes, for each pair, the rows of the part, vendor and gap; the rows deleted.
@@ -89,6 +128,11 @@ std::int64_t DeleteAlGapRows(CDbSession& s, const CAlGapValues& values)
         deleted +=
             s.Write("DELETE FROM AlGap WHERE Manufacturer_Part_Number = ? AND Gap = ? AND Manufacturer = ?",
                     {values.GetManufacturerPartNumber(), Num(gap), values.GetManufacturer()});
+    if (HasAlGapOrigins(s))
+        for (double gap : values.Gaps())
+            s.Write(
+                "DELETE FROM AlGapOrigin WHERE Manufacturer_Part_Number = ? AND Gap = ? AND Manufacturer = ?",
+                {values.GetManufacturerPartNumber(), Num(gap), values.GetManufacturer()});
     return deleted;
 }
 
@@ -246,6 +290,7 @@ CStatus CDbControllerInterface::SaveCore(const CCore& core, const CAlGapValues& 
 
 CStatus CDbControllerInterface::SaveCoreImpl(const CCore& givenCore, const CAlGapValues* givenAlGap)
 {
+    ForgetAlGapOrigins();
     std::vector<CSqlParam> values;
     return WriteRecord(
         SCoreWrite{givenCore, givenAlGap ? std::optional<CAlGapValues>(*givenAlGap) : std::nullopt},
@@ -348,6 +393,7 @@ CStatus CDbControllerInterface::DeleteCore(const CCore& core, const CAlGapValues
 
 CStatus CDbControllerInterface::DeleteCoreImpl(const CCore& givenCore, const CAlGapValues* givenAlGap)
 {
+    ForgetAlGapOrigins();
     return WriteRecord(
         SCoreWrite{givenCore, givenAlGap ? std::optional<CAlGapValues>(*givenAlGap) : std::nullopt},
         {.transaction = true, .reported = true}, kNothingToCheck,
@@ -374,6 +420,7 @@ CStatus CDbControllerInterface::DeleteCoreImpl(const CCore& givenCore, const CAl
 
 CStatus CDbControllerInterface::SaveAlGapValues(const CAlGapValues& given)
 {
+    ForgetAlGapOrigins();
     return WriteRecord(
         given, {},
         [](const CAlGapValues& values)
@@ -394,6 +441,7 @@ CStatus CDbControllerInterface::SaveAlGapValues(const CAlGapValues& given)
 
 CStatus CDbControllerInterface::DeleteAlGapValues(const CAlGapValues& given)
 {
+    ForgetAlGapOrigins();
     return WriteRecord(
         given, {},
         [](const CAlGapValues& values)

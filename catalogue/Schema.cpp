@@ -142,6 +142,19 @@ std::vector<CTableDef> BuildTables()
           {"Ratio25To100", N}},
          {{"Name", "Manufacturer", "Frequency", "FluxDensity"}},
          {}},
+        // One row per AlGap row that carries its origin: "maker" (Source: the
+        // maker's table), "user", or "model" (Source: the gap model's version).
+        {kTableAlGapOrigin,
+         {{"Manufacturer_Part_Number", T},
+          {"Manufacturer", T},
+          {"MaterialName", T},
+          {"Gap", N},
+          {"Origin", T},
+          {"Source", T}},
+         {{"Manufacturer_Part_Number", "Manufacturer", "MaterialName", "Gap"}},
+         {}},
+        // The catalogue's stamp: one row per name (data_version, gap_model).
+        {kTableCatalogueStamp, {{"Name", T}, {"Value", T}}, {{"Name"}}, {}},
     };
 }
 

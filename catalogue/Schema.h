@@ -55,6 +55,12 @@ inline constexpr std::string_view kTableVendor = "vendor";
 // made again, and its lookups then find no engineering data.
 inline constexpr std::string_view kTableMaterialProperties = "MaterialProperties";
 inline constexpr std::string_view kTableLossTemperatureShape = "LossTemperatureShape";
+// Where each AlGap row comes from (CatalogueAge.h), keyed as AlGap's rows, and
+// the version of the data the catalogue was made from. A catalogue made before
+// them lacks both: its rows are the gap model's and its data older than any
+// stamped.
+inline constexpr std::string_view kTableAlGapOrigin = "AlGapOrigin";
+inline constexpr std::string_view kTableCatalogueStamp = "CatalogueStamp";
 
 /// The tables, in the order above.
 const std::vector<CTableDef>& CatalogueTables();

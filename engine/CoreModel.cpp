@@ -99,18 +99,25 @@ double UngappedAl(const CCore& core, const SCoreModel& model, double singleAe, b
 }
 
 // What the part's rows with a gap ask of the gap model's fringing, worked on
-// one core of the stack (the rows are one core's, as its ungapped AL). Rows
-// the catalogue computed with the model itself ask nothing of it and leave
-// the scale empty (physics::SetFringingScale).
+// one core of the stack (the rows are one core's, as its ungapped AL). The
+// rows a catalogue marks as a maker's or a user's are data; the gap model's
+// own rows (of whatever version of it) ask nothing, and the gap is worked out
+// with today's model. Rows read from no catalogue (a project file) carry no
+// origin: those equal to today's model (physics::SetFringingScale) ask
+// nothing, and any other counts as data.
 physics::CFringingScale PublishedFringing(const CCore& core, const SCoreModel& model, double stack)
 {
     const CCoreGeometry& g = core.geometry;
-    const auto& al = core.GetAlGapValues().ALValues();
-    const auto& gaps = core.GetAlGapValues().Gaps();
+    const CAlGapValues& table = core.GetAlGapValues();
+    const auto& al = table.ALValues();
+    const auto& gaps = table.Gaps();
     std::vector<physics::SGapAl> rows;
     for (std::size_t i = 0; i < al.size() && i < gaps.size(); ++i)
     {
-        rows.push_back({gaps[i], al[i]});
+        if (table.OriginOf(i) != EAlOrigin::Computed)
+        {
+            rows.push_back({gaps[i], al[i]});
+        }
     }
     const physics::SGappedSet set{model.alUngapped / stack, g.GetMinCrossSectionArea(), model.gapWindowHeight,
                                   model.roundLeg,

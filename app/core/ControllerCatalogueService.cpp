@@ -167,6 +167,8 @@ public:
                       " wires, " + std::to_string(counts.insulations) + " insulation materials.";
         for (const std::string& note : c.OpenNotes())
             summary += " " + note;
+        if (!c.AgeNote().empty())
+            summary += " " + c.AgeNote();
         return summary;
     }
 

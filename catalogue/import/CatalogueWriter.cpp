@@ -1,5 +1,6 @@
 #include "catalogue/import/CatalogueWriter.h"
 
+#include "catalogue/CatalogueAge.h"
 #include "catalogue/DbControllerInterface.h"
 #include "catalogue/Schema.h"
 #include "catalogue/StatusCodes.h"
@@ -148,6 +149,15 @@ WriteCounts WriteCatalogue(CIDSQLDirect& db, const ImportResult& r, const WriteO
             insert.Row({a.partNumber, Num(a.alValue), Num(a.gap), a.manufacturer, a.materialName});
     }
     {
+        CTableInserter insert(db, kTableAlGapOrigin, counts);
+        for (const auto& a : r.alGaps)
+            if (a.gap > 0)
+                insert.Row(
+                    {a.partNumber, a.manufacturer, a.materialName, Num(a.gap),
+                     std::string(OriginText(a.origin)),
+                     a.origin == EAlOrigin::Computed && a.source.empty() ? GapModelSource() : a.source});
+    }
+    {
         CTableInserter insert(db, kTableBobbin, counts);
         for (const auto& b : r.bobbins)
             insert.Row({b.bobbinPartNumber, b.corePartNumber, Num(b.windowWidth), Num(b.windowHeight),
@@ -174,6 +184,11 @@ WriteCounts WriteCatalogue(CIDSQLDirect& db, const ImportResult& r, const WriteO
         for (const auto& w : r.wires)
             insert.Row({std::int64_t{w.gauge}, Num(w.copperArea), Num(w.insulatedDiameter), w.wireType,
                         Num(w.bareDiameter)});
+    }
+    {
+        CTableInserter insert(db, kTableCatalogueStamp, counts);
+        insert.Row({std::string(kStampDataVersion), std::to_string(kShippedDataVersion)});
+        insert.Row({std::string(kStampGapModel), std::to_string(kGapModelVersion)});
     }
     transaction.Commit();
     return counts;

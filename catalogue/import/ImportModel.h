@@ -8,6 +8,7 @@
 // AL mH per 1000 turns (= nH per turn²), breakdown strength V/mm,
 // resistance per length Ω/m at 20 °C.
 
+#include "catalogue/CoreRecords.h"
 #include "catalogue/MaterialProperties.h"
 
 #include <cstddef>
@@ -136,6 +137,10 @@ struct AlGapRow
     double gap = 0;     ///< air gap in the magnetic path, mm; 0 for ungapped
     std::string manufacturer;
     std::string materialName;
+    /// Where a row with a gap comes from (AlGapOrigin): the gap model's, or a
+    /// maker's table, whose source the row names.
+    EAlOrigin origin = EAlOrigin::Computed;
+    std::string source;
 };
 
 /// Bobbin table row (the shape code is carried for the record, not stored).

@@ -1,5 +1,7 @@
 #include "catalogue/import/Importer.h"
 
+#include "catalogue/CatalogueAge.h"
+
 #include "catalogue/DoubleEx.h"
 
 #include "catalogue/import/Accessories.h"
@@ -438,7 +440,8 @@ private:
                 for (const double gap : partGaps)
                 {
                     m_result.alGaps.push_back(AlGapRow{core.partNumber, GappedAlOfCore(core, coreLength, gap),
-                                                       gap, core.manufacturer, material->name});
+                                                       gap, core.manufacturer, material->name,
+                                                       EAlOrigin::Computed, GapModelSource()});
                 }
             }
             // The makers' gapped AL tables in place of the model where they have the part.

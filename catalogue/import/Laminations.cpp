@@ -337,7 +337,11 @@ void AddLaminationStacks(const std::vector<LaminationSize>& stacks, const std::v
             result.alGaps.push_back(
                 AlGapRow{core.partNumber,
                          AlValue(core.magneticPathLength, core.minCrossSectionArea, material.permeability, 0),
-                         0, core.manufacturer, material.name});
+                         0,
+                         core.manufacturer,
+                         material.name,
+                         EAlOrigin::Computed,
+                         {}});
         }
         result.cores.push_back(std::move(core));
     }

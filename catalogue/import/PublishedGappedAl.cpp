@@ -173,7 +173,8 @@ bool PublishedGappedAlTable::Read(std::istream& in, const std::string& fileName,
                              log);
                 continue;
             }
-            entry.points.push_back(Point{rows[i].gap, rows[i].al, table.Where(*own.rows[i])});
+            entry.points.push_back(
+                Point{rows[i].gap, rows[i].al, table.Where(*own.rows[i]), table.Text(*own.rows[i], "source")});
         }
         if (!entry.points.empty())
             m_tables.emplace(key, std::move(entry));
@@ -246,14 +247,19 @@ std::vector<double> PublishedGappedAlTable::GiveRows(const CoreRow& core, const 
                                                return row.materialName == material && row.gap > 0 &&
                                                       NearGap(row.gap, {point.gap});
                                            });
+        const std::string source =
+            point.source + (*from.material == material ? "" : " (carried over from " + *from.material + ")");
         if (computed != rows.end())
         {
             computed->gap = point.gap;
             computed->alValue = al;
+            computed->origin = EAlOrigin::Maker;
+            computed->source = source;
             ++m_replaced;
             continue;
         }
-        rows.push_back(AlGapRow{core.partNumber, al, point.gap, core.manufacturer, material});
+        rows.push_back(
+            AlGapRow{core.partNumber, al, point.gap, core.manufacturer, material, EAlOrigin::Maker, source});
     }
     return given;
 }

@@ -79,6 +79,7 @@ private:
         double gap = 0; ///< mm
         double al = 0;  ///< nH
         std::string where;
+        std::string source; ///< the line's source column
     };
     struct Table
     {

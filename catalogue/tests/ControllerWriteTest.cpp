@@ -5,6 +5,7 @@
 // ControllerWriteFaultTest.cpp.
 
 #include "catalogue/CatalogueLookup.h"
+#include "catalogue/DbCatalogueLookup.h"
 #include "catalogue/StatusCodes.h"
 #include "catalogue/tests/ControllerTestSupport.h"
 
@@ -409,6 +410,29 @@ TEST_P(ControllerWrite, DuplicateWireIsToldAndNotWritten)
     EXPECT_EQ(m_controller.DeleteWire(MakeWire(30, "SWG")), 0);
     EXPECT_EQ(m_controller.GetWires().size(), 7u);
     EXPECT_EQ(m_controller.DeleteWire(MakeWire(30, "SWG")), 56);
+}
+
+// The rows a user saves are a user's, which a design follows as data, also in a catalogue made
+// before rows carried their origin (the save makes the table of origins); the rows its importer
+// left unmarked are the gap model's, and a deleted row takes its mark with it.
+TEST_P(ControllerWrite, AlGapRowsSavedAreAUsersAndUnmarkedRowsTheGapModels)
+{
+    Exec("DROP TABLE AlGapOrigin");
+    EXPECT_EQ(m_controller.SaveAlGapValues(MakeAlGap("E-100", "F", {{200.0, 0.75}, {240.0, 0.5}})), 0);
+    const CDbCatalogueLookup lookup(m_controller);
+    CAlGapValues read;
+    ASSERT_EQ(lookup.GetAlGapValues("F", "Magnetics", "E-100", read), 0);
+    EXPECT_EQ(read.Gaps(), (std::vector<double>{0.0, 0.5, 0.75, 1.0}));
+    EXPECT_EQ(read.ALValues(), (std::vector<double>{2000.0, 240.0, 200.0, 160.0}));
+    EXPECT_EQ(read.Origins(), (std::vector<EAlOrigin>{EAlOrigin::Computed, EAlOrigin::User, EAlOrigin::User,
+                                                      EAlOrigin::Computed}));
+
+    EXPECT_EQ(m_controller.DeleteAlGapValues(MakeAlGap("E-100", "F", {{0.0, 0.75}})), 0);
+    EXPECT_EQ(Count("AlGapOrigin"), 1);
+    EXPECT_EQ(m_controller.SaveAlGapValues(MakeAlGap("E-100", "F", {{210.0, 0.75}})), 0);
+    ASSERT_EQ(lookup.GetAlGapValues("F", "Magnetics", "E-100", read), 0);
+    EXPECT_EQ(read.OriginOf(2), EAlOrigin::User);
+    EXPECT_EQ(read.ALValues()[2], 210.0);
 }
 
 TEST_P(ControllerWrite, AlGapPairsAreStoredPerGap)

@@ -1074,26 +1074,6 @@ TEST(Electrical, AFlybacksSecondaryDischargesWithinTheOffTime)
     }
 }
 
-// A flyback with several outputs: power, lowest input, outputs (V, A), frequency and duty cycle.
-CFlybackTransformerDesignSpecs MultiOutputFlyback(double vin, std::vector<std::pair<double, double>> outputs,
-                                                  double frequency, double duty)
-{
-    double power = 0.0;
-    std::vector<double> volts;
-    std::vector<double> amperes;
-    for (const auto& [v, i] : outputs)
-    {
-        power += v * i;
-        volts.push_back(v);
-        amperes.push_back(i);
-    }
-    auto specs = FlybackSpecs(power, vin, volts.front(), frequency, duty);
-    specs.setNumberofSecondaryWindings(static_cast<int>(volts.size()));
-    specs.setSecondaryVoltages(volts);
-    specs.setSecondaryCurrents(amperes);
-    return specs;
-}
-
 TEST(Electrical, AFlybacksOutputsShareOneVoltsPerTurn)
 {
     // The secondaries of one core see one volts per turn: with output S0 regulated at V1 and the

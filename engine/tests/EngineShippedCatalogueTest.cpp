@@ -10,7 +10,9 @@
 #include "catalogue/StatusCodes.h"
 #include "catalogue/tests/ClonedParts.h"
 #include "catalogue/tests/ForwardingCatalogue.h"
+#include "engine/CoreModel.h"
 #include "engine/DesignLimits.h"
+#include "engine/ElectricalDesign.h"
 #include "engine/EngineFactory.h"
 #include "engine/EngineStatus.h"
 #include "engine/InductorEngine.h"
@@ -1147,6 +1149,66 @@ TEST_F(ShippedCatalogue, AGapRowTypedForAPartAsksNoGapBeyondAQuarterOfItsWindow)
         EXPECT_LE(report.getGap(), proposed.geometry.GetWindowHeight() / 4.0)
             << proposed.geometry.GetManufacturerPartNumber();
     }
+// A catalogue made by an importer that marked no row's origin, its gapped rows those of the gap
+// model before the fringing of the gap's faces (20 to 40 % below today's), designs the 90 V →
+// 24 V + 12 V + 5 V DCM flyback on TDK PQ 32/30 N97 at the gap today's model gives the part
+// without any gapped row; the same rows read as data would ground the gap some 40 % shorter
+// (2.089 mm for 3.333 mm), and the real Lp would come out about 39 % above the design's. The load
+// tells the catalogue's age, what it lacks and how to bring it up to date.
+TEST_F(ShippedCatalogue, ACatalogueWhoseImporterMarkedNothingDesignsOnTodaysModelAndTellsItsAge)
+{
+    {
+        CIDSQLDirect db;
+        db.Connect(Target());
+        db.ExecuteWrite("DROP TABLE AlGapOrigin");
+        db.ExecuteWrite("DROP TABLE CatalogueStamp");
+        db.ExecuteWrite("UPDATE AlGap SET ALValue = ALValue * (0.8 - 0.1 * MIN(Gap, 2.0)) WHERE Gap > 0");
+    }
+    ASSERT_EQ(m_controller.LoadDatabase(), 0);
+    const std::string& note = m_controller.AgeNote();
+    for (const char* said : {"data from before the catalogues carried their version", "carry no origin",
+                             "Ferroxcube RM8/I", "close Toroxa and run toroxa-update-catalogue"})
+        EXPECT_NE(note.find(said), std::string::npos) << said << " in: " << note;
+
+    const auto specs = MultiOutputFlyback(90, {{24, 1.5}, {12, 0.5}, {5, 0.5}}, 132e3, 0.45);
+    std::vector<CCoreGeometry> parts;
+    ASSERT_EQ(m_lookup->GetCoresForMaterial("TDK", "PQ", "N97", parts), 0);
+    const auto part =
+        std::find_if(parts.begin(), parts.end(),
+                     [](const CCoreGeometry& g) { return g.GetManufacturerPartNumber() == "PQ 32/30"; });
+    ASSERT_NE(part, parts.end());
+    CAlGapValues read;
+    ASSERT_EQ(m_lookup->GetAlGapValues("N97", "TDK", "PQ 32/30", read), 0);
+    ASSERT_GE(std::count_if(read.Gaps().begin(), read.Gaps().end(), [](double gap) { return gap > 0; }), 2);
+    const auto gapOf = [&](const CAlGapValues& rows)
+    {
+        CCore core;
+        core.SetManufacturer("TDK");
+        core.SetFamilyName("PQ");
+        core.geometry = *part;
+        CMaterial material;
+        EXPECT_EQ(m_lookup->GetMaterial("TDK", "N97", material), 0);
+        core.SetMaterial(material);
+        core.SetAlGapValues(rows);
+        engine::CDesignOutcome outcome{StatusCallback()};
+        const engine::SCoreModel model = engine::MagneticModel(core, 1, m_lookup.get(), outcome);
+        const auto d =
+            engine::DesignElectrical(engine::TransformerRequest(specs, FLYBACK_TRANSFORMER), model, outcome);
+        EXPECT_EQ(outcome.ErrorCode(), 0U);
+        return d.gapMm;
+    };
+    CAlGapValues ungappedOnly = read;
+    CAlGapValues asData = read;
+    ungappedOnly.Clear();
+    for (std::size_t i = 0; i < read.Gaps().size(); ++i)
+        if (read.Gaps()[i] == 0.0)
+            ungappedOnly.AddPair(read.ALValues()[i], 0.0);
+    asData.SetOrigins(std::vector<EAlOrigin>(read.Gaps().size(), EAlOrigin::User));
+    const double designed = gapOf(read);
+    std::printf("[ gap      ] PQ 32/30 N97: %.3f mm; the model alone %.3f mm; the rows as data %.3f mm\n",
+                designed, gapOf(ungappedOnly), gapOf(asData));
+    EXPECT_NEAR(designed, gapOf(ungappedOnly), 1e-9);
+    EXPECT_LT(gapOf(asData), 0.8 * designed); // the rows, were they followed, would shorten it
 }
 
 // The copies of a size are read together: a cold core proposal (100 W at

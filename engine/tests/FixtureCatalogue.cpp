@@ -472,6 +472,25 @@ CFlybackTransformerDesignSpecs FlybackSpecs(double power, double inputVoltage, d
     return s;
 }
 
+CFlybackTransformerDesignSpecs MultiOutputFlyback(double vin, std::vector<std::pair<double, double>> outputs,
+                                                  double frequency, double duty)
+{
+    double power = 0.0;
+    std::vector<double> volts;
+    std::vector<double> amperes;
+    for (const auto& [v, i] : outputs)
+    {
+        power += v * i;
+        volts.push_back(v);
+        amperes.push_back(i);
+    }
+    auto specs = FlybackSpecs(power, vin, volts.front(), frequency, duty);
+    specs.setNumberofSecondaryWindings(static_cast<int>(volts.size()));
+    specs.setSecondaryVoltages(volts);
+    specs.setSecondaryCurrents(amperes);
+    return specs;
+}
+
 CInductorDesignSpecs InductorSpecs(double inductance, double dcCurrent, double ripple, double frequency)
 {
     CInductorDesignSpecs s;

@@ -70,6 +70,10 @@ CForwardTransformerDesignSpecs ForwardSpecs(double power, double inputVoltage, d
                                             double frequency, double duty, TOPOLOGY topology, bool reset);
 CFlybackTransformerDesignSpecs FlybackSpecs(double power, double inputVoltage, double outputVoltage,
                                             double frequency, double duty);
+/// A flyback with several outputs: lowest input, outputs (V, A), frequency and duty cycle; the
+/// power is the outputs' sum.
+CFlybackTransformerDesignSpecs MultiOutputFlyback(double vin, std::vector<std::pair<double, double>> outputs,
+                                                  double frequency, double duty);
 CInductorDesignSpecs InductorSpecs(double inductance, double dcCurrent, double ripple, double frequency);
 
 CTransformerWindingInputs TransformerWindingInputs(WIRE wire = SINGLE_WIRE, STANDARD standard = AWG);

@@ -1,0 +1,71 @@
+#pragma once
+// The age of a catalogue's data and the origin of its AL/gap rows.
+//
+// The importer stamps each catalogue it writes with the version of the data
+// it was made from (kShippedDataVersion) and of the gap model that worked out
+// its computed AL/gap rows (kGapModelVersion), and marks where each row with a
+// gap comes from (AlGapOrigin). A catalogue made before the stamp holds
+// neither: its data are older than version 1 and its rows count as the gap
+// model's. A load tells a catalogue older than the program's own data once,
+// with what it lacks and how to bring it up to date.
+
+#include "catalogue/CoreRecords.h"
+
+#include <string>
+#include <string_view>
+
+namespace toroxa
+{
+
+class CIDSQLDirect;
+
+/// The version of the data this program ships (catalogue/data and the
+/// importer's rules). Raise it, and add a line to the history in
+/// CatalogueAge.cpp, whenever a catalogue made from the new data would
+/// design differently from one made before.
+inline constexpr int kShippedDataVersion = 1;
+
+/// The version of the gap model the importer works the computed gapped AL
+/// rows out with: 1 before the fringing of the gap's faces, 2 with it.
+inline constexpr int kGapModelVersion = 2;
+
+/// The stamp's names in CatalogueStamp.
+inline constexpr std::string_view kStampDataVersion = "data_version";
+inline constexpr std::string_view kStampGapModel = "gap_model";
+
+/// An origin as stored in AlGapOrigin.Origin: "maker", "user", "model"
+/// (Unknown is stored as "model").
+std::string_view OriginText(EAlOrigin origin);
+/// The origin of a stored text; anything else counts as the gap model's.
+EAlOrigin OriginOfText(std::string_view text);
+
+/// The stored Source of a row the importer worked out: "gap model <n>".
+std::string GapModelSource(int version = kGapModelVersion);
+
+/// What a catalogue's stamp says; 0 for what it does not hold.
+struct SCatalogueStamp
+{
+    int dataVersion = 0;
+    int gapModel = 0;
+};
+
+/// A query with one text marker, the table's name: a row when the catalogue
+/// holds it (TableExistsQuery).
+bool CatalogueHasTable(CIDSQLDirect& db, std::string_view table);
+
+/// Reads the stamp (all 0 for a catalogue without one).
+SCatalogueStamp ReadCatalogueStamp(CIDSQLDirect& db);
+
+/// How a catalogue is brought up to date, told with its age.
+enum class CatalogueKind
+{
+    PerUserFile, ///< the program's own SQLite catalogue
+    Shared,      ///< a data source
+};
+
+/// The line a load tells for a catalogue older than the program's data:
+/// what it lacks and holds from an older model, and how to bring it up to
+/// date. Empty when the catalogue is as new as the program's data or newer.
+std::string CatalogueAgeNote(const SCatalogueStamp& stamp, CatalogueKind kind);
+
+} // namespace toroxa

@@ -1149,6 +1149,8 @@ TEST_F(ShippedCatalogue, AGapRowTypedForAPartAsksNoGapBeyondAQuarterOfItsWindow)
         EXPECT_LE(report.getGap(), proposed.geometry.GetWindowHeight() / 4.0)
             << proposed.geometry.GetManufacturerPartNumber();
     }
+}
+
 // A catalogue made by an importer that marked no row's origin, its gapped rows those of the gap
 // model before the fringing of the gap's faces (20 to 40 % below today's), designs the 90 V →
 // 24 V + 12 V + 5 V DCM flyback on TDK PQ 32/30 N97 at the gap today's model gives the part

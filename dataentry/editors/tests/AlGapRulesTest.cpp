@@ -212,7 +212,7 @@ TEST_P(AlGapRules, TheImporterRefusesTheLineByItsPlaceAndCause)
             EXPECT_TRUE(told(c.readCause)) << FormatLog(log);
 
         // The part's rows keep the line out; the other lines stand.
-        std::vector<import::AlGapRow> rows = {{"E-100", 2000, 0, "Magnetics", "F"}};
+        std::vector<import::AlGapRow> rows = {{"E-100", 2000, 0, "Magnetics", "F", EAlOrigin::Computed, {}}};
         EXPECT_TRUE(tables.Apply(core, rows, 0, log));
         std::vector<double> gaps;
         for (const import::AlGapRow& row : rows)

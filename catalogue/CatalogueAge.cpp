@@ -20,8 +20,9 @@ struct SDataVersion
 constexpr SDataVersion kDataHistory[] = {
     {1,
      "each gapped AL row's origin, so that a design follows the makers' tables and the rows a user entered "
-     "and works out the rest with today's gap model; the makers' gapped AL tables of Ferroxcube RM8/I, "
-     "RM12/I and E14/3.5/5 and of TDK RM 8 and RM 12"},
+     "and works out the rest with today's gap model; the makers' gapped AL tables of 25 stock sets "
+     "(Ferroxcube RM8/I, RM12/I, E14/3.5/5, RM6/I, RM14/I and ER23/3.6/13; TDK RM 5 to RM 14, EP 13, "
+     "EFD 15 to EFD 30, ETD 29/16/10, ETD 39/20/13, E 65/32/27 and PM 50/39 to PM 114/93)"},
 };
 
 int WholeNumber(const std::string& text)

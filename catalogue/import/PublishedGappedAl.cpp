@@ -173,8 +173,8 @@ bool PublishedGappedAlTable::Read(std::istream& in, const std::string& fileName,
                              log);
                 continue;
             }
-            entry.points.push_back(
-                Point{rows[i].gap, rows[i].al, table.Where(*own.rows[i]), table.Text(*own.rows[i], "source")});
+            entry.points.push_back(Point{rows[i].gap, rows[i].al, table.Where(*own.rows[i]),
+                                         table.Text(*own.rows[i], "source")});
         }
         if (!entry.points.empty())
             m_tables.emplace(key, std::move(entry));

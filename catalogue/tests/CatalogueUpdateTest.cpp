@@ -93,15 +93,16 @@ TEST_F(CatalogueUpdateTest, KeepsEveryKindOfRecordAUserEnteredAndTheOldFileBesid
         db.ExecuteWrite("INSERT INTO InsulationThickness VALUES (900, 0.05)");
         db.ExecuteWrite("INSERT INTO InsulationThickness VALUES (900, 0.1)");
     }
-    // AL/gap rows entered in the AL and gap values editor: one at a gap the maker's table holds,
-    // and the rows of the user's own part.
+    // AL/gap rows entered in the AL and gap values editor: one at a gap the maker's table holds
+    // (between the part's rows at 0.4 and 0.68 mm, as a part's rows fall with the gap), and the
+    // rows of the user's own part.
     CDbControllerInterface controller;
     controller.SetConnectionTarget(CConnectionTarget::SqliteFile(m_file));
     CAlGapValues rm12;
     rm12.SetManufacturer("Ferroxcube");
     rm12.SetManufacturerPartNumber("RM 12/I");
     rm12.SetMaterialName("3C95");
-    rm12.AddPair(700, 0.51);
+    rm12.AddPair(450, 0.51);
     ASSERT_EQ(controller.SaveAlGapValues(rm12), 0);
     CAlGapValues own;
     own.SetManufacturer("Acme");
@@ -167,7 +168,7 @@ TEST_F(CatalogueUpdateTest, KeepsEveryKindOfRecordAUserEnteredAndTheOldFileBesid
         return rows;
     };
     auto rm = rowsOf("3C95", "Ferroxcube", "RM 12/I");
-    EXPECT_EQ(rm[0.51], std::make_pair(700.0, EAlOrigin::User));
+    EXPECT_EQ(rm[0.51], std::make_pair(450.0, EAlOrigin::User));
     EXPECT_EQ(rm[0.4], std::make_pair(500.0, EAlOrigin::Computed));
     EXPECT_NEAR(rm[0.3].first, 646.73, 0.01);
     EXPECT_EQ(rm[0.3].second, EAlOrigin::Maker);

@@ -198,8 +198,7 @@ TEST(ImportSource, AFaultySourceFailsTheImportWithItsFileAndLine)
          "AL 390 nH at gap 0.2 mm: line " + std::to_string(rm8) +
              " (AL 400 nH at gap 0.2 mm) gives the same gap; a part has one AL per gap"},
         {"a one-line gapped table above its ungapped AL", gapped,
-         ReadText(kData / gapped) + "TDK,RM 10,N87,4200,0.5,5000,again\n",
-         Where(gapped, LinesOf(gapped) + 1),
+         ReadText(kData / gapped) + "TDK,RM 10,N87,4200,0.5,5000,again\n", Where(gapped, LinesOf(gapped) + 1),
          "AL 5000 nH at gap 0.5 mm: its AL is not below the AL without gap, the table's ungapped AL (4200 "
          "nH)"},
         // Without its ungapped AL a table is taken against the part's own (TDK RM 12 in N87: about 5900 nH).

@@ -154,7 +154,8 @@ bool PublishedGappedAlTable::Read(std::istream& in, const std::string& fileName,
         for (const TableRow* row : own.rows)
             rows.push_back({table.Number(*row, "al_nh"), table.Number(*row, "gap_mm")});
         const std::vector<SAlGapFault> faults = AlGapFaults(rows, {}, entry.ungapped);
-        const auto line = [&](std::size_t i) { return "line " + std::to_string(own.rows[i]->line); };
+        const std::vector<const TableRow*>& ordered = own.rows; // a binding no lambda may capture
+        const auto line = [&](std::size_t i) { return "line " + std::to_string(ordered[i]->line); };
         for (std::size_t i = 0, next = 0; i < rows.size(); ++i)
         {
             if (next < faults.size() && faults[next].row == i)

@@ -48,6 +48,7 @@ constexpr SFolder kFolders[] = {
     {"catalogue/odbc", 2, "", false},
     {"catalogue", 3, "", false},
     {"catalogue/import", 4, "", false},
+    {"catalogue/update", 4, "", false},
     {"model", 5, "", false},
     {"engine", 7, "", false},
     {"ports", 8, "", false},

@@ -1,6 +1,6 @@
 // toroxa-update-catalogue: brings the program's own catalogue up to date with
 // the shipped data of this installation, keeping what the user entered
-// (catalogue/CatalogueUpdate.h). Close Toroxa first.
+// (catalogue/update/CatalogueUpdate.h). Close Toroxa first.
 //
 //   toroxa-update-catalogue [--shipped FILE] [--catalogue FILE]
 //
@@ -9,7 +9,7 @@
 // ($XDG_DATA_HOME/toroxa/catalogue.db). The old catalogue stays beside the new
 // one as catalogue.db.before-update-<date>-<time> until the user removes it.
 
-#include "catalogue/CatalogueUpdate.h"
+#include "catalogue/update/CatalogueUpdate.h"
 #include "catalogue/SeedCatalogue.h"
 #include "catalogue/odbc/DataSource.h"
 #include "framework/InstallLayout.h"

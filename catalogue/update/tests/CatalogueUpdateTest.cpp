@@ -4,7 +4,7 @@
 // it cannot tell apart from an earlier version's data, and stays beside the
 // new one; a failed update changes nothing.
 
-#include "catalogue/CatalogueUpdate.h"
+#include "catalogue/update/CatalogueUpdate.h"
 #include "catalogue/CatalogueAge.h"
 #include "catalogue/DbCatalogueLookup.h"
 #include "catalogue/DbControllerInterface.h"

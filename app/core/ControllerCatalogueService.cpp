@@ -3,6 +3,7 @@
 
 #include "app/core/CatalogueService.h"
 
+#include "catalogue/CatalogueLock.h"
 #include "catalogue/CatalogueLookup.h"
 #include "catalogue/DbControllerInterface.h"
 #include "catalogue/DbControllerQuestions.h"
@@ -59,6 +60,7 @@ public:
     SCataloguePreparation PrepareDefault() override
     {
         SCataloguePreparation result;
+        HoldCatalogueOpen();
         const std::string root = kvsGetInstallRoot();
         const SeedOutcome outcome = PrepareDefaultCatalogue(
             root.empty() ? std::filesystem::path() : ShippedCatalogueFile(root), result.message);
@@ -173,6 +175,25 @@ public:
     }
 
 private:
+    /// Marks the program's own catalogue file open for as long as the
+    /// program runs, so that toroxa-update-catalogue refuses meanwhile; it
+    /// waits here while an update works on it.
+    void HoldCatalogueOpen()
+    {
+        if (m_catalogueOpen.Held())
+            return;
+        try
+        {
+            const CConnectionTarget target = CatalogueConnectionTarget();
+            if (!target.GetFile().empty())
+                m_catalogueOpen = CCatalogueLock::HoldOpen(target.GetFile());
+        }
+        catch (const std::exception&)
+        {
+            // No catalogue file to mark: the connection tells why.
+        }
+    }
+
     /// Whether the catalogue holds no record at all: only then is a fresh
     /// copy advised for a catalogue that can be read (it would set aside
     /// nothing the user entered).
@@ -208,6 +229,7 @@ private:
     }
 
     bool m_questionsInstalled = false;
+    CCatalogueLock m_catalogueOpen;
 };
 
 } // namespace

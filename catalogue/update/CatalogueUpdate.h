@@ -12,13 +12,22 @@
 // earlier version's: it is kept as the gap model's and named, so that the
 // user can enter it again when it is theirs. Rows an earlier importer marked
 // as a maker's or the model's are the shipped data's own and give way to
-// today's.
+// today's (CatalogueMerge).
 //
-// The old file stays beside the new one, under a name of its own; the new
-// catalogue replaces the old in one rename, so a failure leaves the
-// catalogue as it was.
+// One update at a time, and none while a Toroxa program has the catalogue
+// open (CatalogueLock). The old catalogue is held locked for writing from
+// its read to the end, so that a write another connection begins meanwhile
+// is refused as busy, and an update that meets a write under way refuses.
+// The new catalogue takes the old one's place inside one SQLite transaction
+// on the old file itself: a connection still open on it sees the new
+// catalogue after the update and its writes land there. The old file, as it
+// was, stays beside the new one under a name of its own. A failure leaves
+// the catalogue as it was and says why.
+
+#include "catalogue/odbc/DataSource.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,10 +44,22 @@ struct SCatalogueUpdate
     std::vector<std::string> lines;
 };
 
+struct SCatalogueUpdateOptions
+{
+    /// How long the update waits for another connection's lock on the old
+    /// catalogue before it refuses as busy.
+    int busyWaitMs = kSqliteBusyTimeoutMs;
+    /// Called once the merged catalogue is made, while the old one is held
+    /// locked, just before it is replaced (tests: what another connection
+    /// meets in the middle of an update).
+    std::function<void()> whileLocked;
+};
+
 /// Builds the up-to-date catalogue from the shipped one and the user's
 /// catalogue file, keeps the old file beside it and puts the new one in its
 /// place. Nothing is changed when it fails (lines say why).
 SCatalogueUpdate UpdateUserCatalogue(const std::filesystem::path& shipped,
-                                     const std::filesystem::path& catalogue);
+                                     const std::filesystem::path& catalogue,
+                                     const SCatalogueUpdateOptions& options = {});
 
 } // namespace toroxa

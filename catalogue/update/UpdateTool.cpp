@@ -1,6 +1,7 @@
 // toroxa-update-catalogue: brings the program's own catalogue up to date with
 // the shipped data of this installation, keeping what the user entered
-// (catalogue/update/CatalogueUpdate.h). Close Toroxa first.
+// (catalogue/update/CatalogueUpdate.h). It refuses while Toroxa has the
+// catalogue open or another update works on it.
 //
 //   toroxa-update-catalogue [--shipped FILE] [--catalogue FILE]
 //
@@ -67,7 +68,9 @@ int main(int argc, char** argv)
         std::cerr << "toroxa-update-catalogue: " << e.what() << "\n";
         return 1;
     }
-    const SCatalogueUpdate update = UpdateUserCatalogue(shipped, catalogue);
+    std::error_code error;
+    const SCatalogueUpdate update = UpdateUserCatalogue(std::filesystem::absolute(shipped, error),
+                                                        std::filesystem::absolute(catalogue, error));
     if (!update.updated)
     {
         for (const std::string& line : update.lines)

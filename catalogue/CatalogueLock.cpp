@@ -1,0 +1,106 @@
+#include "catalogue/CatalogueLock.h"
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace toroxa
+{
+namespace
+{
+
+constexpr off_t kOpenByte = 0;
+constexpr off_t kUpdatingByte = 1;
+
+// Locks one byte of fd; false when another description holds it (wait
+// false) or on an error (errno set).
+bool LockByte(int fd, off_t byte, short type, bool wait)
+{
+    struct flock lock = {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = byte;
+    lock.l_len = 1;
+    int rc = -1;
+    do
+        rc = ::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock);
+    while (rc != 0 && errno == EINTR);
+    return rc == 0;
+}
+
+bool HeldElsewhere()
+{
+    return errno == EAGAIN || errno == EACCES;
+}
+
+} // namespace
+
+std::filesystem::path CatalogueLockFile(const std::filesystem::path& catalogue)
+{
+    return catalogue.parent_path() / ("." + catalogue.filename().string() + ".lock");
+}
+
+CCatalogueLock::~CCatalogueLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+CCatalogueLock::CCatalogueLock(CCatalogueLock&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+
+CCatalogueLock& CCatalogueLock::operator=(CCatalogueLock&& other) noexcept
+{
+    if (this != &other)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = std::exchange(other.m_fd, -1);
+    }
+    return *this;
+}
+
+CCatalogueLock CCatalogueLock::HoldOpen(const std::filesystem::path& catalogue)
+{
+    const int fd = ::open(CatalogueLockFile(catalogue).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return CCatalogueLock();
+    if (!LockByte(fd, kOpenByte, F_RDLCK, true))
+    {
+        ::close(fd);
+        return CCatalogueLock();
+    }
+    return CCatalogueLock(fd);
+}
+
+CCatalogueLock CCatalogueLock::TakeForUpdate(const std::filesystem::path& catalogue, Refusal& refusal,
+                                             std::string& why)
+{
+    refusal = Refusal::None;
+    const std::filesystem::path file = CatalogueLockFile(catalogue);
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+    {
+        refusal = Refusal::NoLockFile;
+        why = "its lock file \"" + file.string() + "\" cannot be made (" + std::strerror(errno) + ")";
+        return CCatalogueLock();
+    }
+    for (const auto& [byte, busy] :
+         {std::pair{kUpdatingByte, Refusal::AnotherUpdate}, std::pair{kOpenByte, Refusal::ProgramOpen}})
+    {
+        if (!LockByte(fd, byte, F_WRLCK, false))
+        {
+            refusal = HeldElsewhere() ? busy : Refusal::NoLockFile;
+            if (refusal == Refusal::NoLockFile)
+                why =
+                    "its lock file \"" + file.string() + "\" cannot be locked (" + std::strerror(errno) + ")";
+            ::close(fd);
+            return CCatalogueLock();
+        }
+    }
+    return CCatalogueLock(fd);
+}
+
+} // namespace toroxa

@@ -1,0 +1,531 @@
+// The update's files beside other programs and other runs: one update at a
+// time, no write of another connection lost, the old catalogue kept whole
+// (also after a crash left a hot journal), the new one private, a killed
+// run's leftovers gone, and each refusal naming the file and its cause.
+//
+// Connections that must hold a lock across an update live in a child
+// process, as another program's would: closing any descriptor of a SQLite
+// file drops the locks its process holds on it, and the update reads the
+// file's first bytes before it opens it.
+
+#include "catalogue/CatalogueAge.h"
+#include "catalogue/CatalogueLock.h"
+#include "catalogue/DbControllerInterface.h"
+#include "catalogue/StatusCodes.h"
+#include "catalogue/odbc/DataSource.h"
+#include "catalogue/odbc/IDSQLDirect.h"
+#include "catalogue/odbc/tests/OdbcTestSupport.h"
+#include "catalogue/update/CatalogueUpdate.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace toroxa::test
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+
+std::string Bytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void Write(const fs::path& file, const std::string& bytes)
+{
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+unsigned Mode(const fs::path& file)
+{
+    struct stat facts = {};
+    EXPECT_EQ(::stat(file.c_str(), &facts), 0) << file;
+    return facts.st_mode & 0777;
+}
+
+// A child process running body with two pipes: Signal() tells the parent,
+// Await() waits for the parent's word. Its exit status is 0 when body ran
+// through.
+class CChild
+{
+public:
+    explicit CChild(const std::function<void(CChild&)>& body)
+    {
+        EXPECT_EQ(::pipe(m_toChild.data()), 0);
+        EXPECT_EQ(::pipe(m_toParent.data()), 0);
+        m_pid = ::fork();
+        if (m_pid == 0)
+        {
+            ::close(m_toChild[1]);
+            ::close(m_toParent[0]);
+            int status = 0;
+            try
+            {
+                body(*this);
+            }
+            catch (...)
+            {
+                status = 1;
+            }
+            ::_exit(status);
+        }
+        ::close(m_toChild[0]);
+        ::close(m_toParent[1]);
+    }
+
+    ~CChild()
+    {
+        ::close(m_toChild[1]);
+        ::close(m_toParent[0]);
+        if (m_pid > 0)
+            Wait();
+    }
+
+    // In the child: tells the parent; waits for its word.
+    void Signal() { (void)!::write(m_toParent[1], "s", 1); }
+    void Await()
+    {
+        char c = 0;
+        (void)!::read(m_toChild[0], &c, 1);
+    }
+    // In the parent.
+    bool AwaitChild()
+    {
+        char c = 0;
+        return ::read(m_toParent[0], &c, 1) == 1;
+    }
+    void Release() { (void)!::write(m_toChild[1], "r", 1); }
+    int Wait()
+    {
+        int status = -1;
+        ::waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    std::array<int, 2> m_toChild = {-1, -1};
+    std::array<int, 2> m_toParent = {-1, -1};
+    pid_t m_pid = -1;
+};
+
+class CatalogueUpdateFilesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fs::copy_file(TOROXA_SHIPPED_CATALOGUE, m_file);
+        fs::permissions(m_file, fs::perms::owner_read | fs::perms::owner_write);
+        // A user's own vendor and core.
+        CIDSQLDirect db;
+        db.Connect(CConnectionTarget::SqliteFile(m_file));
+        db.ExecuteWrite("INSERT INTO vendor VALUES ('Acme', 'A. Smith', '', '', '', '', '')");
+        db.ExecuteWrite(
+            "INSERT INTO core VALUES ('EE', 'Acme', 'AC 1', 1000, 50, 20, 5, 10, 5, 4000, 20, 10, 600)");
+    }
+
+    std::vector<std::string> Rows(const fs::path& file, const std::string& sql)
+    {
+        CIDSQLDirect db;
+        db.Connect(CConnectionTarget::SqliteFile(file, CConnectionTarget::Missing::Refuse));
+        db.ExecuteQuery(sql);
+        std::vector<std::string> rows;
+        while (db.Fetch())
+            rows.push_back(db.GetColumn(1));
+        return rows;
+    }
+
+    std::string Count(const fs::path& file, const std::string& table)
+    {
+        const std::vector<std::string> rows = Rows(file, "SELECT COUNT(*) FROM " + table);
+        return rows.empty() ? "" : rows[0];
+    }
+
+    // The user's rows the fixture wrote, as the catalogue holds them.
+    bool HoldsTheUsersRows()
+    {
+        return Rows(m_file, "SELECT PersonName FROM vendor WHERE VendorName = 'Acme'") ==
+                   std::vector<std::string>{"A. Smith"} &&
+               Rows(m_file, "SELECT Manufacturer FROM core WHERE Manufacturer_Part_Number = 'AC 1'") ==
+                   std::vector<std::string>{"Acme"};
+    }
+
+    // The folder's files but the catalogue and its lock file.
+    std::vector<std::string> Others()
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_folder.Path()))
+        {
+            const std::string name = entry.path().filename().string();
+            if (name != "catalogue.db" && entry.path() != CatalogueLockFile(m_file))
+                names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string KeptCopy()
+    {
+        for (const std::string& name : Others())
+            if (name.rfind("catalogue.db.before-update-", 0) == 0)
+                return name;
+        return {};
+    }
+
+    // Runs the installed tool on the fixture's catalogue; its status and what it said.
+    static int RunTool(const fs::path& catalogue, std::string& said)
+    {
+        const fs::path out = catalogue.parent_path() / ("tool-" + std::to_string(::getpid()) + ".out");
+        const pid_t pid = ::fork();
+        if (pid == 0)
+        {
+            const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(fd, 1);
+            ::dup2(fd, 2);
+            ::execl(TOROXA_UPDATE_TOOL, TOROXA_UPDATE_TOOL, "--shipped", TOROXA_SHIPPED_CATALOGUE,
+                    "--catalogue", catalogue.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = -1;
+        ::waitpid(pid, &status, 0);
+        said = Bytes(out);
+        fs::remove(out);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    CTempFolder m_folder;
+    const fs::path m_file = m_folder.Path() / "catalogue.db";
+};
+
+// A second update while one works is refused with a line that says so, and
+// touches none of the first one's files; the first keeps the user's rows.
+TEST_F(CatalogueUpdateFilesTest, ASecondUpdateWhileOneWorksIsRefused)
+{
+    std::string said;
+    int status = -1;
+    std::vector<std::string> during;
+    SCatalogueUpdateOptions options;
+    options.whileLocked = [&]
+    {
+        during = Others();
+        status = RunTool(m_file, said);
+        EXPECT_EQ(Others(), during) << "the second run touched the first one's files";
+    };
+    const SCatalogueUpdate update = UpdateUserCatalogue(TOROXA_SHIPPED_CATALOGUE, m_file, options);
+    ASSERT_TRUE(update.updated) << ::testing::PrintToString(update.lines);
+    EXPECT_EQ(status, 1) << said;
+    EXPECT_NE(said.find("another toroxa-update-catalogue is updating it now"), std::string::npos) << said;
+    EXPECT_TRUE(std::any_of(during.begin(), during.end(),
+                            [](const std::string& name)
+                            { return name.rfind(".catalogue.db.update-", 0) == 0; }))
+        << ::testing::PrintToString(during);
+    EXPECT_TRUE(HoldsTheUsersRows());
+    EXPECT_EQ(Others(), (std::vector<std::string>{update.oldCopy.filename().string()}));
+}
+
+// Two runs of the tool started together: each updates (one after the other)
+// or refuses because the other works, and the user's rows stay.
+TEST_F(CatalogueUpdateFilesTest, TwoUpdatesStartedTogetherKeepTheUsersRows)
+{
+    for (int pair = 0; pair < 8; ++pair)
+    {
+        SCOPED_TRACE(pair);
+        std::array<int, 2> status = {-1, -1};
+        std::array<std::string, 2> said;
+        {
+            // Both wait on one pipe; closing it starts both.
+            std::array<int, 2> starter = {-1, -1};
+            ASSERT_EQ(::pipe(starter.data()), 0);
+            std::array<pid_t, 2> runners = {};
+            for (int i = 0; i < 2; ++i)
+            {
+                runners[i] = ::fork();
+                if (runners[i] == 0)
+                {
+                    ::close(starter[1]);
+                    char c = 0;
+                    (void)!::read(starter[0], &c, 1);
+                    std::string text;
+                    const int code = RunTool(m_file, text);
+                    Write(m_folder.Path() / ("run" + std::to_string(i) + ".said"), text);
+                    ::_exit(code);
+                }
+            }
+            ::close(starter[0]);
+            ::close(starter[1]);
+            for (int i = 0; i < 2; ++i)
+            {
+                int raw = -1;
+                ::waitpid(runners[i], &raw, 0);
+                status[i] = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+                const fs::path file = m_folder.Path() / ("run" + std::to_string(i) + ".said");
+                said[i] = Bytes(file);
+                fs::remove(file);
+            }
+        }
+        for (int i = 0; i < 2; ++i)
+        {
+            EXPECT_TRUE(
+                status[i] == 0 ||
+                (status[i] == 1 &&
+                 said[i].find("another toroxa-update-catalogue is updating it now") != std::string::npos))
+                << status[i] << ": " << said[i];
+        }
+        EXPECT_TRUE(status[0] == 0 || status[1] == 0);
+        ASSERT_TRUE(HoldsTheUsersRows());
+        for (const std::string& name : Others())
+            EXPECT_EQ(name.rfind("catalogue.db.before-update-", 0), 0u) << name;
+    }
+}
+
+// A write another program has begun when the update starts makes the update
+// refuse as busy; the write, committed after, stays in the catalogue.
+TEST_F(CatalogueUpdateFilesTest, AWriteUnderWayMakesTheUpdateRefuseAndLands)
+{
+    CChild writer(
+        [this](CChild& self)
+        {
+            CIDSQLDirect db;
+            db.Connect(CConnectionTarget::SqliteFile(m_file));
+            db.BeginTransaction();
+            db.ExecuteWrite("INSERT INTO vendor VALUES ('Held', '', '', '', '', '', '')");
+            self.Signal();
+            self.Await();
+            db.Commit();
+        });
+    ASSERT_TRUE(writer.AwaitChild());
+    SCatalogueUpdateOptions options;
+    options.busyWaitMs = 200;
+    const SCatalogueUpdate update = UpdateUserCatalogue(TOROXA_SHIPPED_CATALOGUE, m_file, options);
+    writer.Release();
+    EXPECT_EQ(writer.Wait(), 0);
+    EXPECT_FALSE(update.updated);
+    ASSERT_EQ(update.lines.size(), 1u);
+    EXPECT_NE(update.lines[0].find("another program is writing to it"), std::string::npos) << update.lines[0];
+    EXPECT_EQ(Rows(m_file, "SELECT VendorName FROM vendor WHERE VendorName = 'Held'"),
+              std::vector<std::string>{"Held"});
+    EXPECT_TRUE(HoldsTheUsersRows());
+    EXPECT_EQ(Others(), std::vector<std::string>{});
+}
+
+// A connection open on the catalogue across an update: its write while the
+// update holds the catalogue is told busy (as the program's controller tells
+// a locked catalogue), and its write after the update lands in the new one.
+TEST_F(CatalogueUpdateFilesTest, AConnectionOpenAcrossTheUpdateIsToldBusyThenWritesTheNewCatalogue)
+{
+    CDbControllerInterface controller;
+    controller.SetConnectionTarget(
+        CConnectionTarget::SqliteFile(m_file).WithBusyWait(kInteractiveSqliteBusyWaitMs));
+    ASSERT_EQ(controller.LoadDatabase(), 0);
+    CVendor during;
+    during.SetVendorName("During");
+    int duringStatus = -1;
+    SCatalogueUpdateOptions options;
+    options.whileLocked = [&] { duringStatus = controller.SaveVendor(during); };
+    const SCatalogueUpdate update = UpdateUserCatalogue(TOROXA_SHIPPED_CATALOGUE, m_file, options);
+    ASSERT_TRUE(update.updated) << ::testing::PrintToString(update.lines);
+    EXPECT_EQ(duringStatus, kStatusCatalogueBusy);
+    EXPECT_NE(StatusText(kStatusCatalogueBusy).find("try again"), std::string::npos);
+
+    CVendor after;
+    after.SetVendorName("After");
+    EXPECT_EQ(controller.SaveVendor(after), 0);
+    EXPECT_EQ(Rows(m_file, "SELECT VendorName FROM vendor WHERE VendorName IN ('During', 'After')"),
+              std::vector<std::string>{"After"});
+    EXPECT_TRUE(HoldsTheUsersRows());
+}
+
+// A connection left open across an update (no write meanwhile) writes into
+// the new catalogue, not into a replaced file.
+TEST_F(CatalogueUpdateFilesTest, AConnectionOpenBeforeTheUpdateWritesIntoTheNewCatalogue)
+{
+    CIDSQLDirect open;
+    open.Connect(CConnectionTarget::SqliteFile(m_file));
+    open.ExecuteQuery("SELECT COUNT(*) FROM vendor");
+    while (open.Fetch())
+    {
+    }
+    const SCatalogueUpdate update = UpdateUserCatalogue(TOROXA_SHIPPED_CATALOGUE, m_file);
+    ASSERT_TRUE(update.updated) << ::testing::PrintToString(update.lines);
+    open.ExecuteWrite("INSERT INTO vendor VALUES ('Later', '', '', '', '', '', '')");
+    EXPECT_EQ(Rows(m_file, "SELECT VendorName FROM vendor WHERE VendorName = 'Later'"),
+              std::vector<std::string>{"Later"});
+}
+
+// While a Toroxa program has the catalogue open the update refuses, naming
+// the cause; once it closes, the update goes through.
+TEST_F(CatalogueUpdateFilesTest, RefusesWhileTheProgramHasTheCatalogueOpen)
+{
+    const std::string before = Bytes(m_file);
+    {
+        const CCatalogueLock open = CCatalogueLock::HoldOpen(m_file);
+        ASSERT_TRUE(open.Held());
+        const SCatalogueUpdate update = UpdateUserCatalogue(TOROXA_SHIPPED_CATALOGUE, m_file);
+        EXPECT_FALSE(update.updated);
+        ASSERT_EQ(update.lines.size(), 1u);
+        EXPECT_NE(update.lines[0].find("Toroxa has it open. Close Toroxa first"), std::string::npos)
+            << update.lines[0];
+        EXPECT_EQ(Bytes(m_file), before);
+        EXPECT_EQ(Others(), std::vector<std::string>{});
+    }
+    EXPECT_TRUE(UpdateUserCatalogue(TOROXA_SHIPPED_CATALOGUE, m_file).updated);
+}
+
+// A crash in the middle of a write leaves a hot journal: the copy kept beside
+// is the catalogue as it was before that write, whole, and the new one holds
+// the user's rows.
+TEST_F(CatalogueUpdateFilesTest, TheKeptCopyIsWholeAfterACrashMidWrite)
+{
+    const std::string alGapRows = Count(m_file, "AlGap");
+    const std::string before = Bytes(m_file);
+    CChild crash(
+        [this](CChild&)
+        {
+            CIDSQLDirect db;
+            db.Connect(CConnectionTarget::SqliteFile(m_file));
+            db.ExecuteWrite("PRAGMA cache_size = 8");
+            db.BeginTransaction();
+            db.ExecuteWrite("DELETE FROM AlGap");
+            db.ExecuteWrite("DELETE FROM vendor");
+            ::_exit(0); // no commit, no rollback: as a crash leaves it
+        });
+    ASSERT_EQ(crash.Wait(), 0);
+    ASSERT_GT(fs::file_size(m_file.string() + "-journal"), 0u) << "no hot journal";
+    ASSERT_NE(Bytes(m_file), before) << "the killed write reached no page of the file";
+
+    const SCatalogueUpdate update = UpdateUserCatalogue(TOROXA_SHIPPED_CATALOGUE, m_file);
+    ASSERT_TRUE(update.updated) << ::testing::PrintToString(update.lines);
+    EXPECT_EQ(Rows(update.oldCopy, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    EXPECT_EQ(Count(update.oldCopy, "AlGap"), alGapRows);
+    EXPECT_EQ(Rows(update.oldCopy, "SELECT PersonName FROM vendor WHERE VendorName = 'Acme'"),
+              std::vector<std::string>{"A. Smith"});
+    EXPECT_TRUE(HoldsTheUsersRows());
+}
+
+// The new catalogue and the copy kept beside are the owner's alone, whatever
+// the old file's mode; a killed run's leftovers are removed, nothing else.
+TEST_F(CatalogueUpdateFilesTest, TheNewFileIsPrivateAndLeftoversOfKilledRunsGo)
+{
+    fs::permissions(m_file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_read);
+    ASSERT_EQ(Mode(m_file), 0644u);
+    const std::vector<std::string> leftovers = {
+        ".catalogue.db.update-4242-abcdefgh",
+        ".catalogue.db.update-4242-abcdefgh-journal",
+        ".catalogue.db.before-update-20250101-120000.tmp-4242-abcdefgh",
+        "catalogue.db.updating",
+    };
+    for (const std::string& name : leftovers)
+        Write(m_folder.Path() / name, "left by a killed run");
+    Write(m_folder.Path() / "notes.txt", "the user's");
+
+    const SCatalogueUpdate update = UpdateUserCatalogue(TOROXA_SHIPPED_CATALOGUE, m_file);
+    ASSERT_TRUE(update.updated) << ::testing::PrintToString(update.lines);
+    EXPECT_EQ(Mode(m_file), 0600u);
+    EXPECT_EQ(Mode(update.oldCopy), 0600u);
+    EXPECT_EQ(Others(), (std::vector<std::string>{update.oldCopy.filename().string(), "notes.txt"}));
+    EXPECT_TRUE(HoldsTheUsersRows());
+}
+
+// Each refusal names the file that cannot serve (the user's or the shipped
+// one) and why, and changes nothing.
+TEST_F(CatalogueUpdateFilesTest, RefusalsNameTheFileAndTheCause)
+{
+    const fs::path shipped = m_folder.Path() / "shipped.db";
+    const std::string shippedBytes = Bytes(TOROXA_SHIPPED_CATALOGUE);
+    const fs::path otherDatabase = m_folder.Path() / "other.db";
+    {
+        CIDSQLDirect db;
+        db.Connect(CConnectionTarget::SqliteFile(otherDatabase));
+        db.ExecuteWrite("CREATE TABLE notes (text TEXT)");
+    }
+    const std::string otherBytes = Bytes(otherDatabase);
+    fs::remove(otherDatabase);
+    const std::string garbage(8192, 'x');
+    const std::string truncated = shippedBytes.substr(0, shippedBytes.size() / 2);
+    struct SCase
+    {
+        const char* name;
+        std::function<void()> make;
+        std::vector<std::string> told; // each part of the line
+    };
+    const std::string user = "The catalogue \"" + m_file.string() + "\" was not changed: ";
+    const std::string theShipped =
+        "the shipped catalogue \"" + shipped.string() + "\" cannot be read as a catalogue";
+    const std::vector<SCase> cases = {
+        {"an empty catalogue", [&] { Write(m_file, ""); }, {user + "it cannot be read", "is empty"}},
+        {"a catalogue of garbage",
+         [&] { Write(m_file, garbage); },
+         {user + "it cannot be read", "is damaged"}},
+        {"a truncated catalogue",
+         [&] { Write(m_file, truncated); },
+         {user + "it cannot be read", "is truncated", std::to_string(truncated.size())}},
+        {"another database",
+         [&] { Write(m_file, otherBytes); },
+         {user, "holds none of the catalogue's tables"}},
+        {"an empty shipped catalogue", [&] { Write(shipped, ""); }, {user, theShipped, "is empty"}},
+        {"a shipped catalogue of garbage",
+         [&] { Write(shipped, garbage); },
+         {user, theShipped, "is damaged"}},
+        {"a truncated shipped catalogue",
+         [&] { Write(shipped, truncated); },
+         {user, theShipped, "is truncated"}},
+        {"a folder in the catalogue's place",
+         [&]
+         {
+             fs::remove(m_file);
+             fs::create_directory(m_file);
+         },
+         {user + "a folder stands where the catalogue file belongs", "Move that folder away"}},
+        {"a catalogue of newer data",
+         [&]
+         {
+             CIDSQLDirect db;
+             db.Connect(CConnectionTarget::SqliteFile(m_file));
+             db.ExecuteWrite("UPDATE CatalogueStamp SET Value = ? WHERE Name = ?",
+                             {std::to_string(kShippedDataVersion + 1), std::string(kStampDataVersion)});
+         },
+         {user + "it holds data of version " + std::to_string(kShippedDataVersion + 1),
+          "shipped data (version " + std::to_string(kShippedDataVersion) + ")"}},
+    };
+    const std::string userBytes = Bytes(m_file);
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_file);
+        Write(m_file, userBytes);
+        Write(shipped, shippedBytes);
+        c.make();
+        const std::string before = fs::is_regular_file(m_file) ? Bytes(m_file) : "";
+        const SCatalogueUpdate update = UpdateUserCatalogue(shipped, m_file);
+        EXPECT_FALSE(update.updated);
+        ASSERT_EQ(update.lines.size(), 1u);
+        for (const std::string& part : c.told)
+            EXPECT_NE(update.lines[0].find(part), std::string::npos) << part << "\nin: " << update.lines[0];
+        EXPECT_EQ(update.lines[0].find("the next start of Toroxa copies the shipped one there"),
+                  std::string::npos)
+            << update.lines[0];
+        EXPECT_EQ(fs::is_regular_file(m_file) ? Bytes(m_file) : "", before);
+        EXPECT_EQ(Others(), std::vector<std::string>{"shipped.db"});
+    }
+}
+
+} // namespace
+} // namespace toroxa::test

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release program, creates the
-# embedded catalogue on first start and starts Toroxa.
+# Installs what is missing, builds the release program and its catalogue
+# update tool, creates the embedded catalogue on first start and starts
+# Toroxa.
 #
 # A second start costs little more than the program's own: the package and
 # locale check is skipped while its stamp is newer than the package list,
@@ -12,6 +13,12 @@ cd "$TOROXA_ROOT"
 
 BUILD="$TOROXA_ROOT/build/release"
 DEPS_STAMP="$BUILD/.run-deps-checked"
+
+# What it builds: the program (with its help and the shipped catalogue it
+# copies on first start) and everything else the README's install step
+# (cmake --install build/release) installs. scripts/tests/run-builds-install.sh
+# checks this list against the install.
+RUN_TARGETS=(toroxa toroxa-update-catalogue)
 
 # True when the stamp exists and is newer than every file the check reads.
 deps_stamp_current() {
@@ -33,11 +40,11 @@ deps_stamp_current() {
 build_program() {
   if [ -f "$BUILD/build.ninja" ] && [ -f "$BUILD/CMakeCache.txt" ]; then
     # Its progress as it comes, without the lines of a build with nothing to do.
-    ninja -C "$BUILD" toroxa |
+    ninja -C "$BUILD" "${RUN_TARGETS[@]}" |
       { grep -v -e '^ninja: no work to do' -e '^ninja: Entering directory' -e 'Re-checking globbed' || true; }
     return
   fi
-  configure_and_build release toroxa
+  configure_and_build release "${RUN_TARGETS[@]}"
 }
 
 if ! deps_stamp_current; then
@@ -46,7 +53,6 @@ if ! deps_stamp_current; then
   touch "$DEPS_STAMP"
 fi
 
-# The program, its help and the shipped catalogue it copies on first start.
 build_program
 
 APP="$BUILD/app/toroxa"

@@ -180,13 +180,13 @@ private:
     /// waits here while an update works on it.
     void HoldCatalogueOpen()
     {
-        if (m_catalogueOpen.Held())
-            return;
         try
         {
-            const CConnectionTarget target = CatalogueConnectionTarget();
-            if (!target.GetFile().empty())
-                m_catalogueOpen = CCatalogueLock::HoldOpen(target.GetFile());
+            const std::filesystem::path file = CatalogueConnectionTarget().GetFile();
+            if (m_catalogueOpen.Held() && file == m_openFile)
+                return;
+            m_catalogueOpen = file.empty() ? CCatalogueLock() : CCatalogueLock::HoldOpen(file);
+            m_openFile = file;
         }
         catch (const std::exception&)
         {
@@ -230,6 +230,7 @@ private:
 
     bool m_questionsInstalled = false;
     CCatalogueLock m_catalogueOpen;
+    std::filesystem::path m_openFile;
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 // catalogue and say what to do, and never the data source's password.
 
 #include "app/core/FerrodynAppCore.h"
+#include "catalogue/CatalogueLock.h"
 
 #include "catalogue/CoreRecords.h"
 #include "catalogue/DbControllerInterface.h"
@@ -135,6 +136,21 @@ TEST_F(CatalogueStartup, FirstStartCopiesTheShippedCatalogueAndCountsAllOfIt)
     EXPECT_NE(out.Find(kInfo, {"Catalogue loaded from catalogue file \"" + m_userFile.string() + "\"", counts}),
               nullptr)
         << out.All();
+}
+
+// A started program marks its own catalogue open, so that the catalogue
+// update refuses while it runs.
+TEST_F(CatalogueStartup, AStartedProgramMarksItsCatalogueOpenForTheUpdate)
+{
+    InstallShippedFixture();
+    CFerrodynAppCore app;
+    const CLines out = Start(app);
+    ASSERT_TRUE(app.IsCatalogueConnected()) << out.All();
+    CCatalogueLock::Refusal refusal = CCatalogueLock::Refusal::None;
+    std::string why;
+    const CCatalogueLock update = CCatalogueLock::TakeForUpdate(m_userFile, refusal, why);
+    EXPECT_FALSE(update.Held());
+    EXPECT_EQ(refusal, CCatalogueLock::Refusal::ProgramOpen) << why;
 }
 
 TEST_F(CatalogueStartup, CataloguesThatCannotServeSayWhichFileAndWhatToDo)

@@ -110,11 +110,18 @@ std::string ShapeProblem(const std::filesystem::path& file, bool lengthIsFinal)
     return {};
 }
 
-bool HasHotJournalBeside(const std::filesystem::path& file)
+// Whether a journal or a write-ahead log beside file may still change its
+// length when SQLite opens it.
+bool HasJournalBeside(const std::filesystem::path& file)
 {
-    std::error_code error;
-    const std::filesystem::path journal = file.string() + "-journal";
-    return std::filesystem::exists(journal, error) && std::filesystem::file_size(journal, error) > 0;
+    for (const char* suffix : {"-journal", "-wal"})
+    {
+        std::error_code error;
+        const std::filesystem::path journal = file.string() + suffix;
+        if (std::filesystem::exists(journal, error) && std::filesystem::file_size(journal, error) > 0)
+            return true;
+    }
+    return false;
 }
 
 const char* const kMoveAway =
@@ -317,7 +324,7 @@ public:
                            ". Install Toroxa again, or name the shipped catalogue with --shipped.");
         if (const std::string problem = ShapeProblem(m_shipped, true); !problem.empty())
             throw SRefused(ShippedRefusal(m_shipped, problem));
-        if (const std::string problem = ShapeProblem(m_catalogue, !HasHotJournalBeside(m_catalogue));
+        if (const std::string problem = ShapeProblem(m_catalogue, !HasJournalBeside(m_catalogue));
             !problem.empty())
             throw SRefused(UserFileRefusal(problem));
 
@@ -355,15 +362,9 @@ public:
         old.ExecuteWrite("DELETE FROM main." + SqlName(tables.front()) + " WHERE 0");
         if (const std::string problem = IntegrityProblem(old, "main"); !problem.empty())
             throw SRefused(UserFileRefusal(problem));
-        // Its bytes, as they are under the lock: any hot journal was rolled
-        // back as the connection first read it, and no connection can
-        // change the file until the lock ends, so they are a whole catalogue.
-        oldBytes.Reset(::open(m_catalogue.c_str(), O_RDONLY | O_CLOEXEC));
-        if (oldBytes.Get() < 0)
-            throw SRefused("it cannot be read (" + std::string(std::strerror(errno)) + ").");
-        KeepCopy(oldBytes.Get());
-
+        const bool writeAheadLog = Column(old, "PRAGMA main.journal_mode") == std::vector<std::string>{"wal"};
         merge.ExecuteWrite("ATTACH DATABASE ? AS old", {m_catalogue.string()});
+        KeepCopy(merge, writeAheadLog, oldBytes);
         MergeUserCatalogue(merge, m_result.lines);
         merge.ExecuteWrite("DETACH DATABASE old");
         merge.Disconnect();
@@ -389,7 +390,7 @@ public:
         old.ExecuteWrite("DETACH DATABASE new");
         old.Disconnect();
         // The catalogue may hold a company's own parts: its owner's alone.
-        ::fchmod(oldBytes.Get(), 0600);
+        ::chmod(m_catalogue.c_str(), 0600);
         m_result.updated = true;
         m_result.oldCopy = m_folder / kept;
     }
@@ -473,17 +474,32 @@ private:
         return tables;
     }
 
-    // Copies the old catalogue to a hidden file of this run's own.
-    void KeepCopy(int oldFd)
+    // Copies the old catalogue ("old" of merge), as it is under the lock, to
+    // a hidden file of this run's own. Its bytes are a whole catalogue then:
+    // any hot journal was rolled back as the lock's connection first read it,
+    // and no connection can change the file until the lock ends. A catalogue
+    // kept in write-ahead-log mode may hold committed pages in its log, not
+    // in the file: it is copied through SQLite.
+    void KeepCopy(CIDSQLDirect& merge, bool writeAheadLog, CFd& oldBytes)
     {
         const std::string temp = "." + m_name + ".before-update-" + TimeStamp() + ".tmp-" + RunTag();
-        const CFd copy(
-            ::openat(m_folderFd.Get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        const CFd copy(::openat(m_folderFd.Get(), temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         if (copy.Get() < 0)
             throw SRefused("the old catalogue cannot be kept beside it (" +
                            std::string(std::strerror(errno)) + ").");
         m_keptTemp = temp;
-        CopyBytes(oldFd, copy.Get(), "\"" + temp + "\"");
+        if (writeAheadLog)
+        {
+            merge.ExecuteWrite("VACUUM old INTO ?", {(m_folder / temp).string()});
+            if (::fsync(copy.Get()) != 0)
+                throw SRefused("the old catalogue cannot be kept beside it (" +
+                               std::string(std::strerror(errno)) + ").");
+            return;
+        }
+        oldBytes.Reset(::open(m_catalogue.c_str(), O_RDONLY | O_CLOEXEC));
+        if (oldBytes.Get() < 0)
+            throw SRefused("it cannot be read (" + std::string(std::strerror(errno)) + ").");
+        CopyBytes(oldBytes.Get(), copy.Get(), "\"" + temp + "\"");
     }
 
     // Gives the copy of the old catalogue its name beside the new one.

@@ -388,35 +388,58 @@ TEST_F(CatalogueUpdateFilesTest, RefusesWhileTheProgramHasTheCatalogueOpen)
     EXPECT_TRUE(UpdateUserCatalogue(TOROXA_SHIPPED_CATALOGUE, m_file).updated);
 }
 
-// A crash in the middle of a write leaves a hot journal: the copy kept beside
-// is the catalogue as it was before that write, whole, and the new one holds
-// the user's rows.
-TEST_F(CatalogueUpdateFilesTest, TheKeptCopyIsWholeAfterACrashMidWrite)
+// A crash leaves the catalogue's latest state to SQLite: a hot journal to roll
+// a write back, or committed rows still in the write-ahead log. The copy kept
+// beside is that state, whole, and the new catalogue holds the user's rows.
+TEST_F(CatalogueUpdateFilesTest, TheKeptCopyIsWholeAfterACrash)
 {
+    struct SCase
+    {
+        const char* name;
+        const char* journal; // what the crash leaves beside the file
+        std::vector<std::string> statements;
+        std::vector<std::string> vendors; // the user's vendors the kept copy and the new catalogue hold
+    };
+    const std::vector<SCase> cases = {
+        {"in the middle of a write",
+         "-journal",
+         {"PRAGMA cache_size = 8", "BEGIN", "DELETE FROM AlGap", "DELETE FROM vendor"},
+         {"Acme"}},
+        {"after a commit to the write-ahead log",
+         "-wal",
+         {"PRAGMA journal_mode = WAL", "INSERT INTO vendor VALUES ('Logged', '', '', '', '', '', '')"},
+         {"Acme", "Logged"}},
+    };
+    const std::string pristine = Bytes(m_file);
     const std::string alGapRows = Count(m_file, "AlGap");
-    const std::string before = Bytes(m_file);
-    CChild crash(
-        [this](CChild&)
-        {
-            CIDSQLDirect db;
-            db.Connect(CConnectionTarget::SqliteFile(m_file));
-            db.ExecuteWrite("PRAGMA cache_size = 8");
-            db.BeginTransaction();
-            db.ExecuteWrite("DELETE FROM AlGap");
-            db.ExecuteWrite("DELETE FROM vendor");
-            ::_exit(0); // no commit, no rollback: as a crash leaves it
-        });
-    ASSERT_EQ(crash.Wait(), 0);
-    ASSERT_GT(fs::file_size(m_file.string() + "-journal"), 0u) << "no hot journal";
-    ASSERT_NE(Bytes(m_file), before) << "the killed write reached no page of the file";
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (const std::string& name : Others())
+            fs::remove(m_folder.Path() / name);
+        Write(m_file, pristine);
+        CChild crash(
+            [&](CChild&)
+            {
+                CIDSQLDirect db;
+                db.Connect(CConnectionTarget::SqliteFile(m_file));
+                for (const std::string& statement : c.statements)
+                    db.ExecuteWrite(statement);
+                ::_exit(0); // no commit, no rollback, no checkpoint: as a crash leaves it
+            });
+        ASSERT_EQ(crash.Wait(), 0);
+        ASSERT_GT(fs::file_size(m_file.string() + c.journal), 0u) << "no " << c.journal << " beside it";
 
-    const SCatalogueUpdate update = UpdateUserCatalogue(TOROXA_SHIPPED_CATALOGUE, m_file);
-    ASSERT_TRUE(update.updated) << ::testing::PrintToString(update.lines);
-    EXPECT_EQ(Rows(update.oldCopy, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
-    EXPECT_EQ(Count(update.oldCopy, "AlGap"), alGapRows);
-    EXPECT_EQ(Rows(update.oldCopy, "SELECT PersonName FROM vendor WHERE VendorName = 'Acme'"),
-              std::vector<std::string>{"A. Smith"});
-    EXPECT_TRUE(HoldsTheUsersRows());
+        const SCatalogueUpdate update = UpdateUserCatalogue(TOROXA_SHIPPED_CATALOGUE, m_file);
+        ASSERT_TRUE(update.updated) << ::testing::PrintToString(update.lines);
+        EXPECT_EQ(Rows(update.oldCopy, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+        EXPECT_EQ(Count(update.oldCopy, "AlGap"), alGapRows);
+        const std::string users =
+            "SELECT VendorName FROM vendor WHERE VendorName IN ('Acme', 'Logged') ORDER BY 1";
+        EXPECT_EQ(Rows(update.oldCopy, users), c.vendors);
+        EXPECT_EQ(Rows(m_file, users), c.vendors);
+        EXPECT_TRUE(HoldsTheUsersRows());
+    }
 }
 
 // The new catalogue and the copy kept beside are the owner's alone, whatever

@@ -121,6 +121,11 @@ struct SElectricalRequest
     /// Turns per record (P0, S0…, RESET; inductor: Winding0…); 0 or missing: computed.
     std::vector<int> givenTurns;
 
+    /// A winding proposal: the final design on its windings gives the
+    /// design's lines of its results (a gap beyond the range the gap model is
+    /// checked over), so that they come once per design.
+    bool windingProposal = false;
+
     /// True when the requirements ask for the gap pass.
     bool GapPass() const;
     /// The regulation the user asked, in %: only the kinds that ask one

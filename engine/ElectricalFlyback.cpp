@@ -511,8 +511,9 @@ std::string FlybackSetLine(const SElectricalRequest& r, const SCoreModel& core, 
                        " (D + D2 = " + Significant(r.duty + longest, 3) + "), need ";
     if (gapBeyond)
     {
-        line += "a gap of " + Significant(c.gapMm, 3) + " mm for the " + Significant(c.inductance * 1e6, 4) +
-                " µH of discontinuous conduction, longer than the " + GapBoundText(core) +
+        const SGapAgainstBound against = GapAgainstBound(c.gapMm, core);
+        line += "a gap of " + against.gap + " for the " + Significant(c.inductance * 1e6, 4) +
+                " µH of discontinuous conduction, longer than the " + against.bound +
                 ", the longest gap a design gives a set" + (windowTurns > 0 ? ", and " : "");
     }
     if (windowTurns > 0)
@@ -537,9 +538,8 @@ std::string FlybackSetLine(const SElectricalRequest& r, const SCoreModel& core, 
                 remedies.push_back(std::move(remedy));
             }
         }
-        remedies.push_back("a core whose window is at least " +
-                           Significant(c.gapMm / kMostGapShareOfWindow, 3) +
-                           " mm high at this cross-section");
+        remedies.push_back("a core whose window is at least " + WindowHoldingTheGap(c.gapMm, core) +
+                           " high at this cross-section");
         line += "; the gap would hold with ";
         for (std::size_t i = 0; i < remedies.size(); ++i)
         {
@@ -583,7 +583,7 @@ void JudgeFlybackSet(SElectricalDesign& d, const SElectricalRequest& r, const SC
         : r.GivenTurns(0) > 0 ? "give fewer primary turns or choose another core"
                               : "ask a higher maximum flux density (fewer turns) or choose a core of "
                                 "larger cross-section";
-    JudgeGap(d, circuit, core, remedy, outcome, gapBeyond);
+    JudgeGap(d, r, circuit, core, remedy, outcome, gapBeyond);
 }
 
 } // namespace

@@ -739,7 +739,9 @@ void SProposalSearch::TellDesignOn(const CCoreGeometry& part)
     try
     {
         CDesignOutcome told(nullptr);
-        DesignElectrical(WithFlux(request, prepared->limitedFlux), prepared->model, told);
+        SElectricalRequest refused = WithFlux(request, prepared->limitedFlux);
+        refused.resultLinesLeft = true;
+        DesignElectrical(refused, prepared->model, told);
     }
     catch (const CEngineFailure&)
     {

@@ -118,7 +118,7 @@ void JudgeGap(SElectricalDesign& design, const SElectricalRequest& request, cons
         return;
     }
     const SCheckedGap checked = CheckedGap(core);
-    if (circuit.gapMm > checked.gapMm * (1.0 + 1e-9) && !request.windingProposal)
+    if (circuit.gapMm > checked.gapMm * (1.0 + 1e-9) && !request.resultLinesLeft)
     {
         const auto [gap, reach] = DistinctFigures(circuit.gapMm, checked.gapMm, 3);
         design.warnings.push_back("Gap " + gap + " mm on " + core.partNumber +

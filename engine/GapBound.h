@@ -66,8 +66,8 @@ std::string WindowHoldingTheGap(double gapMm, const SCoreModel& core);
 /// Judges the gap the design gives the core: beyond MostGapMm design error
 /// 50 (design.gapBeyondBound) with a line naming the gap, its turns and
 /// inductance, the bound and the remedy given; beyond CheckedGap (within the
-/// bound) a warning naming the gap and the range checked, left by a winding
-/// proposal to the final design on its windings. A gapless circuit and a
+/// bound) a warning naming the gap and the range checked, unless the request
+/// leaves the lines of its results (resultLinesLeft). A gapless circuit and a
 /// core without a bound pass. already: the bound's line was written by the
 /// caller (only the check's warning is left).
 void JudgeGap(SElectricalDesign& design, const SElectricalRequest& request, const SMagneticCircuit& circuit,

@@ -88,7 +88,7 @@ void CInductorEngine::proposeWinding(const CInductorDesignSpecs& specs,
                         CDesignOutcome outcome(Callback());
                         outcome.Progress(code::kProposingWinding);
                         SElectricalRequest request = Request(specs, EFluxSource::MaxBFirst);
-                        request.windingProposal = true;
+                        request.resultLinesLeft = true;
                         RunFullDesign(request, Setup(specs, core, &windingInputs), getCatalogue(), outcome,
                                       report);
                         outcome.Progress(code::kProposingWindingDone);

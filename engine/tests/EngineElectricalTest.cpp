@@ -1161,7 +1161,16 @@ TEST(Electrical, AFlybacksOutputsShareOneVoltsPerTurn)
                                                      (c.gapLine != nullptr && w.starts_with(c.gapLine));
                                           });
         EXPECT_TRUE(onlyGaps) << ::testing::PrintToString(d.warnings);
-        EXPECT_EQ(c.gapLine != nullptr, c.gapLine != nullptr && HasWarning(d, c.gapLine));
+        // The set's line stands where its gap lies beyond the bound, and only there.
+        const bool setLine =
+            std::any_of(d.warnings.begin(), d.warnings.end(),
+                        [](const std::string& w)
+                        { return w.starts_with("Output") && w.find("need a gap of ") != w.npos; });
+        EXPECT_EQ(setLine, c.gapLine != nullptr) << ::testing::PrintToString(d.warnings);
+        if (c.gapLine != nullptr)
+        {
+            EXPECT_TRUE(HasWarning(d, c.gapLine)) << ::testing::PrintToString(d.warnings);
+        }
         std::cout << "[ outputs  ] " << c.name << ": " << turns << "\n";
     }
 }

@@ -1,7 +1,8 @@
-// The lines of a design's gap on a copy of the shipped catalogue: the gap
-// against the range the gap model is checked over, once per design (the
-// winding proposal, then the final design on its windings, as steps 4 and 5
-// make it), and a gap against its bound in figures that tell them apart.
+// The lines of a design's results on a copy of the shipped catalogue, once
+// per design (the winding proposal, then the final design on its windings,
+// as steps 4 and 5 make it): the gap against the range the gap model is
+// checked over, an output's volts where its turns put it off the one asked;
+// and a gap against its bound in figures that tell them apart.
 
 #include "engine/tests/ShippedCatalogueFixture.h"
 
@@ -19,7 +20,7 @@ namespace
 
 constexpr const char* kBeyondTheCheckedGaps = " lies beyond the gaps up to ";
 
-using GapLines = ShippedCatalogue;
+using ResultLines = ShippedCatalogue;
 
 // The 90 V → 24 V 1.5 A + 12 V 0.5 A + 5 V 0.5 A flyback of bench/design_table
 // at 132 kHz, D 45 %, 95 %, on TDK's PQ in N97: Propose Part takes PQ 32/30
@@ -28,7 +29,7 @@ using GapLines = ShippedCatalogue;
 // ETD 34/17/11 table, within a quarter of it (5.33 mm). The line says so
 // once: the winding proposal leaves it to the final design on its windings.
 // Before, both wrote it.
-TEST_F(GapLines, AFlybacksGapBeyondTheCheckedRangeIsNamedOncePerDesign)
+TEST_F(ResultLines, AFlybacksGapBeyondTheCheckedRangeIsNamedOncePerDesign)
 {
     auto specs = DefaultPathFlyback(90, {{24, 1.5}, {12, 0.5}, {5, 0.5}}, 132e3, 0.45, 0.95,
                                     BMaxOf(*m_lookup, "TDK", "N97"));
@@ -57,7 +58,7 @@ TEST_F(GapLines, AFlybacksGapBeyondTheCheckedRangeIsNamedOncePerDesign)
 // 24.2 mm): 3 mm lies beyond the 2.50 mm of TDK's ETD 34/17/11 table the gap
 // model is checked to, within a quarter of the window (6.05 mm). One line
 // says so over the winding proposal and the final design; before, two.
-TEST_F(GapLines, ATypedGapBeyondTheCheckedRangeIsNamedOncePerDesign)
+TEST_F(ResultLines, ATypedGapBeyondTheCheckedRangeIsNamedOncePerDesign)
 {
     auto specs = InductorSpecs(4.7e-3, 0.5, 0.1, 50e3);
     specs.setMaxB(0.0);
@@ -86,7 +87,7 @@ TEST_F(GapLines, ATypedGapBeyondTheCheckedRangeIsNamedOncePerDesign)
 // longer, and asks for a window rounded up from 4 × 3.5802 = 14.32 mm, taller
 // than EP 20's own. Before: "a gap of 3.58 mm … longer than the 3.58 mm"
 // and "a window at least 14.3 mm high".
-TEST_F(GapLines, AGapJustBeyondTheBoundIsPrintedLongerThanIt)
+TEST_F(ResultLines, AGapJustBeyondTheBoundIsPrintedLongerThanIt)
 {
     auto specs = DefaultPathFlyback(5.0, {{3.3, 0.5}, {1.8, 0.139}}, 200e3, 0.46, 0.85,
                                     BMaxOf(*m_lookup, "TDK", "N87"));
@@ -122,6 +123,36 @@ TEST_F(GapLines, AGapJustBeyondTheBoundIsPrintedLongerThanIt)
     ASSERT_EQ(std::sscanf(line->c_str() + remedy, "a core whose window is at least %lf mm high", &asked), 1);
     EXPECT_GE(asked, 4.0 * std::atof(gap)) << *line;
     EXPECT_GT(asked, std::atof(shown)) << *line;
+}
+
+// The flyback 100 V → 12 V 3 A + 5 V 1 A at 65 kHz, D 42 %, 95 %, on
+// Ferroxcube's ETD 29/16/10 in 3C94 picked by hand winds 37:5:2. Its
+// secondaries share one volts per turn and the flyback models an ideal
+// rectifier (no diode drop), so with S0 regulated at 12 V the 5 V output
+// gives 12 V × 2/5 = 4.8 V, −4.0 %: within the 5 % the design allows, and no
+// figure of the results gives it. One line names the 4.8 V; the 12 V output,
+// regulated, has none. Before, no line did.
+TEST_F(ResultLines, AnOutputItsTurnsPutOffTheOneAskedIsNamedWithItsVolts)
+{
+    auto specs =
+        DefaultPathFlyback(100, {{12, 3}, {5, 1}}, 65e3, 0.42, 0.95, BMaxOf(*m_lookup, "Ferroxcube", "3C94"));
+    const CCore part = PartOf("Ferroxcube", "ETD", "3C94", "ETD 29/16/10");
+    auto inputs = TransformerWindingInputs();
+    inputs.setInsulationMaterialName(m_controller.GetFirstInsulationName());
+    CTransformerEngine engine(FLYBACK_TRANSFORMER, m_lookup.get());
+    CTransformerManufactureReport proposal;
+    ASSERT_EQ(Thrown([&] { engine.proposeWinding(specs, inputs, part, proposal); }), 0U) << AllLines();
+    CTransformerManufactureReport final;
+    ASSERT_EQ(Final(engine, specs, proposal, part, inputs, final), 0U) << AllLines();
+    ASSERT_EQ(TurnsOf(final), "37:5:2");
+    const double volts = 12.0 * 2 / 5;
+    char expected[160];
+    std::snprintf(expected, sizeof expected,
+                  "INFO: Output S1: turns 37:5:2 give about %.4g V for 5 V asked (%+.1f %%", volts,
+                  100.0 * (volts / 5.0 - 1.0));
+    EXPECT_STREQ(expected, "INFO: Output S1: turns 37:5:2 give about 4.8 V for 5 V asked (-4.0 %");
+    EXPECT_EQ(Count(expected), 1U) << AllLines();
+    EXPECT_FALSE(HasLine("Output S0")) << AllLines();
 }
 
 } // namespace

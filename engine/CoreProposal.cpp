@@ -5,16 +5,15 @@
 #include "engine/DesignLosses.h"
 #include "engine/DesignPipeline.h"
 #include "engine/ProposalCandidate.h"
+#include "engine/ProposalParts.h"
 #include "engine/ProposalReport.h"
 #include "engine/WindingBuild.h"
 #include "physics/Copper.h"
 #include "physics/NameKey.h"
 #include "physics/PhysicsConstants.h"
 #include "physics/Thermal.h"
-#include "physics/Validate.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -22,7 +21,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 namespace toroxa::engine
@@ -30,129 +28,28 @@ namespace toroxa::engine
 namespace
 {
 
-using physics::detail::IsPositive;
+using proposal::CAlTables;
+using proposal::Candidate;
 using proposal::CopperBudgetOfRegulation;
 using proposal::CoreLossAtFlux;
 using proposal::CoreWindowArea;
+using proposal::DefaultWindingSetup;
 using proposal::ECarryFault;
 using proposal::Evaluate;
+using proposal::FiguresOf;
+using proposal::FindMaterial;
 using proposal::kFluxTolerance;
 using proposal::LossBudgetOfEfficiency;
 using proposal::LossLimitedFlux;
 using proposal::ProposalSurface;
 using proposal::SCandidate;
 using proposal::SCandidateDesign;
+using proposal::SPartFigures;
 using proposal::StackAreaProduct;
 using proposal::Watts;
+using proposal::WindowOf;
 using proposal::WithFlux;
-
-// The material asked, as a line names it.
-std::string MaterialOf(const CCoreInputsBase& inputs)
-{
-    return "the material " + inputs.getCoreMaterialName() + " of " + inputs.getCoreVendor();
-}
-
-CMaterial FindMaterial(const CCoreInputsBase& inputs, const CCore& current, const ICatalogueLookup& catalogue,
-                       CDesignOutcome& outcome)
-{
-    CMaterial found;
-    RequireRead(catalogue.GetMaterial(inputs.getCoreVendor(), inputs.getCoreMaterialName(), found),
-                MaterialOf(inputs));
-    if (IsPositive(found.GetBMax()) && found.GetName() == inputs.getCoreMaterialName())
-    {
-        if (found.GetManufacturer().empty())
-        {
-            found.SetManufacturer(inputs.getCoreVendor());
-        }
-        return found;
-    }
-    if (current.GetMaterial().GetName() == inputs.getCoreMaterialName() &&
-        IsPositive(current.GetMaterial().GetBMax()))
-    {
-        return current.GetMaterial();
-    }
-    outcome.Warn(code::kMaterialNotFound);
-    CMaterial empty;
-    empty.SetName(inputs.getCoreMaterialName());
-    empty.SetManufacturer(inputs.getCoreVendor());
-    return empty;
-}
-
-// A part's AL/gap table in the chosen material as the catalogue gives it;
-// none where it gives none; a read that fails throws with its cause.
-std::optional<CAlGapValues> AlTableOf(const std::string& partNumber, const CCoreInputsBase& inputs,
-                                      const ICatalogueLookup& catalogue)
-{
-    CAlGapValues table;
-    const CStatus status =
-        catalogue.GetAlGapValues(inputs.getCoreMaterialName(), inputs.getCoreVendor(), partNumber, table);
-    RequireRead(status,
-                "the AL/gap values of the part " + partNumber + " in " + inputs.getCoreMaterialName());
-    if (status == 0)
-    {
-        return table;
-    }
-    return std::nullopt;
-}
-
-// The AL/gap tables a proposal asked, by part number: each part's is asked
-// of the catalogue once however often the search comes back to it.
-class CAlTables
-{
-public:
-    CAlTables(const CCoreInputsBase& inputs, const ICatalogueLookup& catalogue)
-        : m_inputs(inputs), m_catalogue(catalogue)
-    {
-    }
-    const std::optional<CAlGapValues>& Of(const std::string& partNumber)
-    {
-        if (const auto found = m_tables.find(partNumber); found != m_tables.end())
-        {
-            return found->second;
-        }
-        // Read first: a failed read leaves nothing behind as "no table".
-        auto table = AlTableOf(partNumber, m_inputs, m_catalogue);
-        return m_tables.emplace(partNumber, std::move(table)).first->second;
-    }
-
-private:
-    const CCoreInputsBase& m_inputs;
-    const ICatalogueLookup& m_catalogue;
-    std::unordered_map<std::string, std::optional<CAlGapValues>> m_tables;
-};
-
-// The candidate as a core: the caller's core with the part's data.
-CCore Candidate(const CCoreInputsBase& inputs, const CCore& current, const CCoreGeometry& geometry,
-                const CMaterial& material, const std::optional<CAlGapValues>& table)
-{
-    CCore core = current;
-    core.SetManufacturer(inputs.getCoreVendor());
-    core.SetFamilyName(inputs.getCoreFamilyName());
-    core.geometry = geometry;
-    core.SetMaterial(material);
-    core.SetAlGapValues(table ? *table : CAlGapValues());
-    // The bobbin belonged to the previous part; the winding proposal finds the new one.
-    CBobbin bobbin;
-    bobbin.SetShapeCodeRaw(core.ShapeCode());
-    core.bobbin = bobbin;
-    return core;
-}
-
-// The windings a proposal lays where no winding inputs come with it, as a
-// new design's first winding proposal lays them: the engine's single wires
-// (in strands where the skin depth asks), a 1 mm primary-to-secondary
-// separation and end insulation.
-SDesignSetup DefaultWindingSetup(const ICatalogueLookup& catalogue)
-{
-    constexpr double kNewDesignSeparationMm = 1.0;
-    SDesignSetup setup;
-    setup.strandForSkinDepth = true;
-    setup.options.separationMm = kNewDesignSeparationMm;
-    setup.options.isolationMm = kNewDesignSeparationMm;
-    CWireTables wires(&catalogue);
-    setup.defaultStandard = wires.Gauges(AWG).empty() && !wires.Gauges(SWG).empty() ? SWG : AWG;
-    return setup;
-}
+using proposal::WoundWindow;
 
 // Flux densities tried on a part above the one its core's share of the
 // losses allows, up to the given one, where copper dominates.
@@ -169,58 +66,6 @@ constexpr double kLowestRefinedShare = 0.6;
 // thinner turns may lay out where fewer did not.
 constexpr int kLowerSteps = 3;
 constexpr double kLowestShareOfLimited = 0.3;
-
-// The figures of a part the proposal reads besides its number and its
-// bobbins: its dimensions and its AL/gap table.
-struct SPartFigures
-{
-    CCoreGeometry geometry; ///< the part number cleared
-    std::vector<double> alValues;
-    std::vector<double> gaps;
-    bool operator==(const SPartFigures&) const = default;
-};
-
-SPartFigures FiguresOf(const CCoreGeometry& part, CAlTables& alTables)
-{
-    SPartFigures figures{part, {}, {}};
-    figures.geometry.SetManufacturerPartNumber({});
-    if (const auto& table = alTables.Of(part.GetManufacturerPartNumber()))
-    {
-        figures.alValues = table->GetALValues();
-        figures.gaps = table->GetGaps();
-    }
-    return figures;
-}
-
-// The window a design winds the part on when its core carries no bobbin
-// (height, width, Lx, Ly of the bobbin's), none for the bobbin derived from
-// the core; read: the catalogue's answer for the part's tie, where it gave
-// one its design can use.
-using WoundWindow = std::optional<std::array<double, 4>>;
-WoundWindow WindowOf(const CCoreGeometry& part, const ICatalogueLookup& catalogue,
-                     const std::map<std::string, std::optional<CBobbin>>& read)
-{
-    const auto window = [](const CBobbin& b) -> WoundWindow {
-        return std::array<double, 4>{b.GetWindowHeight(), b.GetWindowWidth(), b.GetBobbinLx(),
-                                     b.GetBobbinLy()};
-    };
-    const std::string& number = part.GetManufacturerPartNumber();
-    const auto found = read.find(number);
-    if (found != read.end() && (!found->second || HasWindingWindow(*found->second)))
-    {
-        return found->second ? window(*found->second) : WoundWindow{};
-    }
-    // Judged from the part's own bobbins, as the design takes them.
-    std::vector<CBobbin> bobbins;
-    const CStatus status = catalogue.GetBobbinsOfPart(number, bobbins);
-    RequireRead(status, "the bobbins of the part " + number);
-    if (status != 0)
-    {
-        return WoundWindow{};
-    }
-    const auto own = std::find_if(bobbins.begin(), bobbins.end(), HasWindingWindow);
-    return own != bobbins.end() ? window(*own) : WoundWindow{};
-}
 
 // A part judged, among the parts of its area product and volume: two parts
 // alike in dimensions and AL/gap table carry a design alike, and alike in
@@ -739,7 +584,9 @@ void SProposalSearch::TellDesignOn(const CCoreGeometry& part)
     try
     {
         CDesignOutcome told(nullptr);
-        DesignElectrical(WithFlux(request, prepared->limitedFlux), prepared->model, told);
+        SElectricalRequest refused = WithFlux(request, prepared->limitedFlux);
+        refused.resultLinesLeft = true;
+        DesignElectrical(refused, prepared->model, told);
     }
     catch (const CEngineFailure&)
     {

@@ -1,5 +1,6 @@
 #include "engine/DesignLimits.h"
 
+#include "engine/LineFigures.h"
 #include "engine/ProposalReport.h"
 #include "physics/PhysicsConstants.h"
 #include "physics/Thermal.h"
@@ -69,10 +70,14 @@ std::string Figure(double value, int decimals)
 
 std::string PlainFigure(double value)
 {
-    char text[32];
+    char text[400];
     // From 1000 on, whole units rather than an exponent ("5000000", not "5e+06").
-    std::snprintf(text, sizeof text, std::abs(value) >= 1000.0 ? "%.0f" : "%.3g", value);
-    return text;
+    if (std::abs(value) >= 1000.0)
+    {
+        std::snprintf(text, sizeof text, "%.0f", value);
+        return text;
+    }
+    return Significant(value, 3);
 }
 
 namespace
@@ -213,7 +218,7 @@ std::string WhatMeets(const std::string& figure, const SElectricalRequest& reque
     {
         return LargerCoreOrNone(figure, request, larger);
     }
-    const std::string at = fluxT > 0.0 ? " at the flux density of " + PlainFigure(fluxT) + " T" : "";
+    const std::string at = fluxT > 0.0 ? " at the flux density of " + InUnit(fluxT, 3, "T") : "";
     return "the core loses " + Figure(losses.coreLoss, 2) + " W" + at + " (the copper " +
            Figure(losses.copperLoss, 2) + " W) of the " +
            Figure(request.power * (1.0 / request.efficiency - 1.0), 2) + " W the " + figure +

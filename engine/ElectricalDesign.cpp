@@ -767,6 +767,13 @@ SElectricalDesign DesignElectrical(const SElectricalRequest& r, const SCoreModel
     {
         outcome.Line(ELineKind::Warning, line);
     }
+    if (!r.resultLinesLeft)
+    {
+        for (const std::string& line : design.notes)
+        {
+            outcome.Line(ELineKind::Info, line);
+        }
+    }
     // One rule for every kind: an output outside what was asked is no
     // success, on the turns the design chose or on turns given.
     design.errorBesideOutputs = outcome.ErrorCode();

@@ -121,6 +121,13 @@ struct SElectricalRequest
     /// Turns per record (P0, S0…, RESET; inductor: Winding0…); 0 or missing: computed.
     std::vector<int> givenTurns;
 
+    /// The call's design is not the design made: a winding proposal, the
+    /// final design on its windings follows; the design on a part Propose
+    /// Part refuses, told for its reasons. The lines of its results (a gap
+    /// beyond the range the gap model is checked over, an output's volts)
+    /// are left out, so that they come once per design, from the one made.
+    bool resultLinesLeft = false;
+
     /// True when the requirements ask for the gap pass.
     bool GapPass() const;
     /// The regulation the user asked, in %: only the kinds that ask one
@@ -185,6 +192,10 @@ struct SWindingElectrical
     double reflectedLoadCurrent = 0.0;
 };
 
+/// An output further than this share from the one asked is named with the
+/// volts its turns give, though within what the design allows.
+inline constexpr double kOutputOffNoted = 0.01;
+
 struct SElectricalDesign
 {
     EDesignKind kind = EDesignKind::Power;
@@ -204,6 +215,11 @@ struct SElectricalDesign
     /// remedy in words): magnetising current above a fifth of the load's,
     /// output voltages that miss the asked ones by more than the regulation.
     std::vector<std::string> warnings;
+    /// Info lines of the design's results for the output window and the
+    /// printed report: an output its turns put more than kOutputOffNoted off
+    /// the one asked, within what the design allows (not written where the
+    /// request leaves the lines of its results, resultLinesLeft).
+    std::vector<std::string> notes;
     /// A flyback secondary that cannot discharge within the off-time.
     bool secondaryDoesNotReset = false;
     /// The gap is longer than the core set can hold (GapBound.h).

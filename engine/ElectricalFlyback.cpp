@@ -253,6 +253,33 @@ bool AllTurnsGiven(const SElectricalRequest& r)
     return allGiven;
 }
 
+// How far output k of the set lies from the one asked, as a share of it.
+double FlybackOutputMiss(const SElectricalRequest& r, const SFlybackTurnsSet& set, std::size_t k)
+{
+    const double vk = r.secondaries[k].voltage;
+    return (set.outputs[k] - vk) / vk;
+}
+
+// "Output S1: turns 37:5:2 give about 4.8 V for 5 V asked (−4.0 %, tolerance
+// 5 %) with S0 regulated at 12 V, every secondary at its volts per turn":
+// output k of the set on np primary turns, within the tolerance or not.
+std::string FlybackOutputLine(const SElectricalRequest& r, int np, const SFlybackTurnsSet& set, std::size_t k,
+                              const std::vector<std::string>& names, bool within)
+{
+    std::string turns = std::to_string(np);
+    for (const int n : set.turns)
+    {
+        turns += ":" + std::to_string(n);
+    }
+    const double tolerance = 100.0 * FlybackOutputTolerance(r);
+    return "Output " + names[k + 1] + ": turns " + turns + " give about " + Significant(set.outputs[k], 4) +
+           " V for " + Significant(r.secondaries[k].voltage, 4) + " V asked (" +
+           SignedPercent(FlybackOutputMiss(r, set, k)) +
+           (within ? ", within the tolerance of " : ", tolerance ") + Significant(tolerance, 3) +
+           " %) with " + names[1] + " regulated at " + Significant(r.secondaries.front().voltage, 4) +
+           " V, every secondary at its volts per turn";
+}
+
 // The secondaries' turns of a flyback on np primary turns: of the sets
 // (FlybackTurnsSet) that discharge within the off-time on np, the one with
 // the most turns on S0 whose outputs all lie within the tolerance (with one
@@ -260,7 +287,9 @@ bool AllTurnsGiven(const SElectricalRequest& r)
 // the nearest, and a line for each output off by more, naming its voltage
 // and the turns that would meet (outputsMissed: design error 50, the turns
 // given or not). When not even one turn of S0 fits, the fewest turns that
-// meet (the discharge line of FlybackSecondary follows).
+// meet (the discharge line of FlybackSecondary follows). An output of the
+// set taken more than kOutputOffNoted off the one asked gets a note in the
+// same words: the results give no figure of it.
 std::vector<int> FlybackSecondaryTurns(SElectricalDesign& d, const SElectricalRequest& r, int np,
                                        const std::vector<std::string>& names, const std::string& notRaised)
 {
@@ -284,6 +313,13 @@ std::vector<int> FlybackSecondaryTurns(SElectricalDesign& d, const SElectricalRe
         }
         if (set.worstMiss <= tolerance + 1e-9)
         {
+            for (std::size_t k = 1; k < r.secondaries.size(); ++k)
+            {
+                if (std::abs(FlybackOutputMiss(r, set, k)) > kOutputOffNoted + 1e-9)
+                {
+                    d.notes.push_back(FlybackOutputLine(r, np, set, k, names, true) + ".");
+                }
+            }
             return set.turns;
         }
         if (!nearest || set.worstMiss < nearest->worstMiss - 1e-12)
@@ -302,11 +338,6 @@ std::vector<int> FlybackSecondaryTurns(SElectricalDesign& d, const SElectricalRe
     }
     d.outputsMissed = true;
     const bool allGiven = AllTurnsGiven(r);
-    std::string turns = std::to_string(np);
-    for (const int n : nearest->turns)
-    {
-        turns += ":" + std::to_string(n);
-    }
     std::string remedy;
     if (allGiven)
     {
@@ -328,18 +359,10 @@ std::vector<int> FlybackSecondaryTurns(SElectricalDesign& d, const SElectricalRe
     }
     for (std::size_t k = 1; k < r.secondaries.size(); ++k)
     {
-        const double vk = r.secondaries[k].voltage;
-        const double miss = (nearest->outputs[k] - vk) / vk;
-        if (!(std::abs(miss) > tolerance + 1e-9))
+        if (const double miss = FlybackOutputMiss(r, *nearest, k); std::abs(miss) > tolerance + 1e-9)
         {
-            continue;
+            d.warnings.push_back(FlybackOutputLine(r, np, *nearest, k, names, false) + "; " + remedy + ".");
         }
-        d.warnings.push_back("Output " + names[k + 1] + ": turns " + turns + " give about " +
-                             Significant(nearest->outputs[k], 4) + " V for " + Significant(vk, 4) +
-                             " V asked (" + SignedPercent(miss) + ", tolerance " +
-                             Significant(100.0 * tolerance, 3) + " %) with " + names[1] + " regulated at " +
-                             Significant(first.voltage, 4) + " V, every secondary at its volts per turn; " +
-                             remedy + ".");
     }
     return nearest->turns;
 }
@@ -511,8 +534,9 @@ std::string FlybackSetLine(const SElectricalRequest& r, const SCoreModel& core, 
                        " (D + D2 = " + Significant(r.duty + longest, 3) + "), need ";
     if (gapBeyond)
     {
-        line += "a gap of " + Significant(c.gapMm, 3) + " mm for the " + Significant(c.inductance * 1e6, 4) +
-                " µH of discontinuous conduction, longer than the " + GapBoundText(core) +
+        const SGapAgainstBound against = GapAgainstBound(c.gapMm, core);
+        line += "a gap of " + against.gap + " for the " + Significant(c.inductance * 1e6, 4) +
+                " µH of discontinuous conduction, longer than the " + against.bound +
                 ", the longest gap a design gives a set" + (windowTurns > 0 ? ", and " : "");
     }
     if (windowTurns > 0)
@@ -537,9 +561,8 @@ std::string FlybackSetLine(const SElectricalRequest& r, const SCoreModel& core, 
                 remedies.push_back(std::move(remedy));
             }
         }
-        remedies.push_back("a core whose window is at least " +
-                           Significant(c.gapMm / kMostGapShareOfWindow, 3) +
-                           " mm high at this cross-section");
+        remedies.push_back("a core whose window is at least " + WindowHoldingTheGap(c.gapMm, core) +
+                           " high at this cross-section");
         line += "; the gap would hold with ";
         for (std::size_t i = 0; i < remedies.size(); ++i)
         {
@@ -583,7 +606,7 @@ void JudgeFlybackSet(SElectricalDesign& d, const SElectricalRequest& r, const SC
         : r.GivenTurns(0) > 0 ? "give fewer primary turns or choose another core"
                               : "ask a higher maximum flux density (fewer turns) or choose a core of "
                                 "larger cross-section";
-    JudgeGap(d, circuit, core, remedy, outcome, gapBeyond);
+    JudgeGap(d, r, circuit, core, remedy, outcome, gapBeyond);
 }
 
 } // namespace

@@ -77,7 +77,7 @@ SElectricalDesign DesignInductor(const SElectricalRequest& r, const SCoreModel& 
     {
         d.warnings.push_back(gap);
     }
-    JudgeGap(d, circuit, core,
+    JudgeGap(d, r, circuit, core,
              r.GapPass() || (given > 0 && !physics::IsGapless(r.gap)) ? "give a shorter gap"
              : given > 0 ? "give fewer turns or choose another core"
                          : "ask a higher flux density (fewer turns) or choose a core of larger cross-section",

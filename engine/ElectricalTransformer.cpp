@@ -70,8 +70,8 @@ constexpr double kDropTemperatureC = physics::kAmbientTemperatureC + kProposalRi
 // A magnetising current above this share of the load's is worth a line.
 constexpr double kMagnetisingShareWarned = 0.2;
 
-// The significant digits of a result the results grid also shows (in its
-// unit, as its magnetising inductance in H).
+// The significant digits of a result the results grid also shows (its
+// magnetising inductance, in the grid's engineering notation).
 constexpr int kResultDigits = 5;
 
 // Warns when the primary's magnetising current exceeds a fifth of the load
@@ -86,8 +86,8 @@ void WarnOfMagnetisingCurrent(SElectricalDesign& d, const char* measure)
     d.warnings.push_back("Magnetising current " + Significant(p.magnetisingCurrent, 3) + " A (" + measure +
                          ") is more than a fifth of the load current " +
                          Significant(p.reflectedLoadCurrent, 3) + " A in the primary (Lm " +
-                         Significant(p.inductance, kResultDigits) +
-                         " H): it is in the primary's RMS current and copper loss; a core material "
+                         Engineering(p.inductance, kResultDigits, "H") +
+                         "): it is in the primary's RMS current and copper loss; a core material "
                          "of higher permeability, more turns or a larger core lowers it.");
 }
 
@@ -274,7 +274,7 @@ physics::STurnsChoice OutputTurnsOnCore(SElectricalDesign& d, const SElectricalR
             {
                 remedy += ":" + std::to_string(ns);
             }
-            remedy += " would, at " + Significant(side.fluxTurns / found.beyond.primary, 3) + " T";
+            remedy += " would, at " + InUnit(side.fluxTurns / found.beyond.primary, 3, "T");
         }
         remedy += ": choose a core with a larger window or another cross-section, or another flux density";
     }

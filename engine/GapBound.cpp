@@ -73,14 +73,20 @@ SCheckedGap CheckedGap(const SCoreModel& core)
     return checked;
 }
 
-std::string GapBoundText(const SCoreModel& core)
+SGapAgainstBound GapAgainstBound(double gapMm, const SCoreModel& core)
 {
-    return Mm(MostGapMm(core)) + ", a quarter of the " + Mm(core.gapWindowHeight) + " window height of " +
-           core.partNumber;
+    const auto [gap, bound] = DistinctFigures(gapMm, MostGapMm(core), 3);
+    return {gap + " mm", bound + " mm, a quarter of the " + Mm(core.gapWindowHeight) + " window height of " +
+                             core.partNumber};
 }
 
-void JudgeGap(SElectricalDesign& design, const SMagneticCircuit& circuit, const SCoreModel& core,
-              const std::string& remedy, CDesignOutcome& outcome, bool already)
+std::string WindowHoldingTheGap(double gapMm, const SCoreModel& core)
+{
+    return RoundedUpAbove(gapMm / kMostGapShareOfWindow, core.gapWindowHeight, 3) + " mm";
+}
+
+void JudgeGap(SElectricalDesign& design, const SElectricalRequest& request, const SMagneticCircuit& circuit,
+              const SCoreModel& core, const std::string& remedy, CDesignOutcome& outcome, bool already)
 {
     const double most = MostGapMm(core);
     if (physics::IsGapless(circuit.gapMm) || !(most > 0.0))
@@ -101,9 +107,10 @@ void JudgeGap(SElectricalDesign& design, const SMagneticCircuit& circuit, const 
                                          ? "the part's AL/gap rows ask " + PlainFigure(asked) +
                                                " times the gap model's fringing there: check them, or "
                                          : "";
+            const SGapAgainstBound against = GapAgainstBound(circuit.gapMm, core);
             design.warnings.push_back(
-                "Gap " + Mm(circuit.gapMm) + " with " + std::to_string(circuit.turns) + " turns for " +
-                Significant(circuit.inductance * 1e6, 4) + " µH is longer than the " + GapBoundText(core) +
+                "Gap " + against.gap + " with " + std::to_string(circuit.turns) + " turns for " +
+                Significant(circuit.inductance * 1e6, 4) + " µH is longer than the " + against.bound +
                 ", the longest gap a design gives a set (its fringing field would run through the "
                 "winding): " +
                 rows + remedy + ".");
@@ -111,10 +118,11 @@ void JudgeGap(SElectricalDesign& design, const SMagneticCircuit& circuit, const 
         return;
     }
     const SCheckedGap checked = CheckedGap(core);
-    if (circuit.gapMm > checked.gapMm * (1.0 + 1e-9))
+    if (circuit.gapMm > checked.gapMm * (1.0 + 1e-9) && !request.resultLinesLeft)
     {
-        design.warnings.push_back("Gap " + Mm(circuit.gapMm) + " on " + core.partNumber +
-                                  " lies beyond the gaps up to " + Mm(checked.gapMm) + " that " + checked.by +
+        const auto [gap, reach] = DistinctFigures(circuit.gapMm, checked.gapMm, 3);
+        design.warnings.push_back("Gap " + gap + " mm on " + core.partNumber +
+                                  " lies beyond the gaps up to " + reach + " mm that " + checked.by +
                                   " cover: the inductance at that gap is the model's alone; check it against "
                                   "the maker's AL for the gap or a sample.");
     }

@@ -49,17 +49,29 @@ struct SCheckedGap
 };
 SCheckedGap CheckedGap(const SCoreModel& core);
 
-/// "a quarter of the 29.5 mm window height of PQ 40/40, 7.38 mm": the bound
-/// on the core, as a line names it.
-std::string GapBoundText(const SCoreModel& core);
+/// A gap beyond the bound on the core, as a line sets them against each
+/// other: "12.9 mm" and "7.38 mm, a quarter of the 29.5 mm window height of
+/// PQ 40/40", each with the digits that show the gap the longer.
+struct SGapAgainstBound
+{
+    std::string gap;
+    std::string bound;
+};
+SGapAgainstBound GapAgainstBound(double gapMm, const SCoreModel& core);
+
+/// The window height (mm) on which the gap would hold at the core's
+/// cross-section, rounded up, and above the core's own.
+std::string WindowHoldingTheGap(double gapMm, const SCoreModel& core);
 
 /// Judges the gap the design gives the core: beyond MostGapMm design error
 /// 50 (design.gapBeyondBound) with a line naming the gap, its turns and
 /// inductance, the bound and the remedy given; beyond CheckedGap (within the
-/// bound) a warning naming the gap and the range checked. A gapless circuit
-/// and a core without a bound pass. already: the bound's line was written
-/// by the caller (only the check's warning is left).
-void JudgeGap(SElectricalDesign& design, const SMagneticCircuit& circuit, const SCoreModel& core,
-              const std::string& remedy, CDesignOutcome& outcome, bool already = false);
+/// bound) a warning naming the gap and the range checked, unless the request
+/// leaves the lines of its results (resultLinesLeft). A gapless circuit and a
+/// core without a bound pass. already: the bound's line was written by the
+/// caller (only the check's warning is left).
+void JudgeGap(SElectricalDesign& design, const SElectricalRequest& request, const SMagneticCircuit& circuit,
+              const SCoreModel& core, const std::string& remedy, CDesignOutcome& outcome,
+              bool already = false);
 
 } // namespace toroxa::engine

@@ -87,8 +87,10 @@ void CInductorEngine::proposeWinding(const CInductorDesignSpecs& specs,
                         }
                         CDesignOutcome outcome(Callback());
                         outcome.Progress(code::kProposingWinding);
-                        RunFullDesign(Request(specs, EFluxSource::MaxBFirst),
-                                      Setup(specs, core, &windingInputs), getCatalogue(), outcome, report);
+                        SElectricalRequest request = Request(specs, EFluxSource::MaxBFirst);
+                        request.resultLinesLeft = true;
+                        RunFullDesign(request, Setup(specs, core, &windingInputs), getCatalogue(), outcome,
+                                      report);
                         outcome.Progress(code::kProposingWindingDone);
                     });
 }

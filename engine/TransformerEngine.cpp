@@ -90,6 +90,7 @@ void CTransformerEngine::proposeWinding(const CTransformerDesignSpecs& specs,
             outcome.Progress(code::kProposingWinding);
             SElectricalRequest request = Request(specs, getTransformerType(), EFluxSource::MaxBFirst);
             request.resetWinding = request.resetWinding || windingInputs.getIsResetWindingPresent();
+            request.resultLinesLeft = true;
             RunFullDesign(request, Setup(specs, core, &windingInputs), getCatalogue(), outcome, report);
             outcome.Progress(code::kProposingWindingDone);
         });

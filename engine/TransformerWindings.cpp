@@ -62,13 +62,6 @@ void AddIdleReset(SElectricalDesign& d, const SElectricalRequest& r, const std::
     d.windings.push_back(std::move(reset));
 }
 
-std::string Significant(double value, int digits)
-{
-    char text[48];
-    std::snprintf(text, sizeof text, "%.*g", digits, value);
-    return text;
-}
-
 std::string SignedPercent(double fraction)
 {
     char text[48];

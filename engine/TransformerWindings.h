@@ -7,6 +7,7 @@
 
 #include "engine/CoreModel.h"
 #include "engine/ElectricalDesign.h"
+#include "engine/LineFigures.h"
 
 #include <string>
 #include <vector>
@@ -49,8 +50,8 @@ void AddIdleReset(SElectricalDesign& d, const SElectricalRequest& r, const std::
 /// when known, else the core's window (area product over Ae); 0 when unknown.
 double CopperWindow(const SCoreModel& core);
 
-/// A value with the given significant digits ("%.*g").
-std::string Significant(double value, int digits);
+/// A value with the given significant digits (LineFigures.h).
+using engine::Significant;
 
 /// A percentage with its sign and one decimal ("+4.2 %").
 std::string SignedPercent(double fraction);

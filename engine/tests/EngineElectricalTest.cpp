@@ -275,11 +275,12 @@ TEST(Electrical, MagnetisingCurrentOfAMainsTransformerOnAPowderCore)
     EXPECT_NEAR(p.rmsCurrent, std::hypot(load, im), 1e-9);
     EXPECT_NEAR(p.peakCurrent, std::sqrt(2.0) * std::hypot(load, im), 1e-9);
     EXPECT_TRUE(HasWarning(d, "Magnetising current 1.07 A (RMS)")) << ::testing::PrintToString(d.warnings);
-    // Lm in H, as the results grid shows it, to its five digits: 75.89 nH × 3000² = 0.68301 H.
+    // Lm as the results grid shows it, to its five digits in engineering notation:
+    // 75.89 nH × 3000² = 0.68301 H, "683.01m" in the grid.
     EXPECT_TRUE(std::any_of(d.warnings.begin(), d.warnings.end(),
                             [](const std::string& line) {
                                 return line.starts_with("Magnetising") &&
-                                       line.find("(Lm 0.68301 H)") != line.npos;
+                                       line.find("(Lm 683.01 mH)") != line.npos;
                             }))
         << ::testing::PrintToString(d.warnings);
     // At 5 kHz Im is a hundredth of that, below a fifth of the load: no line.
@@ -288,6 +289,22 @@ TEST(Electrical, MagnetisingCurrentOfAMainsTransformerOnAPowderCore)
         HasWarning(WithTurns(specs, POWER_TRANSFORMER,
                              CatalogueCore(kMagnetics, kToroid, kKoolMu60, "T 34/20.5/12.5"), {3000, 165}),
                    "Magnetising"));
+}
+
+TEST(Electrical, APulseTransformersMagnetisingLineGivesLmInEngineeringNotation)
+{
+    // 24 V → 12 V, 60 W, 100 kHz square wave on E 25/13/7 N87 (AL 2524 nH) wound 6:3: Lm =
+    // 2524 nH × 6² = 90.864 µH, Im = 24 V × 5 µs / 90.864 µH = 1.32 A peak against the load's
+    // 60/24 = 2.5 A, so a line names Lm; before, it read "Lm 9.0864e-05 H".
+    auto specs = PowerSpecs(60, 24, 12, 100e3, PULSE_WAVEFORM, 0.5);
+    specs.setOperatingFluxDensity(0.2);
+    const auto d = WithTurns(specs, POWER_TRANSFORMER, CatalogueCore(kTdk, kEE, kN87, "E 25/13/7"), {6, 3});
+    EXPECT_NEAR(d.windings.front().inductance, 2524e-9 * 36, 1e-12);
+    const auto line = std::find_if(d.warnings.begin(), d.warnings.end(),
+                                   [](const std::string& l) { return l.starts_with("Magnetising current"); });
+    ASSERT_NE(line, d.warnings.end()) << ::testing::PrintToString(d.warnings);
+    EXPECT_NE(line->find("(Lm 90.864 µH)"), std::string::npos) << *line;
+    EXPECT_EQ(line->find("e-0"), std::string::npos) << *line;
 }
 
 // Records the engines' warning lines while it lives.
@@ -1144,7 +1161,16 @@ TEST(Electrical, AFlybacksOutputsShareOneVoltsPerTurn)
                                                      (c.gapLine != nullptr && w.starts_with(c.gapLine));
                                           });
         EXPECT_TRUE(onlyGaps) << ::testing::PrintToString(d.warnings);
-        EXPECT_EQ(c.gapLine != nullptr, c.gapLine != nullptr && HasWarning(d, c.gapLine));
+        // The set's line stands where its gap lies beyond the bound, and only there.
+        const bool setLine =
+            std::any_of(d.warnings.begin(), d.warnings.end(),
+                        [](const std::string& w)
+                        { return w.starts_with("Output") && w.find("need a gap of ") != w.npos; });
+        EXPECT_EQ(setLine, c.gapLine != nullptr) << ::testing::PrintToString(d.warnings);
+        if (c.gapLine != nullptr)
+        {
+            EXPECT_TRUE(HasWarning(d, c.gapLine)) << ::testing::PrintToString(d.warnings);
+        }
         std::cout << "[ outputs  ] " << c.name << ": " << turns << "\n";
     }
 }

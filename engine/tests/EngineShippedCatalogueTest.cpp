@@ -18,6 +18,7 @@
 #include "engine/InductorEngine.h"
 #include "engine/TransformerEngine.h"
 #include "engine/tests/EngineFixture.h"
+#include "engine/tests/ShippedCatalogueFixture.h"
 #include "model/DesignEngineDriver.h"
 #include "model/ReportTransfer.h"
 #include "model/TransformerComponent.h"
@@ -47,122 +48,6 @@ namespace toroxa::test
 {
 namespace
 {
-
-class ShippedCatalogue : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("toroxa-engine-shipped-" + std::to_string(static_cast<long>(::getpid())));
-        std::filesystem::create_directories(m_folder);
-        const auto file = m_folder / "catalogue.db";
-        std::filesystem::copy_file(TOROXA_SHIPPED_CATALOGUE, file,
-                                   std::filesystem::copy_options::overwrite_existing);
-        m_controller.SetConnectionTarget(CConnectionTarget::SqliteFile(file));
-        ASSERT_EQ(m_controller.LoadDatabase(), 0);
-        m_lookup = std::make_unique<CDbCatalogueLookup>(m_controller);
-        m_previous = engine::SetEngineLineSink([this](engine::ELineKind, const std::string& text)
-                                               { lines.push_back(text); });
-    }
-    void TearDown() override
-    {
-        engine::SetEngineLineSink(m_previous);
-        m_lookup.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
-
-    bool HasLine(const std::string& fragment) const
-    {
-        return std::any_of(lines.begin(), lines.end(),
-                           [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
-    }
-    std::string AllLines() const
-    {
-        std::string all;
-        for (const std::string& l : lines)
-            all += l + "\n";
-        return all;
-    }
-
-    // Propose Part, then the winding proposal on the proposed part. Returns
-    // the proposal's thrown code (the winding proposal's when it ran).
-    unsigned int Design(TRANSFORMER type, CTransformerDesignSpecs& specs, const std::string& vendor,
-                        const std::string& family, const std::string& material,
-                        CTransformerManufactureReport& report, bool strandForSkinDepth = false,
-                        CCore* proposed = nullptr)
-    {
-        CTransformerEngine engine(type, m_lookup.get());
-        auto inputs = TransformerWindingInputs();
-        inputs.setStrandForSkinDepth(strandForSkinDepth);
-        return ProposeAndWind(engine, specs, TransformerCoreInputs(vendor, family, material), inputs, report,
-                              proposed);
-    }
-    unsigned int DesignInductor(CInductorDesignSpecs& specs, const std::string& vendor,
-                                const std::string& family, const std::string& material,
-                                InductorManufactureReport& report, CCore* proposed = nullptr)
-    {
-        CInductorEngine engine(DC_INDUCTOR, m_lookup.get());
-        return ProposeAndWind(engine, specs, InductorCoreInputs(vendor, family, material),
-                              InductorWindingInputs(), report, proposed);
-    }
-    template <class Engine, class Specs, class CoreInputs, class WindingInputs, class Report>
-    unsigned int ProposeAndWind(Engine& engine, Specs& specs, const CoreInputs& coreInputs,
-                                WindingInputs inputs, Report& report, CCore* proposed)
-    {
-        CCore core;
-        CMaterial m;
-        m_lookup->GetMaterial(coreInputs.getCoreVendor(), coreInputs.getCoreMaterialName(), m);
-        core.SetMaterial(m);
-        if (const unsigned int failed = Thrown([&] { engine.proposeCore(specs, coreInputs, core); }))
-        {
-            return failed;
-        }
-        if (proposed != nullptr)
-            *proposed = core;
-        inputs.setInsulationMaterialName(m_controller.GetFirstInsulationName());
-        return Thrown([&] { engine.proposeWinding(specs, inputs, core, report); });
-    }
-
-    // A part of the shipped catalogue as step 4 hands it over: its geometry,
-    // material and AL/gap rows in the material, and no bobbin yet.
-    CCore PartOf(const std::string& vendor, const std::string& family, const std::string& material,
-                 const std::string& part)
-    {
-        std::vector<CCoreGeometry> parts;
-        EXPECT_EQ(m_lookup->GetCoresForMaterial(vendor, family, material, parts), 0);
-        const auto found =
-            std::find_if(parts.begin(), parts.end(),
-                         [&](const CCoreGeometry& g) { return g.GetManufacturerPartNumber() == part; });
-        EXPECT_NE(found, parts.end()) << part;
-        CCore core;
-        core.SetManufacturer(vendor);
-        core.SetFamilyName(family);
-        if (found != parts.end())
-            core.geometry = *found;
-        CMaterial m;
-        EXPECT_EQ(m_lookup->GetMaterial(vendor, material, m), 0);
-        core.SetMaterial(m);
-        CAlGapValues rows;
-        EXPECT_EQ(m_lookup->GetAlGapValues(material, vendor, part, rows), 0);
-        core.SetAlGapValues(rows);
-        CBobbin bobbin;
-        bobbin.SetShapeCodeRaw(core.ShapeCode());
-        core.bobbin = bobbin;
-        return core;
-    }
-
-    CConnectionTarget Target() const { return CConnectionTarget::SqliteFile(m_folder / "catalogue.db"); }
-
-    std::vector<std::string> lines;
-    CDbControllerInterface m_controller;
-    std::unique_ptr<CDbCatalogueLookup> m_lookup;
-
-private:
-    std::filesystem::path m_folder;
-    engine::LineSink m_previous;
-};
 
 // Answers as another catalogue, and counts the parts of the families it
 // listed (GetCoresForMaterial), each once: a read-ahead statement of a kind
@@ -817,61 +702,20 @@ TEST_F(ShippedCatalogue, AFlybacksGapOnAPartWithTheMakersTableGivesTheMakersAl)
     EXPECT_GE(inTable, 2); // the designs' gaps fall inside the makers' tables
 }
 
-// A flyback on the wizard's default path: the step-4 flux density (0.75 BMax
-// of the material), 5 A/mm² and Ku 0.35 (the flyback template's), outputs
-// (V, A) with the power their sum.
-CFlybackTransformerDesignSpecs DefaultPathFlyback(double vin,
-                                                  const std::vector<std::pair<double, double>>& outputs,
-                                                  double frequency, double duty, double efficiency,
-                                                  double bMax)
-{
-    std::vector<double> volts, amperes;
-    double power = 0.0;
-    for (const auto& [v, i] : outputs)
-    {
-        volts.push_back(v);
-        amperes.push_back(i);
-        power += v * i;
-    }
-    auto specs = FlybackSpecs(power, vin, volts.front(), frequency, duty);
-    specs.setNumberofSecondaryWindings(static_cast<int>(volts.size()));
-    specs.setSecondaryVoltages(volts);
-    specs.setSecondaryCurrents(amperes);
-    specs.setEfficiency(efficiency);
-    specs.setCurrentDensity(5.0);
-    specs.setUtilFactor(0.35);
-    specs.setMaxB(0.75 * bMax);
-    return specs;
-}
-
-double BMaxOf(const ICatalogueLookup& catalogue, const std::string& vendor, const std::string& material)
-{
-    CMaterial m;
-    catalogue.GetMaterial(vendor, material, m);
-    return m.GetBMax();
-}
-
-// "55:11:3:2": a report's turns.
-std::string TurnsOf(const CManufactureReport& report)
-{
-    std::string turns;
-    for (const CWindingParameter& w : Records(report))
-        turns += (turns.empty() ? "" : ":") + std::to_string(w.getTurns());
-    return turns;
-}
-
 // No flyback or gapped inductor ends in success on a gap longer than a
 // quarter of its mated set's window height, the longest a design gives a set
 // (engine/GapBound.h: the makers' gapped sets end near a tenth of it, and the
 // fringing field of a longer gap runs through the winding). On the wizard's
-// default path (Propose Part, then the winding proposal) each design that
-// ends with status 0 holds a gap within a quarter of the window height the
-// catalogue gives its part; one that does not names its gap against that
-// bound, and one beyond the gaps a maker's table checks the gap model at
-// says so. Before, 90 V → 19 V + 5 V + 3.3 V ended with status 0 on PQ 40/40
-// with 55:11:3:2 and a 12.9 mm gap in its 29.5 mm window, 24 V → 3.3 V 15 A
-// on PQ 32/30 with 6.69 mm in 21.3 mm, and the chokes with 24.5 mm in 42 mm
-// and 11.5 mm in 40.4 mm.
+// default path (Propose Part, the winding proposal, the final design on its
+// windings) each design that ends with status 0 holds a gap within a quarter
+// of the window height the catalogue gives its part, and one beyond the gaps
+// a maker's table checks the gap model at says so once; Propose Part refuses
+// the others with 31, naming the largest part of the family that reaches the
+// area product and the design on it, whose gap lies beyond a quarter of that
+// part's window height in the catalogue. Before, 90 V → 19 V + 5 V + 3.3 V
+// ended with status 0 on PQ 40/40 with 55:11:3:2 and a 12.9 mm gap in its
+// 29.5 mm window, 24 V → 3.3 V 15 A on PQ 32/30 with 6.69 mm in 21.3 mm, and
+// the chokes with 24.5 mm in 42 mm and 11.5 mm in 40.4 mm.
 TEST_F(ShippedCatalogue, NoDesignEndsInSuccessOnAGapLongerThanAQuarterOfItsWindow)
 {
     struct SCase
@@ -881,21 +725,66 @@ TEST_F(ShippedCatalogue, NoDesignEndsInSuccessOnAGapLongerThanAQuarterOfItsWindo
         const char* vendor;
         const char* family;
         const char* material;
+        const char* refusedOn; ///< the part Propose Part's refusal names; null: a design made
         double vin = 0.0, frequency = 0.0, duty = 0.0, efficiency = 0.0;
         double inductance = 0.0, dcCurrent = 0.0, ripple = 0.0, maxB = 0.0; ///< the inductor's
     };
     const SCase cases[] = {
         // 90 V → 19 V 3 A + 5 V 1 A + 3.3 V 1 A at 100 kHz, D 45 %, 86 %.
-        {"90 V, three outputs", {{19, 3}, {5, 1}, {3.3, 1}}, "TDK", "PQ", "N97", 90, 100e3, 0.45, 0.86},
+        {"90 V, three outputs",
+         {{19, 3}, {5, 1}, {3.3, 1}},
+         "TDK",
+         "PQ",
+         "N97",
+         "PQ 65/60",
+         90,
+         100e3,
+         0.45,
+         0.86},
         // 100 V → 9 V 2 A + 3.3 V 1 A at 150 kHz, D 45 %, 85 %.
-        {"100 V, two outputs", {{9, 2}, {3.3, 1}}, "Ferroxcube", "PQ", "3C95", 100, 150e3, 0.45, 0.85},
+        {"100 V, two outputs",
+         {{9, 2}, {3.3, 1}},
+         "Ferroxcube",
+         "PQ",
+         "3C95",
+         "PQ 50/50",
+         100,
+         150e3,
+         0.45,
+         0.85},
         // 48 V → 5 V 2 A + 3.3 V 1 A + 1.8 V 1 A at 200 kHz, D 40 %, 95 % and 85 % asked.
-        {"48 V, 95 %", {{5, 2}, {3.3, 1}, {1.8, 1}}, "TDK", "PQ", "N97", 48, 200e3, 0.40, 0.95},
-        {"48 V, 85 %", {{5, 2}, {3.3, 1}, {1.8, 1}}, "TDK", "PQ", "N97", 48, 200e3, 0.40, 0.85},
-        {"24 V to 3.3 V 15 A, 300 kHz", {{3.3, 15}}, "TDK", "PQ", "N97", 24, 300e3, 0.45, 0.85},
-        {"12 V to 5 V 10 A, 250 kHz", {{5, 10}}, "Ferroxcube", "ETD", "3C94", 12, 250e3, 0.45, 0.85},
-        {"choke 47 µH 20 A at 0.05 T", {}, "TDK", "PQ", "N97", 0, 100e3, 0, 0, 47e-6, 20, 4, 0.05},
-        {"choke 10 µH 30 A at 0.1 T", {}, "Ferroxcube", "ETD", "3C94", 0, 100e3, 0, 0, 10e-6, 30, 6, 0.1},
+        {"48 V, 95 %", {{5, 2}, {3.3, 1}, {1.8, 1}}, "TDK", "PQ", "N97", "PQ 65/60", 48, 200e3, 0.40, 0.95},
+        {"48 V, 85 %", {{5, 2}, {3.3, 1}, {1.8, 1}}, "TDK", "PQ", "N97", "PQ 65/60", 48, 200e3, 0.40, 0.85},
+        {"24 V to 3.3 V 15 A, 300 kHz", {{3.3, 15}}, "TDK", "PQ", "N97", "PQ 65/60", 24, 300e3, 0.45, 0.85},
+        {"12 V to 5 V 10 A, 250 kHz", {{5, 10}}, "Ferroxcube", "ETD", "3C94", nullptr, 12, 250e3, 0.45, 0.85},
+        {"choke 47 µH 20 A at 0.05 T",
+         {},
+         "TDK",
+         "PQ",
+         "N97",
+         "PQ 65/60",
+         0,
+         100e3,
+         0,
+         0,
+         47e-6,
+         20,
+         4,
+         0.05},
+        {"choke 10 µH 30 A at 0.1 T",
+         {},
+         "Ferroxcube",
+         "ETD",
+         "3C94",
+         nullptr,
+         0,
+         100e3,
+         0,
+         0,
+         10e-6,
+         30,
+         6,
+         0.1},
     };
     for (const SCase& c : cases)
     {
@@ -909,49 +798,76 @@ TEST_F(ShippedCatalogue, NoDesignEndsInSuccessOnAGapLongerThanAQuarterOfItsWindo
             auto specs = InductorSpecs(c.inductance, c.dcCurrent, c.ripple, c.frequency);
             specs.setMaxB(c.maxB);
             specs.setCurrentDensity(5.0);
+            InductorManufactureReport proposal;
+            code = DesignInductor(specs, c.vendor, c.family, c.material, proposal, &part);
             auto r = std::make_unique<InductorManufactureReport>();
-            code = DesignInductor(specs, c.vendor, c.family, c.material, *r, &part);
+            if (code == 0)
+            {
+                CInductorEngine engine(DC_INDUCTOR, m_lookup.get());
+                auto inputs = InductorWindingInputs();
+                inputs.setInsulationMaterialName(m_controller.GetFirstInsulationName());
+                code = Final(engine, specs, proposal, part, inputs, *r);
+            }
             report = std::move(r);
         }
         else
         {
             auto specs = DefaultPathFlyback(c.vin, c.outputs, c.frequency, c.duty, c.efficiency,
                                             BMaxOf(*m_lookup, c.vendor, c.material));
+            CTransformerManufactureReport proposal;
+            code = Design(FLYBACK_TRANSFORMER, specs, c.vendor, c.family, c.material, proposal, false, &part);
             auto r = std::make_unique<CTransformerManufactureReport>();
-            code = Design(FLYBACK_TRANSFORMER, specs, c.vendor, c.family, c.material, *r, false, &part);
+            if (code == 0)
+            {
+                CTransformerEngine engine(FLYBACK_TRANSFORMER, m_lookup.get());
+                auto inputs = TransformerWindingInputs();
+                inputs.setInsulationMaterialName(m_controller.GetFirstInsulationName());
+                code = Final(engine, specs, proposal, part, inputs, *r);
+            }
             report = std::move(r);
         }
         const std::string number = part.geometry.GetManufacturerPartNumber();
-        if (number.empty())
+        if (c.refusedOn != nullptr)
         {
-            // Propose Part refused: it says why.
-            EXPECT_NE(code, 0U);
-            EXPECT_FALSE(lines.empty());
+            // Propose Part refused for the gap: the largest part that reaches the area product, and
+            // the design on it, whose gap is longer than a quarter of that part's window height.
+            EXPECT_EQ(code, 31U) << AllLines();
+            EXPECT_TRUE(number.empty()) << number;
+            EXPECT_TRUE(HasLine("no " + std::string(c.family) + " part in " + c.material +
+                                " carries the design: " + c.refusedOn + ", the largest that reaches"))
+                << AllLines();
+            const double window =
+                PartOf(c.vendor, c.family, c.material, c.refusedOn).geometry.GetWindowHeight();
+            const std::string ofPart = " window height of " + std::string(c.refusedOn);
+            const auto line = std::find_if(lines.begin(), lines.end(),
+                                           [&](const std::string& l) { return l.find(ofPart) != l.npos; });
+            ASSERT_NE(line, lines.end()) << AllLines();
+            const std::size_t set = line->find("need a gap of ");
+            double gap = 0.0;
+            ASSERT_EQ(set != std::string::npos
+                          ? std::sscanf(line->c_str() + set, "need a gap of %lf mm", &gap)
+                          : std::sscanf(line->c_str(), "WARNING: Gap %lf mm with", &gap),
+                      1)
+                << *line;
+            EXPECT_GT(gap, window / 4.0) << *line;
             std::printf("[ gap bound] %s: no part (%u): %s", c.name, code, AllLines().c_str());
             continue;
         }
+        ASSERT_FALSE(number.empty()) << AllLines();
         const double window = part.geometry.GetWindowHeight();
-        const double bound = window / 4.0;
         const double gap = report->getGap();
         std::printf("[ gap bound] %s: %s, %s, gap %.3g mm in a %.3g mm window (%.0f %%), status %u\n", c.name,
                     number.c_str(), TurnsOf(*report).c_str(), gap, window, 100.0 * gap / window, code);
-        if (code == 0)
-        {
-            EXPECT_LE(gap, bound * (1.0 + 1e-9)) << number << ", window height " << window << " mm";
-            EXPECT_EQ(report->getDesignStatus(), 0U);
-            // Beyond the longest share of its window any maker's table checks the gap model at
-            // (Ferroxcube's E42/21/15, 3.96 mm in 30.3 mm), a warning names the gap and that range.
-            char named[32];
-            std::snprintf(named, sizeof named, "Gap %.3g mm on ", gap);
-            if (gap > 3.96 / 30.3 * window)
-            {
-                EXPECT_TRUE(HasLine(named) && HasLine(" lies beyond the gaps up to ")) << AllLines();
-            }
-        }
-        else if (gap > bound)
-        {
-            EXPECT_TRUE(HasLine("a quarter of the")) << AllLines();
-        }
+        EXPECT_EQ(code, 0U) << AllLines();
+        EXPECT_EQ(report->getDesignStatus(), 0U);
+        EXPECT_LE(gap, window / 4.0 * (1.0 + 1e-9)) << number << ", window height " << window << " mm";
+        // Beyond the longest share of its window any maker's table checks the gap model at
+        // (Ferroxcube's E42/21/15, 3.96 mm in 30.3 mm), one warning names the gap and that range.
+        char named[32];
+        std::snprintf(named, sizeof named, "Gap %.3g mm on ", gap);
+        const bool beyond = gap > 3.96 / 30.3 * window;
+        EXPECT_EQ(Count(" lies beyond the gaps up to "), beyond ? 1U : 0U) << AllLines();
+        EXPECT_EQ(HasLine(named), beyond) << AllLines();
     }
 }
 

@@ -120,6 +120,7 @@ CMerge::CMerge(CIDSQLDirect& db, const CShippedRows& history) : m_db(db), m_hist
 {
     m_db.ExecuteWrite("CREATE TEMP TABLE merge_rows (rid INTEGER PRIMARY KEY, versions INTEGER NOT NULL "
                       "DEFAULT 0)");
+    m_db.ExecuteWrite("CREATE TEMP TABLE merge_names (name TEXT PRIMARY KEY)");
 }
 
 bool CMerge::OldHas(std::string_view table)
@@ -158,9 +159,20 @@ void CMerge::MarkChanged(const STable& t)
     m_db.ExecuteWrite("INSERT INTO temp.merge_rows (rid) SELECT o.rowid FROM old." + table +
                       " o WHERE NOT EXISTS (SELECT 1 FROM main." + table + " n WHERE " +
                       SameRow(t, "n", "o") + ")");
-    // Only rows some version shipped are marked, so that a large catalogue
-    // of a user's rows writes nothing here.
-    m_db.ExecuteQuery("SELECT r.rid, " + RowTextSql(t.table, "o") + Rows(t));
+    // Only the rows of a name some version shipped are hashed, and only rows
+    // some version shipped are marked, so that a large catalogue of a user's
+    // own parts reads and writes little here.
+    const std::string name = ValueTextSql("o", NameColumn(t.table));
+    m_db.ExecuteQuery("SELECT DISTINCT " + name + Rows(t));
+    std::vector<std::string> names;
+    while (m_db.Fetch())
+        if (std::string text = m_db.GetColumn(1); m_history.Shipped(t.table, RowHash(text)))
+            names.push_back(std::move(text));
+    m_db.ExecuteWrite("DELETE FROM temp.merge_names");
+    for (const std::string& shippedName : names)
+        m_db.ExecuteWrite("INSERT INTO temp.merge_names (name) VALUES (?)", {shippedName});
+    m_db.ExecuteQuery("SELECT r.rid, " + RowTextSql(t.table, "o") + Rows(t) + " WHERE " + name +
+                      " IN (SELECT name FROM temp.merge_names)");
     std::vector<std::pair<std::int64_t, std::uint32_t>> shipped;
     while (m_db.Fetch())
         if (const std::uint32_t versions = m_history.VersionsOf(t.table, RowHash(m_db.GetColumn(2))))

@@ -36,17 +36,25 @@ std::uint64_t Hex(std::string_view text, int line)
 
 } // namespace
 
+std::string ValueTextSql(std::string_view alias, std::string_view column)
+{
+    const std::string c = std::string(alias) + "." + std::string(column);
+    return "CASE WHEN " + c + " IS NULL THEN '-' WHEN typeof(" + c +
+           ") IN ('integer', 'real') THEN printf('%.15g', " + c + ") ELSE '''' || " + c + " END";
+}
+
 std::string RowTextSql(std::string_view table, std::string_view alias)
 {
     std::string text;
     for (const CColumnDef& column : FindCatalogueTable(table)->columns)
-    {
-        const std::string c = std::string(alias) + "." + std::string(column.name);
-        text += (text.empty() ? "" : " || '|' || ") + std::string("CASE WHEN ") + c +
-                " IS NULL THEN '-' WHEN typeof(" + c + ") IN ('integer', 'real') THEN printf('%.15g', " + c +
-                ") ELSE '''' || " + c + " END";
-    }
+        text += (text.empty() ? "" : " || '|' || ") + ValueTextSql(alias, column.name);
     return text;
+}
+
+std::string_view NameColumn(std::string_view table)
+{
+    const CTableDef& def = *FindCatalogueTable(table);
+    return def.uniqueKeys.empty() ? def.columns.front().name : def.uniqueKeys.front().front();
 }
 
 std::uint64_t RowHash(std::string_view rowText)
@@ -85,11 +93,13 @@ CShippedRows CShippedRows::Parse(std::string_view text)
                 throw std::runtime_error("the shipped rows' history names more than 32 versions");
             rows.m_versions.emplace_back(line.substr(8));
         }
-        else if (line.starts_with("rows "))
+        else if (line.starts_with("rows ") || line.starts_with("names "))
         {
-            // "rows <table> <versions, hexadecimal>"
+            // "rows <table> <versions, hexadecimal>", "names <table> <versions>"
             const std::size_t space = line.rfind(' ');
-            table = &rows.m_tables[std::string(line.substr(5, space - 5))];
+            const std::size_t from = line.find(' ') + 1;
+            const std::string name(line.substr(from, space - from));
+            table = &(line.starts_with("names ") ? rows.m_names : rows.m_tables)[name];
             versions = static_cast<std::uint32_t>(Hex(line.substr(space + 1), number));
         }
         else if (table)
@@ -109,8 +119,18 @@ const CShippedRows& CShippedRows::BuiltIn()
 
 std::uint32_t CShippedRows::VersionsOf(std::string_view table, std::uint64_t hash) const
 {
-    const auto rows = m_tables.find(std::string(table));
-    if (rows == m_tables.end())
+    return Find(m_tables, table, hash);
+}
+
+bool CShippedRows::Shipped(std::string_view table, std::uint64_t nameHash) const
+{
+    return Find(m_names, table, nameHash) != 0;
+}
+
+std::uint32_t CShippedRows::Find(const Tables& tables, std::string_view table, std::uint64_t hash)
+{
+    const auto rows = tables.find(std::string(table));
+    if (rows == tables.end())
         return 0;
     const auto row = rows->second.find(hash);
     return row == rows->second.end() ? 0 : row->second;
@@ -130,18 +150,23 @@ std::string CShippedRows::Names(std::uint32_t versions) const
 
 void WriteRowHashes(CIDSQLDirect& db, std::string& out)
 {
+    const auto write = [&](std::string_view kind, std::string_view table, const std::string& text)
+    {
+        char hash[16] = {};
+        std::snprintf(hash, sizeof hash, "%010llx", static_cast<unsigned long long>(RowHash(text)));
+        out += std::string(kind) + " " + std::string(table) + " " + hash + "\n";
+    };
     for (const std::string_view table : HistoryTables())
     {
         if (!CatalogueHasTable(db, table))
             continue;
         db.ExecuteQuery("SELECT " + RowTextSql(table, "t") + " FROM " + std::string(table) + " t");
         while (db.Fetch())
-        {
-            char hash[16] = {};
-            std::snprintf(hash, sizeof hash, "%010llx",
-                          static_cast<unsigned long long>(RowHash(db.GetColumn(1))));
-            out += std::string(table) + " " + hash + "\n";
-        }
+            write("rows", table, db.GetColumn(1));
+        db.ExecuteQuery("SELECT DISTINCT " + ValueTextSql("t", NameColumn(table)) + " FROM " +
+                        std::string(table) + " t");
+        while (db.Fetch())
+            write("names", table, db.GetColumn(1));
     }
 }
 

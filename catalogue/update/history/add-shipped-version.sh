@@ -29,9 +29,9 @@ try:
             continue
         if line.startswith("version "):
             versions.append(line[8:])
-        elif line.startswith("rows "):
-            _, table, mask = line.split(" ")
-            mask = int(mask, 16)
+        elif line.startswith("rows ") or line.startswith("names "):
+            kind, table, mask = line.split(" ")
+            table, mask = (kind, table), int(mask, 16)
         else:
             tables.setdefault(table, {})[line] = tables.get(table, {}).get(line, 0) | mask
 except FileNotFoundError:
@@ -40,13 +40,15 @@ if name not in versions:
     versions.append(name)
 bit = 1 << versions.index(name)
 for line in open(rows):
-    table, hash = line.split()
+    kind, table, hash = line.split()
+    table = (kind, table)
     tables.setdefault(table, {})[hash] = tables.get(table, {}).get(hash, 0) | bit
 with open(history, "w") as out:
     out.write("# The rows of each earlier version's shipped catalogue, as the catalogue update\n"
               "# tells them from a user's: made by add-shipped-version.sh, do not edit.\n"
               "# version <name>: a version, one bit each in turn; rows <table> <versions>:\n"
-              "# the hashes (RowHash of RowTextSql) of the rows those versions shipped.\n")
+              "# the hashes (RowHash of RowTextSql) of the rows those versions shipped; names\n"
+              "# <table> <versions>: those of the names of their rows (NameColumn).\n")
     for v in versions:
         out.write("version %s\n" % v)
     for table in sorted(tables):
@@ -54,6 +56,6 @@ with open(history, "w") as out:
         for hash, mask in tables[table].items():
             by_mask.setdefault(mask, []).append(hash)
         for mask in sorted(by_mask):
-            out.write("rows %s %x\n" % (table, mask))
+            out.write("%s %s %x\n" % (table[0], table[1], mask))
             out.write("".join(h + "\n" for h in sorted(by_mask[mask])))
 PY

@@ -386,7 +386,8 @@ TEST_F(CatalogueUpdateTest, AUsersRowTodaysMakersRowsLeaveOutOfLineIsNamedAndNot
 TEST_F(CatalogueUpdateTest, TheHistoryOfTheShippedRowsHoldsEveryRowOfTodaysShippedCatalogue)
 {
     // Today's data are the last version the history holds (history/add-shipped-version.sh adds
-    // the next): each row of its every table is known by the hash the update takes of it.
+    // the next): each row of its every table, and each row's name, is known by the hash the
+    // update takes of it.
     const CShippedRows& history = CShippedRows::BuiltIn();
     ASSERT_FALSE(history.Versions().empty());
     const std::uint32_t today = std::uint32_t{1} << (history.Versions().size() - 1);
@@ -404,6 +405,10 @@ TEST_F(CatalogueUpdateTest, TheHistoryOfTheShippedRowsHoldsEveryRowOfTodaysShipp
         }
         EXPECT_GT(rows, 0u) << table;
         EXPECT_EQ(unknown, 0u) << table;
+        db.ExecuteQuery("SELECT DISTINCT " + ValueTextSql("t", NameColumn(table)) + " FROM " +
+                        std::string(table) + " t");
+        while (db.Fetch())
+            EXPECT_TRUE(history.Shipped(table, RowHash(db.GetColumn(1)))) << table << " " << db.GetColumn(1);
     }
 }
 

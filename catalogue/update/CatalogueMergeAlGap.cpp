@@ -162,9 +162,15 @@ void CMerge::RefuseOutOfLine(const STable& t)
             SameKey(kKey, "g", "n") + " AND g.Origin = 'maker') ORDER BY 1, 2, 3, 4");
     for (const auto& [rid, cause] : refused)
         m_db.ExecuteWrite("UPDATE temp.merge_rows SET versions = -1 WHERE rid = ?", {rid});
+    // The line names the first few with their reasons, the report every one.
+    const std::vector<std::string> causes = Causes(refused);
+    std::string named;
+    for (std::size_t i = 0; i < causes.size() && i < 4; ++i)
+        named += (i == 0 ? "" : "; ") + causes[i];
     Tell("left out " + std::to_string(refused.size()) + " " + std::string(t.what) +
-             " you entered that today's makers' rows leave out of line (the report gives each reason)",
-         "AL/gap rows you entered, left out as today's makers' rows leave them out of line", Causes(refused));
+             " you entered that today's makers' rows leave out of line: " + named +
+             (causes.size() > 4 ? "; ..." : ""),
+         "AL/gap rows you entered, left out as today's makers' rows leave them out of line", causes);
 }
 
 // The kept rows marked as the user's, by the columns the origins of both

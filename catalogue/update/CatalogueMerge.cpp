@@ -91,12 +91,6 @@ std::string Rows(const STable& t)
     return " FROM temp.merge_rows r JOIN old." + std::string(t.table) + " o ON o.rowid = r.rid";
 }
 
-std::string HeldAtKey(const STable& t, bool held)
-{
-    return std::string(held ? " EXISTS" : " NOT EXISTS") + " (SELECT 1 FROM main." + std::string(t.table) +
-           " n WHERE " + SameKey(t.key, "n", "o") + ")";
-}
-
 std::string Listed(const std::vector<std::string>& names, std::size_t count)
 {
     std::string text;
@@ -106,6 +100,12 @@ std::string Listed(const std::vector<std::string>& names, std::size_t count)
 }
 
 } // namespace
+
+std::string KeyHeldSql(const STable& t)
+{
+    return "EXISTS (SELECT 1 FROM main." + std::string(t.table) + " n WHERE " + SameKey(t.key, "n", "o") +
+           ")";
+}
 
 std::string SameKey(const std::vector<std::string_view>& key, std::string_view left, std::string_view right)
 {
@@ -119,7 +119,7 @@ std::string SameKey(const std::vector<std::string_view>& key, std::string_view l
 CMerge::CMerge(CIDSQLDirect& db, const CShippedRows& history) : m_db(db), m_history(history)
 {
     m_db.ExecuteWrite("CREATE TEMP TABLE merge_rows (rid INTEGER PRIMARY KEY, versions INTEGER NOT NULL "
-                      "DEFAULT 0)");
+                      "DEFAULT 0, held INTEGER NOT NULL)");
     m_db.ExecuteWrite("CREATE TEMP TABLE merge_names (name TEXT PRIMARY KEY)");
 }
 
@@ -156,9 +156,9 @@ void CMerge::MarkChanged(const STable& t)
 {
     const std::string table(t.table);
     m_db.ExecuteWrite("DELETE FROM temp.merge_rows");
-    m_db.ExecuteWrite("INSERT INTO temp.merge_rows (rid) SELECT o.rowid FROM old." + table +
-                      " o WHERE NOT EXISTS (SELECT 1 FROM main." + table + " n WHERE " +
-                      SameRow(t, "n", "o") + ")");
+    m_db.ExecuteWrite("INSERT INTO temp.merge_rows (rid, held) SELECT o.rowid, " + KeyHeldSql(t) +
+                      " FROM old." + table + " o WHERE NOT EXISTS (SELECT 1 FROM main." + table +
+                      " n WHERE " + SameRow(t, "n", "o") + ")");
     // Only the rows of a name some version shipped are hashed, and only rows
     // some version shipped are marked, so that a large catalogue of a user's
     // own parts reads and writes little here.
@@ -197,7 +197,7 @@ void CMerge::NameRows(const STable& t)
 {
     const std::string what(t.what);
     const std::string table(t.table);
-    const std::string kept = Rows(t) + " WHERE r.versions = 0 AND" + HeldAtKey(t, false);
+    const std::string kept = Rows(t) + " WHERE r.versions = 0 AND r.held = 0";
     m_db.ExecuteQuery("SELECT COUNT(*)" + kept);
     const std::size_t count = m_db.Fetch() ? std::stoull(m_db.GetColumn(1)) : 0;
     while (m_db.Fetch())
@@ -210,9 +210,9 @@ void CMerge::NameRows(const STable& t)
                                count));
 
     const std::string atKey = Rows(t) + " JOIN main." + table + " n ON " + SameKey(t.key, "n", "o");
-    const std::vector<std::string> changed =
-        ReadLabels("SELECT " + t.label + " || ': ' || " + DifferenceSql(t, "today's shipped data:") + atKey +
-                   " WHERE r.versions = 0 AND NOT (" + SameRow(t, "n", "o") + ") ORDER BY o.rowid");
+    const std::vector<std::string> changed = ReadLabels(
+        "SELECT " + t.label + " || ': ' || " + DifferenceSql(t, "today's shipped data:") + atKey +
+        " WHERE r.versions = 0 AND r.held = 1 AND NOT (" + SameRow(t, "n", "o") + ") ORDER BY o.rowid");
     Tell("kept " + std::to_string(changed.size()) + " " + what +
              " as you entered them where today's shipped data hold them otherwise (the report names both "
              "values): " +
@@ -223,7 +223,7 @@ void CMerge::NameRows(const STable& t)
     std::uint32_t versions = 0;
     std::vector<std::string> replaced;
     m_db.ExecuteQuery("SELECT r.versions, " + t.label + " || ': ' || " + DifferenceSql(t, "now") + atKey +
-                      " WHERE r.versions > 0 ORDER BY o.rowid");
+                      " WHERE r.versions > 0 AND r.held = 1 ORDER BY o.rowid");
     while (m_db.Fetch())
     {
         versions |= static_cast<std::uint32_t>(std::stoul(m_db.GetColumn(1)));
@@ -231,7 +231,7 @@ void CMerge::NameRows(const STable& t)
     }
     std::vector<std::string> dropped;
     m_db.ExecuteQuery("SELECT r.versions, " + t.label + " || ' (' || " + ValuesSql(t) + " || ')'" + Rows(t) +
-                      " WHERE r.versions > 0 AND" + HeldAtKey(t, false) + " ORDER BY o.rowid");
+                      " WHERE r.versions > 0 AND r.held = 0 ORDER BY o.rowid");
     while (m_db.Fetch())
     {
         versions |= static_cast<std::uint32_t>(std::stoul(m_db.GetColumn(1)));
@@ -251,7 +251,8 @@ void CMerge::WriteUserRows(const STable& t)
 {
     const std::string table(t.table);
     m_db.ExecuteWrite("DELETE FROM main." + table + " WHERE rowid IN (SELECT n.rowid" + Rows(t) +
-                      " JOIN main." + table + " n ON " + SameKey(t.key, "n", "o") + " WHERE r.versions = 0)");
+                      " JOIN main." + table + " n ON " + SameKey(t.key, "n", "o") +
+                      " WHERE r.versions = 0 AND r.held = 1)");
     m_db.ExecuteWrite("INSERT INTO main." + table + " (" + Join(Columns(t.table), "") + ") SELECT " +
                       Join(Columns(t.table), "o.") + Rows(t) + " WHERE r.versions = 0");
 }
@@ -264,8 +265,8 @@ void CMerge::KeepInsulations()
     NameRows(materials);
     // A material of the user's own takes the next free key; one that today's
     // data also hold keeps today's key and takes the user's strength.
-    m_db.ExecuteQuery("SELECT o.ThicknessPK" + Rows(materials) + " WHERE r.versions = 0 AND" +
-                      HeldAtKey(materials, false) + " ORDER BY o.ThicknessPK");
+    m_db.ExecuteQuery("SELECT o.ThicknessPK" + Rows(materials) +
+                      " WHERE r.versions = 0 AND r.held = 0 ORDER BY o.ThicknessPK");
     std::vector<std::int64_t> kept;
     while (m_db.Fetch())
         kept.push_back(std::stoll(m_db.GetColumn(1)));

@@ -131,7 +131,8 @@ void CMerge::KeepAlGapRows()
         // A row marked as a user's is the user's, as today's data hold it or not.
         const std::string users = " FROM old.AlGap o JOIN old.AlGapOrigin g ON " + SameKey(kKey, "g", "o") +
                                   " WHERE g.Origin = 'user'";
-        m_db.ExecuteWrite("INSERT OR IGNORE INTO temp.merge_rows (rid) SELECT o.rowid" + users);
+        m_db.ExecuteWrite("INSERT OR IGNORE INTO temp.merge_rows (rid, held) SELECT o.rowid, " +
+                          KeyHeldSql(t) + users);
         m_db.ExecuteWrite("UPDATE temp.merge_rows SET versions = 0 WHERE rid IN (SELECT o.rowid" + users +
                           ")");
     }

@@ -6,7 +6,8 @@
 // old), each with the versions of the shipped data that held it, as the
 // history of the shipped rows tells by the hash of its values: 0 for a row no
 // version shipped (the user's), -1 for a user's row the update leaves out.
-// A row is held at its key (STable::key) in the new catalogue or not.
+// A row is held at its key (STable::key) in the new catalogue or not
+// (temp.merge_rows.held).
 
 #include "catalogue/AlGapRules.h"
 
@@ -37,6 +38,9 @@ struct STable
 /// of the part (its makers' rows and the AL without gap).
 std::vector<SAlGapFault> JudgeKeptRows(const std::vector<SAlGapRow>& kept,
                                        const std::vector<SAlGapRow>& followed);
+
+/// Whether the new catalogue holds the key of old row o (SQL).
+std::string KeyHeldSql(const STable& t);
 
 /// "n.a = o.a AND n.b = o.b" over columns.
 std::string SameKey(const std::vector<std::string_view>& key, std::string_view left, std::string_view right);

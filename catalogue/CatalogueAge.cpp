@@ -4,6 +4,8 @@
 #include "catalogue/odbc/IDSQLDirect.h"
 
 #include <charconv>
+#include <cmath>
+#include <iterator>
 
 namespace toroxa
 {
@@ -17,13 +19,83 @@ struct SDataVersion
     const char* brought;
 };
 
+constexpr const char* kOrigins = "each gapped AL row's origin, so that a design follows the makers' tables "
+                                 "and the rows a user entered and "
+                                 "works out the rest with today's gap model";
+constexpr const char* kMakersTables =
+    "the makers' gapped AL tables of 25 stock sets (Ferroxcube RM8/I, RM12/I, E14/3.5/5, RM6/I, RM14/I and "
+    "ER23/3.6/13; TDK RM 5 to RM 14, EP 13, EFD 15 to EFD 30, ETD 29/16/10, ETD 39/20/13, E 65/32/27 and PM "
+    "50/39 to PM 114/93)";
+
 constexpr SDataVersion kDataHistory[] = {
-    {1,
-     "each gapped AL row's origin, so that a design follows the makers' tables and the rows a user entered "
-     "and works out the rest with today's gap model; the makers' gapped AL tables of 25 stock sets "
-     "(Ferroxcube RM8/I, RM12/I, E14/3.5/5, RM6/I, RM14/I and ER23/3.6/13; TDK RM 5 to RM 14, EP 13, "
-     "EFD 15 to EFD 30, ETD 29/16/10, ETD 39/20/13, E 65/32/27 and PM 50/39 to PM 114/93)"},
+    {1, "each gapped AL row's origin and the makers' gapped AL tables of 25 stock sets"},
 };
+
+// The shipped data of the versions before the stamp, told apart by the AL of
+// a few TDK rows (in the order of kProbeRows): what each holds and lacks
+// against version 1.
+struct SProbeRow
+{
+    const char* part;
+    const char* material;
+    double gap;
+};
+
+constexpr SProbeRow kProbeRows[] = {{"RM 8", "N41", 0.04}, {"PQ 32/30", "N97", 1.32}};
+
+struct SEarlierData
+{
+    const char* name;
+    double al[std::size(kProbeRows)];
+    const char* told;
+    const char* lacks; ///< the makers' tables it lacks
+};
+
+constexpr const char* kEarlierLacks =
+    "the makers' gapped AL tables of the other 20 sets (Ferroxcube RM6/I, RM14/I and ER23/3.6/13; TDK RM 5, "
+    "RM 6, RM 10, RM 14, EP 13, EFD 15 to EFD 30, ETD 29/16/10, ETD 39/20/13, E 65/32/27 and PM 50/39 to PM "
+    "114/93, and RM 8 and RM 12 in N41)";
+
+constexpr SEarlierData kEarlierData[] = {
+    {"817f1bc",
+     {1102.86, 143.901},
+     "Its computed gapped AL rows are from gap model 1, before the fringing of the gap's faces: on the parts "
+     "no "
+     "maker's table covers they give from 77 % less to 9 % more AL than today's model. It lacks",
+     kMakersTables},
+    {"d246923",
+     {1175.91, 180.819},
+     "Its computed gapped AL rows are today's gap model's. It lacks",
+     kMakersTables},
+    {"4fcbfe1",
+     {1216.57, 180.819},
+     "Its computed gapped AL rows are today's gap model's, and it holds the makers' tables of 5 of the 25 "
+     "stock "
+     "sets that version 1 has (Ferroxcube RM8/I, RM12/I and E14/3.5/5; TDK RM 8 and RM 12 in N87); its rows "
+     "of "
+     "TDK RM 8 and RM 12 in N41 are carried over from the N87 tables, which TDK's own N41 tables put at "
+     "other "
+     "gaps (on RM 8, 250 nH at 0.30 mm in N87 and at 0.24 mm in N41). It lacks",
+     kEarlierLacks},
+};
+
+// The earlier version whose probe rows the catalogue holds, if any.
+const SEarlierData* EarlierData(const std::vector<SAgeProbe>& probes)
+{
+    for (const SEarlierData& data : kEarlierData)
+    {
+        std::size_t matched = 0;
+        for (std::size_t i = 0; i < std::size(kProbeRows); ++i)
+            for (const SAgeProbe& probe : probes)
+                if (probe.part == kProbeRows[i].part && probe.material == kProbeRows[i].material &&
+                    std::abs(probe.gap - kProbeRows[i].gap) < 1e-6 &&
+                    std::abs(probe.al - data.al[i]) <= 1e-6 * data.al[i])
+                    ++matched;
+        if (matched == std::size(kProbeRows))
+            return &data;
+    }
+    return nullptr;
+}
 
 int WholeNumber(const std::string& text)
 {
@@ -90,32 +162,69 @@ SCatalogueStamp ReadCatalogueStamp(CIDSQLDirect& db)
     return stamp;
 }
 
-std::string CatalogueAgeNote(const SCatalogueStamp& stamp, CatalogueKind kind)
+std::vector<SAgeProbe> ReadAgeProbes(CIDSQLDirect& db, const SCatalogueStamp& stamp)
+{
+    std::vector<SAgeProbe> probes;
+    if (stamp.dataVersion != 0)
+        return probes;
+    std::string rows;
+    std::vector<CSqlParam> values;
+    for (const SProbeRow& row : kProbeRows)
+    {
+        rows += std::string(rows.empty() ? "" : " OR ") +
+                "(Manufacturer_Part_Number = ? AND MaterialName = ? AND Gap > ? AND Gap < ?)";
+        values.insert(values.end(), {row.part, row.material, row.gap - 1e-6, row.gap + 1e-6});
+    }
+    db.ExecuteQuery("SELECT Manufacturer_Part_Number, MaterialName, " + NumberColumn("Gap", db.GetDialect()) +
+                        ", " + NumberColumn("ALValue", db.GetDialect()) +
+                        " FROM AlGap WHERE Manufacturer = 'TDK' AND (" + rows + ")",
+                    values);
+    while (db.Fetch())
+        probes.push_back({db.GetColumn(1), db.GetColumn(2), db.GetColumnDouble(3).value_or(0.0),
+                          db.GetColumnDouble(4).value_or(0.0)});
+    return probes;
+}
+
+std::string CatalogueAgeNote(const SCatalogueStamp& stamp, CatalogueKind kind,
+                             const std::vector<SAgeProbe>& probes)
 {
     if (stamp.dataVersion >= kShippedDataVersion)
         return {};
-    std::string lacks;
-    for (const SDataVersion& step : kDataHistory)
+    const std::string ships =
+        "this version of Toroxa ships version " + std::to_string(kShippedDataVersion) + ".";
+    const std::string noOrigin =
+        " Its gapped AL rows carry no origin: a design takes them all as the gap model's and works their "
+        "gaps "
+        "out with today's model, so a maker's table or a row entered by hand in it is not followed.";
+    std::string note;
+    if (stamp.dataVersion > 0)
     {
-        if (step.version > stamp.dataVersion)
-            lacks += (lacks.empty() ? "" : "; ") + std::string(step.brought);
+        std::string lacks;
+        for (const SDataVersion& step : kDataHistory)
+            if (step.version > stamp.dataVersion)
+                lacks += (lacks.empty() ? "" : "; ") + std::string(step.brought);
+        note = "This catalogue holds version " + std::to_string(stamp.dataVersion) +
+               " of the shipped data; " + ships + " It lacks " + lacks + ".";
+        if (stamp.gapModel < kGapModelVersion)
+            note += " Its computed gapped AL rows are from gap model " + std::to_string(stamp.gapModel) +
+                    "; a design works them out again with today's model " + std::to_string(kGapModelVersion) +
+                    ".";
     }
-    const std::string age = stamp.dataVersion == 0
-                                ? "data from before the catalogues carried their version"
-                                : "version " + std::to_string(stamp.dataVersion) + " of the shipped data";
-    std::string note = "This catalogue holds " + age + "; this version of Toroxa ships version " +
-                       std::to_string(kShippedDataVersion) + ". It lacks " + lacks + ".";
-    if (stamp.dataVersion == 0)
-        note += " Its gapped AL rows carry no origin: a design takes them all as an earlier gap model's "
-                "(which gave up to 40 % less AL than today's) and works their gaps out with today's model, "
-                "so a maker's table or a row entered by hand in it is not followed.";
-    else if (stamp.gapModel < kGapModelVersion)
-        note += " Its computed gapped AL rows are from gap model " + std::to_string(stamp.gapModel) +
-                "; a design works them out again with today's model " + std::to_string(kGapModelVersion) +
-                ".";
+    else if (const SEarlierData* data = EarlierData(probes))
+        note = "This catalogue holds the shipped data of an earlier version (" + std::string(data->name) +
+               ", before the catalogues carried their version); " + ships + " " + data->told + " " +
+               kOrigins + "; and " + data->lacks + "." + noOrigin;
+    else
+        note =
+            "This catalogue holds data from before the catalogues carried their version, whose version its "
+            "AL/gap rows do not tell (changed since, or of a version this program does not know); " +
+            ships + " It lacks " + kOrigins + ", and may lack " + kMakersTables +
+            " and hold gapped AL rows of gap model 1, which gave up to 77 % less AL than today's." + noOrigin;
     if (kind == CatalogueKind::PerUserFile)
         note += " To bring it up to date, close Toroxa and run toroxa-update-catalogue: it takes the shipped "
-                "data, keeps what you entered and leaves the old file beside the new one.";
+                "data, keeps what you entered (it names each record it does not carry over as it was, with "
+                "its old and "
+                "new values, in a report beside the catalogue) and leaves the old file beside the new one.";
     else
         note += " To bring it up to date, have it filled again from the shipped data (toroxa-import --dsn "
                 "with its data source name; this replaces its contents, so keep a copy of the parts your "

@@ -13,6 +13,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace toroxa
 {
@@ -63,9 +64,26 @@ enum class CatalogueKind
     Shared,      ///< a data source
 };
 
+/// An AL/gap row that tells the earlier versions' shipped data apart.
+struct SAgeProbe
+{
+    std::string part;
+    std::string material;
+    double gap = 0.0;
+    double al = 0.0;
+};
+
+/// What the load reads for the age of a catalogue without a stamp (none
+/// for one with a stamp): the few rows that tell which earlier version's
+/// shipped data it holds, in one small query.
+std::vector<SAgeProbe> ReadAgeProbes(CIDSQLDirect& db, const SCatalogueStamp& stamp);
+
 /// The line a load tells for a catalogue older than the program's data:
-/// what it lacks and holds from an older model, and how to bring it up to
-/// date. Empty when the catalogue is as new as the program's data or newer.
-std::string CatalogueAgeNote(const SCatalogueStamp& stamp, CatalogueKind kind);
+/// what it lacks and holds from an older model, as the version its data
+/// came from (the stamp, else the probe rows) tells, and how to bring it up
+/// to date. Empty when the catalogue is as new as the program's data or
+/// newer.
+std::string CatalogueAgeNote(const SCatalogueStamp& stamp, CatalogueKind kind,
+                             const std::vector<SAgeProbe>& probes = {});
 
 } // namespace toroxa

@@ -537,7 +537,8 @@ void CDbControllerInterface::NoteCatalogueAge(CDbSession& s)
     const CatalogueKind kind = GetConnectionTarget().GetKind() == CConnectionTarget::Kind::ConnectionString
                                    ? CatalogueKind::PerUserFile
                                    : CatalogueKind::Shared;
-    m_ageNote = CatalogueAgeNote(ReadCatalogueStamp(s.Db()), kind);
+    const SCatalogueStamp stamp = ReadCatalogueStamp(s.Db());
+    m_ageNote = CatalogueAgeNote(stamp, kind, ReadAgeProbes(s.Db(), stamp));
 }
 
 void CDbControllerInterface::ReadAlGapOrigins(CDbSession& s) const

@@ -3,17 +3,24 @@
 #include "catalogue/CatalogueAge.h"
 #include "catalogue/Schema.h"
 #include "catalogue/odbc/IDSQLDirect.h"
+#include "catalogue/update/CatalogueMergeSteps.h"
+#include "catalogue/update/history/ShippedRows.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace toroxa
 {
+namespace merge
+{
 namespace
 {
 
-// Names told per table; the rest are counted.
+// Names told in a line; the report holds them all.
 constexpr std::size_t kNamed = 8;
 
 std::string Join(const std::vector<std::string_view>& names, std::string_view prefix)
@@ -32,7 +39,74 @@ std::vector<std::string_view> Columns(std::string_view table)
     return names;
 }
 
-// "n.a = o.a AND n.b = o.b" over columns.
+std::vector<std::string_view> ValueColumns(const STable& t)
+{
+    std::vector<std::string_view> values;
+    for (std::string_view column : Columns(t.table))
+        if (std::find(t.key.begin(), t.key.end(), column) == t.key.end())
+            values.push_back(column);
+    return values;
+}
+
+// The whole row the same: the key's columns equal, the others alike or both NULL.
+std::string SameRow(const STable& t, std::string_view left, std::string_view right)
+{
+    std::string text = SameKey(t.key, left, right);
+    for (std::string_view column : ValueColumns(t))
+        text += " AND " + std::string(left) + "." + std::string(column) + " IS " + std::string(right) + "." +
+                std::string(column);
+    return text;
+}
+
+std::string Value(std::string_view alias, std::string_view column)
+{
+    return "ifnull(" + std::string(alias) + "." + std::string(column) + ", 'empty')";
+}
+
+// "WindowHt 99 (<other> 21.3); ..." over the values of o that n holds otherwise.
+std::string DifferenceSql(const STable& t, std::string_view word)
+{
+    std::string other;
+    for (const char c : word)
+        other += c == '\'' ? std::string("''") : std::string(1, c);
+    std::string text;
+    for (std::string_view column : ValueColumns(t))
+        text += (text.empty() ? "" : " || ") + std::string("CASE WHEN o.") + std::string(column) + " IS n." +
+                std::string(column) + " THEN '' ELSE '; " + std::string(column) + " ' || " +
+                Value("o", column) + " || ' (" + other + " ' || " + Value("n", column) + " || ')' END";
+    return text.empty() ? "''" : "substr(" + text + ", 3)";
+}
+
+// "BMax 0.4, Br 0.1" over the values of o.
+std::string ValuesSql(const STable& t)
+{
+    std::string text;
+    for (std::string_view column : ValueColumns(t))
+        text += (text.empty() ? "'" : " || ', ") + std::string(column) + " ' || " + Value("o", column);
+    return text.empty() ? "''" : text;
+}
+
+std::string Rows(const STable& t)
+{
+    return " FROM temp.merge_rows r JOIN old." + std::string(t.table) + " o ON o.rowid = r.rid";
+}
+
+std::string Listed(const std::vector<std::string>& names, std::size_t count)
+{
+    std::string text;
+    for (std::size_t i = 0; i < names.size() && i < kNamed; ++i)
+        text += (i == 0 ? "" : ", ") + names[i];
+    return text + (count > std::min(names.size(), kNamed) ? ", ..." : "");
+}
+
+} // namespace
+
+std::string KeyHeldSql(const STable& t)
+{
+    return "EXISTS (SELECT 1 FROM main." + std::string(t.table) + " n WHERE " + SameKey(t.key, "n", "o") +
+           ")";
+}
+
 std::string SameKey(const std::vector<std::string_view>& key, std::string_view left, std::string_view right)
 {
     std::string text;
@@ -42,160 +116,280 @@ std::string SameKey(const std::vector<std::string_view>& key, std::string_view l
     return text;
 }
 
-// The update's work on the new catalogue (the shipped one's copy) with the
-// old one attached as "old".
-class CMerge
+CMerge::CMerge(CIDSQLDirect& db, const CShippedRows& history) : m_db(db), m_history(history)
 {
-public:
-    explicit CMerge(CIDSQLDirect& db) : m_db(db) {}
+    m_db.ExecuteWrite("CREATE TEMP TABLE merge_rows (rid INTEGER PRIMARY KEY, versions INTEGER NOT NULL "
+                      "DEFAULT 0, held INTEGER NOT NULL)");
+    m_db.ExecuteWrite("CREATE TEMP TABLE merge_names (name TEXT PRIMARY KEY)");
+}
 
-    bool OldHas(std::string_view table)
+bool CMerge::OldHas(std::string_view table)
+{
+    m_db.ExecuteQuery("SELECT name FROM old.sqlite_master WHERE type = 'table' AND lower(name) = lower(?)",
+                      {std::string(table)});
+    const bool found = m_db.Fetch();
+    while (found && m_db.Fetch())
     {
-        m_db.ExecuteQuery(
-            "SELECT name FROM old.sqlite_master WHERE type = 'table' AND lower(name) = lower(?)",
-            {std::string(table)});
-        const bool found = m_db.Fetch();
-        while (found && m_db.Fetch())
-        {
-        }
-        return found;
     }
+    return found;
+}
 
-    // Names (label of each row) and counts the rows of a condition on old.T o.
-    void Tell(std::string_view what, const std::string& label, const std::string& from)
+std::vector<std::string> CMerge::ColumnsOf(std::string_view schema, std::string_view table)
+{
+    m_db.ExecuteQuery("PRAGMA " + std::string(schema) + ".table_info(" + std::string(table) + ")");
+    std::vector<std::string> names;
+    while (m_db.Fetch())
+        names.push_back(m_db.GetColumn(2));
+    return names;
+}
+
+std::vector<std::string> CMerge::ReadLabels(const std::string& sql)
+{
+    m_db.ExecuteQuery(sql);
+    std::vector<std::string> labels;
+    while (m_db.Fetch())
+        labels.push_back(m_db.GetColumn(1));
+    return labels;
+}
+
+void CMerge::MarkChanged(const STable& t)
+{
+    const std::string table(t.table);
+    m_db.ExecuteWrite("DELETE FROM temp.merge_rows");
+    m_db.ExecuteWrite("INSERT INTO temp.merge_rows (rid, held) SELECT o.rowid, " + KeyHeldSql(t) +
+                      " FROM old." + table + " o WHERE NOT EXISTS (SELECT 1 FROM main." + table +
+                      " n WHERE " + SameRow(t, "n", "o") + ")");
+    // Only the rows of a name some version shipped are hashed, and only rows
+    // some version shipped are marked, so that a large catalogue of a user's
+    // own parts reads and writes little here.
+    const std::string name = ValueTextSql("o", NameColumn(t.table));
+    m_db.ExecuteQuery("SELECT DISTINCT " + name + Rows(t));
+    std::vector<std::string> names;
+    while (m_db.Fetch())
+        if (std::string text = m_db.GetColumn(1); m_history.Shipped(t.table, RowHash(text)))
+            names.push_back(std::move(text));
+    m_db.ExecuteWrite("DELETE FROM temp.merge_names");
+    for (const std::string& shippedName : names)
+        m_db.ExecuteWrite("INSERT INTO temp.merge_names (name) VALUES (?)", {shippedName});
+    m_db.ExecuteQuery("SELECT r.rid, " + RowTextSql(t.table, "o") + Rows(t) + " WHERE " + name +
+                      " IN (SELECT name FROM temp.merge_names)");
+    std::vector<std::pair<std::int64_t, std::uint32_t>> shipped;
+    while (m_db.Fetch())
+        if (const std::uint32_t versions = m_history.VersionsOf(t.table, RowHash(m_db.GetColumn(2))))
+            shipped.emplace_back(std::stoll(m_db.GetColumn(1)), versions);
+    for (const auto& [rid, versions] : shipped)
+        m_db.ExecuteWrite("UPDATE temp.merge_rows SET versions = ? WHERE rid = ?",
+                          {static_cast<std::int64_t>(versions), rid});
+}
+
+void CMerge::Tell(const std::string& line, const std::string& heading, const std::vector<std::string>& rows)
+{
+    if (rows.empty())
+        return;
+    if (!line.empty())
+        lines.push_back(line);
+    m_report.push_back(heading + ":");
+    for (const std::string& row : rows)
+        m_report.push_back("  " + row);
+}
+
+void CMerge::NameRows(const STable& t)
+{
+    const std::string what(t.what);
+    const std::string table(t.table);
+    const std::string kept = Rows(t) + " WHERE r.versions = 0 AND r.held = 0";
+    m_db.ExecuteQuery("SELECT COUNT(*)" + kept);
+    const std::size_t count = m_db.Fetch() ? std::stoull(m_db.GetColumn(1)) : 0;
+    while (m_db.Fetch())
     {
-        m_db.ExecuteQuery("SELECT " + label + from);
-        std::vector<std::string> names;
-        std::size_t count = 0;
-        while (m_db.Fetch())
-            if (++count <= kNamed)
-                names.push_back(m_db.GetColumn(1));
-        if (count == 0)
-            return;
-        std::string line = "kept " + std::to_string(count) + " " + std::string(what) + ": ";
-        for (std::size_t i = 0; i < names.size(); ++i)
-            line += (i == 0 ? "" : ", ") + names[i];
-        lines.push_back(line + (count > names.size() ? ", ..." : ""));
     }
+    if (count > 0)
+        lines.push_back("kept " + std::to_string(count) + " " + what + ": " +
+                        Listed(ReadLabels("SELECT " + t.label + kept + " ORDER BY o.rowid LIMIT " +
+                                          std::to_string(kNamed)),
+                               count));
 
-    // The old rows whose key the new catalogue does not hold.
-    void KeepByKey(std::string_view table, std::string_view what, const std::string& label)
+    const std::string atKey = Rows(t) + " JOIN main." + table + " n ON " + SameKey(t.key, "n", "o");
+    const std::vector<std::string> changed = ReadLabels(
+        "SELECT " + t.label + " || ': ' || " + DifferenceSql(t, "today's shipped data:") + atKey +
+        " WHERE r.versions = 0 AND r.held = 1 AND NOT (" + SameRow(t, "n", "o") + ") ORDER BY o.rowid");
+    Tell("kept " + std::to_string(changed.size()) + " " + what +
+             " as you entered them where today's shipped data hold them otherwise (the report names both "
+             "values): " +
+             Listed(changed, changed.size()),
+         "Kept as you entered them, " + what + " today's shipped data hold otherwise", changed);
+
+    // The earlier shipped rows that give way: changed, or no longer shipped.
+    std::uint32_t versions = 0;
+    std::vector<std::string> replaced;
+    m_db.ExecuteQuery("SELECT r.versions, " + t.label + " || ': ' || " + DifferenceSql(t, "now") + atKey +
+                      " WHERE r.versions > 0 AND r.held = 1 ORDER BY o.rowid");
+    while (m_db.Fetch())
     {
-        const CTableDef& def = *FindCatalogueTable(table);
-        const std::string t(table);
-        const std::string from = " FROM old." + t + " o WHERE NOT EXISTS (SELECT 1 FROM main." + t +
-                                 " n WHERE " + SameKey(def.uniqueKeys.front(), "n", "o") + ")";
-        Tell(what, label, from);
-        m_db.ExecuteWrite("INSERT INTO main." + t + " (" + Join(Columns(table), "") + ") SELECT " +
-                          Join(Columns(table), "o.") + from);
+        versions |= static_cast<std::uint32_t>(std::stoul(m_db.GetColumn(1)));
+        replaced.push_back(m_db.GetColumn(2));
     }
-
-    // The old rows of materials the new catalogue does not hold.
-    void KeepOfNewMaterials(std::string_view table, std::string_view name, std::string_view vendor)
+    std::vector<std::string> dropped;
+    m_db.ExecuteQuery("SELECT r.versions, " + t.label + " || ' (' || " + ValuesSql(t) + " || ')'" + Rows(t) +
+                      " WHERE r.versions > 0 AND r.held = 0 ORDER BY o.rowid");
+    while (m_db.Fetch())
     {
-        if (!OldHas(table))
-            return;
-        const std::string t(table);
-        m_db.ExecuteWrite("INSERT INTO main." + t + " (" + Join(Columns(table), "") + ") SELECT " +
-                          Join(Columns(table), "o.") + " FROM old." + t +
-                          " o WHERE NOT EXISTS (SELECT 1 FROM main.Magmaterial m WHERE m.Name = o." +
-                          std::string(name) + " AND m.Manufacturer = o." + std::string(vendor) + ")");
+        versions |= static_cast<std::uint32_t>(std::stoul(m_db.GetColumn(1)));
+        dropped.push_back(m_db.GetColumn(2));
     }
+    if (replaced.empty() && dropped.empty())
+        return;
+    lines.push_back(std::to_string(replaced.size() + dropped.size()) + " " + what +
+                    " of the shipped data of " + m_history.Names(versions) +
+                    " gave way to today's: " + std::to_string(replaced.size()) + " hold today's values, " +
+                    std::to_string(dropped.size()) + " are no longer shipped (the report names each)");
+    Tell({}, what + " of earlier shipped data that now hold today's values (old value, now)", replaced);
+    Tell({}, what + " of earlier shipped data no longer shipped (with their values)", dropped);
+}
 
-    void KeepInsulations()
+void CMerge::WriteUserRows(const STable& t)
+{
+    const std::string table(t.table);
+    m_db.ExecuteWrite("DELETE FROM main." + table + " WHERE rowid IN (SELECT n.rowid" + Rows(t) +
+                      " JOIN main." + table + " n ON " + SameKey(t.key, "n", "o") +
+                      " WHERE r.versions = 0 AND r.held = 1)");
+    m_db.ExecuteWrite("INSERT INTO main." + table + " (" + Join(Columns(t.table), "") + ") SELECT " +
+                      Join(Columns(t.table), "o.") + Rows(t) + " WHERE r.versions = 0");
+}
+
+void CMerge::KeepInsulations()
+{
+    const STable materials{
+        kTableInsulationMaterial, "insulation materials", {"Material_Name"}, "o.Material_Name"};
+    MarkChanged(materials);
+    NameRows(materials);
+    // A material of the user's own takes the next free key; one that today's
+    // data also hold keeps today's key and takes the user's strength.
+    m_db.ExecuteQuery("SELECT o.ThicknessPK" + Rows(materials) +
+                      " WHERE r.versions = 0 AND r.held = 0 ORDER BY o.ThicknessPK");
+    std::vector<std::int64_t> kept;
+    while (m_db.Fetch())
+        kept.push_back(std::stoll(m_db.GetColumn(1)));
+    m_db.ExecuteQuery("SELECT COALESCE(MAX(ThicknessPK), 0) FROM main.InsulationMaterial");
+    std::int64_t key = m_db.Fetch() ? std::stoll(m_db.GetColumn(1)) : 0;
+    while (m_db.Fetch())
     {
-        m_db.ExecuteQuery(
-            "SELECT o.ThicknessPK, o.Material_Name FROM old.InsulationMaterial o WHERE NOT EXISTS "
-            "(SELECT 1 FROM main.InsulationMaterial n WHERE n.Material_Name = o.Material_Name) "
-            "ORDER BY o.ThicknessPK");
-        std::vector<std::pair<std::int64_t, std::string>> kept;
-        while (m_db.Fetch())
-            kept.emplace_back(std::stoll(m_db.GetColumn(1)), m_db.GetColumn(2));
-        if (kept.empty())
-            return;
-        m_db.ExecuteQuery("SELECT COALESCE(MAX(ThicknessPK), 0) FROM main.InsulationMaterial");
-        std::int64_t key = m_db.Fetch() ? std::stoll(m_db.GetColumn(1)) : 0;
-        while (m_db.Fetch())
-        {
-        }
-        std::string names;
-        for (const auto& [oldKey, name] : kept)
-        {
-            ++key;
-            m_db.ExecuteWrite(
-                "INSERT INTO main.InsulationMaterial (Material_Name, Breakdown_Strength, ThicknessPK) "
-                "SELECT Material_Name, Breakdown_Strength, ? FROM old.InsulationMaterial WHERE "
-                "ThicknessPK = ?",
-                {key, oldKey});
-            m_db.ExecuteWrite(
-                "INSERT INTO main.InsulationThickness (ThicknessFK, Thickness) SELECT ?, Thickness "
-                "FROM old.InsulationThickness WHERE ThicknessFK = ?",
-                {key, oldKey});
-            names += (names.empty() ? "" : ", ") + name;
-        }
-        lines.push_back("kept " + std::to_string(kept.size()) + " insulation materials: " + names);
     }
+    for (const std::int64_t oldKey : kept)
+        m_db.ExecuteWrite(
+            "INSERT INTO main.InsulationMaterial (Material_Name, Breakdown_Strength, ThicknessPK) "
+            "SELECT Material_Name, Breakdown_Strength, ? FROM old.InsulationMaterial WHERE "
+            "ThicknessPK = ?",
+            {++key, oldKey});
+    m_db.ExecuteWrite("UPDATE main.InsulationMaterial SET Breakdown_Strength = (SELECT o.Breakdown_Strength" +
+                      Rows(materials) +
+                      " WHERE r.versions = 0 AND o.Material_Name = InsulationMaterial.Material_Name) WHERE "
+                      "Material_Name IN (SELECT o.Material_Name" +
+                      Rows(materials) + " WHERE r.versions = 0)");
 
-    void KeepAlGapRows()
+    // The thicknesses, by their material's name.
+    const STable thicknesses{kTableInsulationThickness,
+                             "insulation thicknesses",
+                             {"ThicknessFK", "Thickness"},
+                             "(SELECT m.Material_Name FROM old.InsulationMaterial m WHERE m.ThicknessPK = "
+                             "o.ThicknessFK) || ' ' || "
+                             "o.Thickness || ' mm'"};
+    MarkChanged(thicknesses);
+    NameRows(thicknesses);
+    m_db.ExecuteWrite(
+        "INSERT INTO main.InsulationThickness (ThicknessFK, Thickness) SELECT n.ThicknessPK, o.Thickness" +
+        Rows(thicknesses) +
+        " JOIN old.InsulationMaterial m ON m.ThicknessPK = o.ThicknessFK JOIN main.InsulationMaterial n ON "
+        "n.Material_Name = m.Material_Name WHERE r.versions = 0 AND NOT EXISTS (SELECT 1 FROM "
+        "main.InsulationThickness x WHERE x.ThicknessFK = n.ThicknessPK AND x.Thickness IS o.Thickness)");
+}
+
+void CMerge::WriteReport()
+{
+    if (m_report.empty())
+        return;
+    m_db.ExecuteQuery("SELECT file FROM pragma_database_list WHERE name = 'old'");
+    const std::string old = m_db.Fetch() ? m_db.GetColumn(1) : std::string();
+    while (m_db.Fetch())
     {
-        const std::vector<std::string_view> key = FindCatalogueTable(kTableAlGap)->uniqueKeys.front();
-        const std::string all = Join(Columns(kTableAlGap), "");
-        const std::string fromOld = Join(Columns(kTableAlGap), "a.");
-        const std::string label =
-            "a.Manufacturer_Part_Number || ' ' || a.MaterialName || ' at ' || a.Gap || ' mm'";
-        const bool marked = OldHas(kTableAlGapOrigin);
-        if (marked)
-        {
-            // A user's rows, as entered.
-            const std::string users = " FROM old.AlGap a JOIN old.AlGapOrigin g ON " +
-                                      SameKey(key, "g", "a") + " WHERE g.Origin = 'user'";
-            Tell("AL/gap rows you entered", label, users);
-            m_db.ExecuteWrite("INSERT OR REPLACE INTO main.AlGap (" + all + ") SELECT " + fromOld + users);
-            m_db.ExecuteWrite("INSERT OR REPLACE INTO main.AlGapOrigin (" +
-                              Join(Columns(kTableAlGapOrigin), "") + ") SELECT " +
-                              Join(Columns(kTableAlGapOrigin), "g.") + users);
-        }
-        // Rows without origin the new catalogue does not hold.
-        const std::string unmarked =
-            " FROM old.AlGap a WHERE NOT EXISTS (SELECT 1 FROM main.AlGap n WHERE " + SameKey(key, "n", "a") +
-            ")" +
-            (marked ? " AND NOT EXISTS (SELECT 1 FROM old.AlGapOrigin g WHERE " + SameKey(key, "g", "a") + ")"
-                    : std::string());
-        Tell("AL/gap rows with a gap that carry no origin, which you may have entered or an earlier version "
-             "shipped; designs take them as the gap model's (enter those that are yours again in the AL and "
-             "gap "
-             "values editor for designs to follow them)",
-             label, unmarked + " AND a.Gap > 0");
-        m_db.ExecuteWrite("INSERT INTO main.AlGap (" + all + ") SELECT " + fromOld + unmarked);
     }
+    // The first name free: an earlier update's report stays.
+    std::filesystem::path report;
+    for (int n = 1; report.empty() || std::filesystem::exists(report); ++n)
+        report = old + ".update-report-" + std::to_string(n) + ".txt";
+    std::ofstream out(report);
+    out << "The records of " << old
+        << " that the catalogue update did not carry over as they were, or kept as you entered them beside "
+           "today's shipped data.\n";
+    for (const std::string& line : m_report)
+        out << line << "\n";
+    out.close();
+    std::error_code ignored;
+    std::filesystem::permissions(
+        report, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ignored);
+    lines.push_back(out ? "every record above is named with its old and new values in " + report.string()
+                        : "the report of the records above could not be written to " + report.string());
+}
 
-    std::vector<std::string> lines;
-
-private:
-    CIDSQLDirect& m_db;
-};
-
-} // namespace
+} // namespace merge
 
 void MergeUserCatalogue(CIDSQLDirect& db, std::vector<std::string>& lines)
 {
-    CMerge merge(db);
-    CSqlTransaction transaction(db);
-    merge.KeepByKey(kTableVendor, "vendors", "o.VendorName");
-    // A material's rows go with it: those of materials the new catalogue
-    // lacks, read before the materials are kept.
-    merge.KeepOfNewMaterials(kTableCoreLossData, "MagneticMaterialName", "Manufacturer");
-    merge.KeepOfNewMaterials(kTableMaterialProperties, "Name", "Manufacturer");
-    merge.KeepOfNewMaterials(kTableLossTemperatureShape, "Name", "Manufacturer");
-    merge.KeepByKey(kTableMagmaterial, "materials", "o.Name || ' (' || o.Manufacturer || ')'");
-    merge.KeepByKey(kTableCore, "cores", "o.Manufacturer_Part_Number || ' (' || o.Manufacturer || ')'");
-    merge.KeepByKey(kTablePartNumMaterialMap, "part-to-material mappings",
-                    "o.Part_Num || ' in ' || o.Material_Name || ' (' || o.Manufacturer || ')'");
-    merge.KeepByKey(kTableBobbin, "bobbins", "o.Bobin_Part_number || ' of ' || o.Manufacturer_Part_Number");
-    merge.KeepByKey(kTableWireDetails, "wires", "o.WireType || ' ' || o.Wire_Gauge_Number");
-    merge.KeepInsulations();
-    merge.KeepAlGapRows();
-    transaction.Commit();
+    merge::CMerge merge(db, CShippedRows::BuiltIn());
+    {
+        CSqlTransaction transaction(db);
+        using merge::STable;
+        const STable tables[] = {
+            {kTableVendor, "vendors", {"VendorName"}, "o.VendorName"},
+            {kTableMagmaterial,
+             "materials",
+             {"Name", "Manufacturer"},
+             "o.Name || ' (' || o.Manufacturer || ')'"},
+            {kTableCoreLossData,
+             "core loss figures",
+             {"MagneticMaterialName", "Manufacturer", "Frequency", "Bvalues"},
+             "o.MagneticMaterialName || ' (' || o.Manufacturer || ') at ' || o.Frequency || ' Hz, ' || "
+             "o.Bvalues || ' T'"},
+            {kTableMaterialProperties,
+             "materials' engineering data",
+             {"Name", "Manufacturer"},
+             "o.Name || ' (' || o.Manufacturer || ')'"},
+            {kTableLossTemperatureShape,
+             "loss temperature shapes",
+             {"Name", "Manufacturer", "Frequency", "FluxDensity"},
+             "o.Name || ' (' || o.Manufacturer || ') at ' || o.Frequency || ' Hz, ' || o.FluxDensity || ' "
+             "T'"},
+            {kTableCore,
+             "cores",
+             {"Manufacturer_Part_Number", "Manufacturer"},
+             "o.Manufacturer_Part_Number || ' (' || o.Manufacturer || ')'"},
+            {kTablePartNumMaterialMap,
+             "part-to-material mappings",
+             {"Part_Num", "Material_Name", "Manufacturer"},
+             "o.Part_Num || ' in ' || o.Material_Name || ' (' || o.Manufacturer || ')'"},
+            {kTableBobbin,
+             "bobbins",
+             {"Bobin_Part_number", "Manufacturer_Part_Number"},
+             "o.Bobin_Part_number || ' of ' || o.Manufacturer_Part_Number"},
+            {kTableWireDetails,
+             "wires",
+             {"Wire_Gauge_Number", "WireType"},
+             "o.WireType || ' ' || o.Wire_Gauge_Number"},
+        };
+        for (const STable& table : tables)
+        {
+            if (!merge.OldHas(table.table))
+                continue;
+            merge.MarkChanged(table);
+            merge.NameRows(table);
+            merge.WriteUserRows(table);
+        }
+        if (merge.OldHas(kTableInsulationMaterial))
+            merge.KeepInsulations();
+        merge.KeepAlGapRows();
+        transaction.Commit();
+    }
+    merge.WriteReport();
     lines = std::move(merge.lines);
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // The update's merge: the user's records of the old catalogue carried into
 // the new one (the shipped catalogue's copy), with the old one attached to the
-// same connection as "old". What was kept, and what could not be told apart
-// from an earlier version's data, is told a line per table.
+// same connection as "old". A record is the user's unless an earlier version
+// shipped it (the history of the shipped rows, README.md); what was kept, and
+// the earlier shipped records that gave way, are told a line per table, and
+// every record not carried over as it was is named with its old and new
+// values in a report beside the old catalogue.
 
 #include <string>
 #include <vector>
@@ -13,7 +16,7 @@ namespace toroxa
 class CIDSQLDirect;
 
 /// Carries the user's records of "old" into the connection's main catalogue
-/// in one transaction; lines tell what was kept.
+/// in one transaction; lines tell what was kept and where the report is.
 void MergeUserCatalogue(CIDSQLDirect& db, std::vector<std::string>& lines);
 
 } // namespace toroxa

@@ -1,8 +1,15 @@
 // Bringing the program's own catalogue up to date from the shipped one: an
-// older catalogue holding a record of each kind a user enters keeps them all,
-// takes today's shipped rows in place of an earlier version's, names the rows
-// it cannot tell apart from an earlier version's data, and stays beside the
-// new one; a failed update changes nothing.
+// older catalogue holding a record of each kind a user enters keeps them all
+// as the user's, names each one today's shipped data hold otherwise with both
+// values, takes today's shipped rows in place of an earlier version's and
+// names those, leaves out a user's AL/gap row today's makers' rows leave out
+// of line, and stays beside the new one; a failed update changes nothing.
+//
+// The catalogue of an earlier version is today's shipped one with the AL/gap
+// rows in which that version's differed (data/earlier-shipped-algap.txt; the
+// other tables those versions shipped are today's): 817f1bc (gap model 1),
+// d246923 (today's model, no makers' tables), 4fcbfe1 (5 of the 25 makers'
+// tables), none of them stamped or with origins, and 2cd9c77 (today's).
 
 #include "catalogue/update/CatalogueUpdate.h"
 #include "catalogue/CatalogueAge.h"
@@ -11,6 +18,7 @@
 #include "catalogue/odbc/DataSource.h"
 #include "catalogue/odbc/IDSQLDirect.h"
 #include "catalogue/odbc/tests/OdbcTestSupport.h"
+#include "catalogue/update/history/ShippedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -64,20 +72,88 @@ protected:
         return rows;
     }
 
+    // Makes the catalogue the shipped one of an earlier version.
+    void MakeEarlierCatalogue(const std::string& version)
+    {
+        CIDSQLDirect db;
+        db.Connect(CConnectionTarget::SqliteFile(m_file));
+        std::ifstream in(TOROXA_EARLIER_SHIPPED_ALGAP);
+        ASSERT_TRUE(in) << TOROXA_EARLIER_SHIPPED_ALGAP;
+        CSqlTransaction transaction(db);
+        std::size_t rows = 0;
+        for (std::string line; std::getline(in, line);)
+        {
+            if (line.empty() || line.front() == '#')
+                continue;
+            std::vector<std::string> f;
+            std::istringstream fields(line);
+            for (std::string field; std::getline(fields, field, '|');)
+                f.push_back(field);
+            ASSERT_EQ(f.size(), 7u) << line;
+            if (f[0] != version)
+                continue;
+            ++rows;
+            if (f[1] == "-")
+                EXPECT_EQ(db.ExecuteWrite(
+                              "DELETE FROM AlGap WHERE Manufacturer = ? AND Manufacturer_Part_Number = ? "
+                              "AND MaterialName = ? AND abs(Gap - ?) < 1e-9",
+                              {f[2], f[3], f[4], std::stod(f[5])}),
+                          1)
+                    << line;
+            else
+                db.ExecuteWrite(
+                    "INSERT INTO AlGap (Manufacturer, Manufacturer_Part_Number, MaterialName, Gap, "
+                    "ALValue) VALUES (?, ?, ?, ?, ?)",
+                    {f[2], f[3], f[4], std::stod(f[5]), std::stod(f[6])});
+        }
+        if (version != "2cd9c77")
+        {
+            EXPECT_GT(rows, 0u) << version;
+            db.ExecuteWrite("DROP TABLE AlGapOrigin");
+            db.ExecuteWrite("DROP TABLE CatalogueStamp");
+        }
+        transaction.Commit();
+    }
+
+    std::string Update()
+    {
+        const SCatalogueUpdate update = UpdateUserCatalogue(TOROXA_SHIPPED_CATALOGUE, m_file);
+        EXPECT_TRUE(update.updated) << ::testing::PrintToString(update.lines);
+        std::string told;
+        for (const std::string& line : update.lines)
+            told += line + "\n";
+        return told;
+    }
+
+    // The rows of a part as a design reads them: AL and origin by gap.
+    static std::map<double, std::pair<double, EAlOrigin>> RowsOf(const std::filesystem::path& file,
+                                                                 const std::string& material,
+                                                                 const std::string& vendor,
+                                                                 const std::string& part)
+    {
+        CDbControllerInterface controller; // Toroxa started again
+        controller.SetConnectionTarget(CConnectionTarget::SqliteFile(file));
+        EXPECT_EQ(controller.LoadDatabase(), 0);
+        const CDbCatalogueLookup lookup(controller);
+        CAlGapValues read;
+        EXPECT_EQ(lookup.GetAlGapValues(material, vendor, part, read), 0);
+        std::map<double, std::pair<double, EAlOrigin>> rows;
+        for (std::size_t i = 0; i < read.Gaps().size(); ++i)
+            rows[read.Gaps()[i]] = {read.ALValues()[i], read.OriginOf(i)};
+        return rows;
+    }
+
     CTempFolder m_folder;
     const std::filesystem::path m_file = m_folder.Path() / "catalogue.db";
 };
 
 TEST_F(CatalogueUpdateTest, KeepsEveryKindOfRecordAUserEnteredAndTheOldFileBesideTheNew)
 {
+    MakeEarlierCatalogue("4fcbfe1");
     {
-        // An earlier version's catalogue: no stamp, a maker's row it gave otherwise and a row at a gap
-        // today's data do not hold (no origin: a user's or that version's, it cannot be told).
+        // A row that version did not ship, at a gap today's data do not hold: the user's.
         CIDSQLDirect db;
         db.Connect(CConnectionTarget::SqliteFile(m_file));
-        db.ExecuteWrite("DROP TABLE CatalogueStamp");
-        db.ExecuteWrite("UPDATE AlGap SET ALValue = 600 WHERE Manufacturer_Part_Number = 'RM 12/I' AND "
-                        "MaterialName = '3C95' AND Gap = 0.3");
         db.ExecuteWrite("INSERT INTO AlGap VALUES ('RM 12/I', 500, 0.4, 'Ferroxcube', '3C95')");
         // What a user entered: a record of each kind.
         db.ExecuteWrite("INSERT INTO vendor VALUES ('Acme', 'A. Smith', '', '', '', '', '')");
@@ -120,7 +196,7 @@ TEST_F(CatalogueUpdateTest, KeepsEveryKindOfRecordAUserEnteredAndTheOldFileBesid
     std::string told;
     for (const std::string& line : update.lines)
         told += line + "\n";
-    EXPECT_NE(told.find("RM 12/I 3C95 at 0.4 mm"), std::string::npos) << told;
+    EXPECT_NE(told.find("Ferroxcube RM 12/I 3C95 at 0.4 mm"), std::string::npos) << told;
 
     // The old file stays beside the new one, as it was; the new one is the owner's alone.
     EXPECT_EQ(update.oldCopy.parent_path(), m_file.parent_path());
@@ -150,31 +226,190 @@ TEST_F(CatalogueUpdateTest, KeepsEveryKindOfRecordAUserEnteredAndTheOldFileBesid
              "m.ThicknessPK WHERE m.Material_Name = 'Acme film' ORDER BY t.Thickness"),
         (std::vector<std::string>{"0.05", "0.1"}));
 
-    // The AL/gap rows: the user's as entered and followed as data, the earlier version's maker's
-    // row as today's data give it (Ferroxcube, RM12/I data sheet, 2008: 630 nH at 0.30 mm in 3C90,
-    // carried over to 3C95's own ungapped AL), the row without origin kept as the gap model's.
-    CDbControllerInterface updated; // Toroxa started again
-    updated.SetConnectionTarget(CConnectionTarget::SqliteFile(m_file));
-    ASSERT_EQ(updated.LoadDatabase(), 0);
-    EXPECT_EQ(updated.AgeNote(), "");
-    const CDbCatalogueLookup lookup(updated);
-    const auto rowsOf = [&](const std::string& material, const std::string& vendor, const std::string& part)
-    {
-        CAlGapValues read;
-        EXPECT_EQ(lookup.GetAlGapValues(material, vendor, part, read), 0);
-        std::map<double, std::pair<double, EAlOrigin>> rows;
-        for (std::size_t i = 0; i < read.Gaps().size(); ++i)
-            rows[read.Gaps()[i]] = {read.ALValues()[i], read.OriginOf(i)};
-        return rows;
-    };
-    auto rm = rowsOf("3C95", "Ferroxcube", "RM 12/I");
+    // The AL/gap rows: the user's as entered and followed as data, the row that version did not
+    // ship among them; the maker's row as today's data give it: Ferroxcube's RM12/I data sheet
+    // (2008) gives 630 nH at 0.30 mm in 3C90, whose ungapped AL is 5600 nH, carried over to
+    // 3C95's own ungapped AL by the gap's reluctance in series (catalogue/data/README.md).
+    auto rm = RowsOf(m_file, "3C95", "Ferroxcube", "RM 12/I");
     EXPECT_EQ(rm[0.51], std::make_pair(450.0, EAlOrigin::User));
-    EXPECT_EQ(rm[0.4], std::make_pair(500.0, EAlOrigin::Computed));
-    EXPECT_NEAR(rm[0.3].first, 646.73, 0.01);
+    EXPECT_EQ(rm[0.4], std::make_pair(500.0, EAlOrigin::User));
+    ASSERT_GT(rm[0.0].first, 0.0);
+    EXPECT_NEAR(rm[0.3].first, 1 / (1 / rm[0.0].first + 1 / 630.0 - 1 / 5600.0), 0.01);
     EXPECT_EQ(rm[0.3].second, EAlOrigin::Maker);
-    auto mine = rowsOf("AF1", "Acme", "AC 1");
+    auto mine = RowsOf(m_file, "AF1", "Acme", "AC 1");
     EXPECT_EQ(mine[0.5], std::make_pair(200.0, EAlOrigin::User));
     EXPECT_EQ(mine[0.0].first, 1000.0);
+}
+
+TEST_F(CatalogueUpdateTest, TheUntouchedCatalogueOfEachEarlierVersionNamesNoRowAsTheUsers)
+{
+    struct SCase
+    {
+        const char* version;
+        const char* age; ///< what the age note of its catalogue says of it
+    };
+    const SCase cases[] = {
+        {"817f1bc", "from gap model 1"},
+        {"d246923", "(d246923, before the catalogues carried their version)"},
+        {"4fcbfe1", "the makers' tables of 5 of the 25 stock sets"},
+        {"2cd9c77", ""},
+    };
+    const std::vector<std::string> shipped = Rows("SELECT * FROM AlGap ORDER BY 1, 2, 3, 4, 5");
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.version);
+        std::filesystem::remove(m_file);
+        SetUp();
+        MakeEarlierCatalogue(c.version);
+        {
+            CDbControllerInterface controller;
+            controller.SetConnectionTarget(CConnectionTarget::SqliteFile(m_file));
+            ASSERT_EQ(controller.LoadDatabase(), 0);
+            if (*c.age == 0)
+                EXPECT_EQ(controller.AgeNote(), "");
+            else
+                EXPECT_NE(controller.AgeNote().find(c.age), std::string::npos) << controller.AgeNote();
+        }
+        const std::string told = Update();
+        EXPECT_EQ(told.find("kept"), std::string::npos) << told;
+        EXPECT_EQ(told.find("you entered"), std::string::npos) << told;
+        if (std::string_view(c.version) != "2cd9c77")
+        {
+            EXPECT_NE(told.find(c.version), std::string::npos) << told;
+        }
+        // Every row as today's shipped data hold it, none the user's.
+        EXPECT_EQ(Rows("SELECT * FROM AlGap ORDER BY 1, 2, 3, 4, 5"), shipped);
+        EXPECT_EQ(Rows("SELECT COUNT(*) FROM AlGapOrigin WHERE Origin = 'user'"),
+                  std::vector<std::string>{"0"});
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
+            std::filesystem::remove(entry.path());
+    }
+}
+
+TEST_F(CatalogueUpdateTest, RecordsSavedThroughAnEarlierProgramStayTheUsersWithBothValuesNamed)
+{
+    // TDK's PQ 32/30 N97 figures, which 4fcbfe1's designs followed, saved as that program saved
+    // them (no origin): 150 nH at 1.32 mm and 100 nH at 2.10 mm, the stock gaps today's data work
+    // out with the gap model, and 160 nH at 1.2 mm, between them; a shipped core's window height
+    // edited to 99 mm.
+    const std::string pq = "WHERE Manufacturer = 'TDK' AND Manufacturer_Part_Number = 'PQ 32/30' AND "
+                           "MaterialName = 'N97'";
+    const std::vector<std::string> shippedPq = Rows("SELECT Gap, ALValue FROM AlGap " + pq + " ORDER BY Gap");
+    const std::vector<std::string> shippedHeight = Rows(
+        "SELECT WindowHt FROM core WHERE Manufacturer = 'TDK' AND Manufacturer_Part_Number = 'PQ 32/30'");
+    ASSERT_EQ(shippedPq.size(), 3u);
+    ASSERT_EQ(shippedHeight.size(), 1u);
+    MakeEarlierCatalogue("4fcbfe1");
+    {
+        CIDSQLDirect db;
+        db.Connect(CConnectionTarget::SqliteFile(m_file));
+        db.ExecuteWrite("UPDATE AlGap SET ALValue = 150 " + pq + " AND Gap = 1.32");
+        db.ExecuteWrite("UPDATE AlGap SET ALValue = 100 " + pq + " AND Gap = 2.1");
+        db.ExecuteWrite("INSERT INTO AlGap VALUES ('PQ 32/30', 160, 1.2, 'TDK', 'N97')");
+        db.ExecuteWrite(
+            "UPDATE core SET WindowHt = 99 WHERE Manufacturer = 'TDK' AND Manufacturer_Part_Number "
+            "= 'PQ 32/30'");
+    }
+    const std::string told = Update();
+
+    auto rows = RowsOf(m_file, "N97", "TDK", "PQ 32/30");
+    EXPECT_EQ(rows[1.2], std::make_pair(160.0, EAlOrigin::User));
+    EXPECT_EQ(rows[1.32], std::make_pair(150.0, EAlOrigin::User));
+    EXPECT_EQ(rows[2.1], std::make_pair(100.0, EAlOrigin::User));
+    EXPECT_EQ(Rows("SELECT WindowHt FROM core WHERE Manufacturer = 'TDK' AND Manufacturer_Part_Number = "
+                   "'PQ 32/30'"),
+              std::vector<std::string>{"99.0"});
+    // Each kept in place of today's shipped value is named with both; the one between, as kept.
+    for (const std::string& named :
+         {"TDK PQ 32/30 N97 at 1.32 mm: ALValue 150.0 (today's shipped data: " + shippedPq[1].substr(5) + ")",
+          "TDK PQ 32/30 N97 at 2.1 mm: ALValue 100.0 (today's shipped data: " + shippedPq[2].substr(4) + ")",
+          "PQ 32/30 (TDK): WindowHt 99.0 (today's shipped data: " + shippedHeight[0] + ")",
+          std::string("TDK PQ 32/30 N97 at 1.2 mm")})
+        EXPECT_NE(told.find(named), std::string::npos) << named << " in:\n" << told;
+}
+
+TEST_F(CatalogueUpdateTest, AUsersRowTodaysMakersRowsLeaveOutOfLineIsNamedAndNotWritten)
+{
+    // Rows saved through 4fcbfe1's program on TDK RM 8 in N41, whose table TDK gives as 1600 nH at
+    // 0.04 mm, 630 at 0.11, 250 at 0.24 and 160 at 0.49 (today's makers' rows).
+    struct SCase
+    {
+        const char* name;
+        double gap;
+        double al;
+        const char* reason;
+    };
+    const SCase cases[] = {
+        {"not falling after the maker's 250 nH at 0.24 mm", 0.3, 260, "falls as the gap grows"},
+        {"not below the AL without gap", 0.02, 4000, "below the AL without gap"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(m_file);
+        SetUp();
+        MakeEarlierCatalogue("4fcbfe1");
+        {
+            CIDSQLDirect db;
+            db.Connect(CConnectionTarget::SqliteFile(m_file));
+            db.ExecuteWrite(
+                "DELETE FROM AlGap WHERE Manufacturer = 'TDK' AND Manufacturer_Part_Number = 'RM 8' "
+                "AND MaterialName = 'N41' AND Gap = ?",
+                {c.gap});
+            db.ExecuteWrite("INSERT INTO AlGap VALUES ('RM 8', ?, ?, 'TDK', 'N41')", {c.al, c.gap});
+        }
+        const std::string told = Update();
+        const std::string row = "TDK RM 8 N41 (AL " + std::to_string(static_cast<int>(c.al)) + " nH at gap ";
+        EXPECT_NE(told.find("left out 1 AL/gap rows you entered"), std::string::npos) << told;
+        EXPECT_EQ(
+            Rows("SELECT COUNT(*) FROM AlGap WHERE Manufacturer_Part_Number = 'RM 8' AND MaterialName = "
+                 "'N41' AND abs(Gap - " +
+                 std::to_string(c.gap) + ") < 1e-9"),
+            std::vector<std::string>{"0"});
+        // The report beside the catalogue names the row, its value and the reason.
+        std::string report;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
+            if (entry.path().string().find(".update-report-") != std::string::npos)
+                report += Bytes(entry.path());
+        EXPECT_NE(report.find(row), std::string::npos) << report;
+        EXPECT_NE(report.find(c.reason), std::string::npos) << report;
+        // The part's rows as written keep the rules: they fall as the gap grows.
+        const std::vector<std::string> al = Rows("SELECT ALValue FROM AlGap WHERE Manufacturer_Part_Number = "
+                                                 "'RM 8' AND MaterialName = 'N41' AND Gap > 0 ORDER BY Gap");
+        for (std::size_t i = 1; i < al.size(); ++i)
+            EXPECT_LT(std::stod(al[i]), std::stod(al[i - 1])) << i;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
+            std::filesystem::remove(entry.path());
+    }
+}
+
+TEST_F(CatalogueUpdateTest, TheHistoryOfTheShippedRowsHoldsEveryRowOfTodaysShippedCatalogue)
+{
+    // Today's data are the last version the history holds (history/add-shipped-version.sh adds
+    // the next): each row of its every table, and each row's name, is known by the hash the
+    // update takes of it.
+    const CShippedRows& history = CShippedRows::BuiltIn();
+    ASSERT_FALSE(history.Versions().empty());
+    const std::uint32_t today = std::uint32_t{1} << (history.Versions().size() - 1);
+    CIDSQLDirect db;
+    db.Connect(CConnectionTarget::SqliteFile(m_file));
+    for (const std::string_view table : HistoryTables())
+    {
+        db.ExecuteQuery("SELECT " + RowTextSql(table, "t") + " FROM " + std::string(table) + " t");
+        std::size_t rows = 0;
+        std::size_t unknown = 0;
+        while (db.Fetch())
+        {
+            ++rows;
+            unknown += (history.VersionsOf(table, RowHash(db.GetColumn(1))) & today) == 0;
+        }
+        EXPECT_GT(rows, 0u) << table;
+        EXPECT_EQ(unknown, 0u) << table;
+        db.ExecuteQuery("SELECT DISTINCT " + ValueTextSql("t", NameColumn(table)) + " FROM " +
+                        std::string(table) + " t");
+        while (db.Fetch())
+            EXPECT_TRUE(history.Shipped(table, RowHash(db.GetColumn(1)))) << table << " " << db.GetColumn(1);
+    }
 }
 
 TEST_F(CatalogueUpdateTest, AFailedUpdateLeavesTheCatalogueAsItWas)

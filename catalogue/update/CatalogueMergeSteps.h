@@ -1,0 +1,89 @@
+#pragma once
+// The steps of the update's merge (CatalogueMerge.h), shared by its files.
+//
+// Of each table, the old catalogue's rows the new one (today's shipped data)
+// does not hold as they are go to temp.merge_rows (rid: the row's rowid in
+// old), each with the versions of the shipped data that held it, as the
+// history of the shipped rows tells by the hash of its values: 0 for a row no
+// version shipped (the user's), -1 for a user's row the update leaves out.
+// A row is held at its key (STable::key) in the new catalogue or not
+// (temp.merge_rows.held).
+
+#include "catalogue/AlGapRules.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace toroxa
+{
+
+class CIDSQLDirect;
+class CShippedRows;
+
+namespace merge
+{
+
+/// A table as the merge takes it.
+struct STable
+{
+    std::string_view table;
+    std::string_view what;             ///< its records, as lines name them ("cores")
+    std::vector<std::string_view> key; ///< a record's key: the columns that name it
+    std::string label;                 ///< SQL naming a record of alias o
+};
+
+/// The faults of a part's kept rows judged against the rows designs follow
+/// of the part (its makers' rows and the AL without gap).
+std::vector<SAlGapFault> JudgeKeptRows(const std::vector<SAlGapRow>& kept,
+                                       const std::vector<SAlGapRow>& followed);
+
+/// Whether the new catalogue holds the key of old row o (SQL).
+std::string KeyHeldSql(const STable& t);
+
+/// "n.a = o.a AND n.b = o.b" over columns.
+std::string SameKey(const std::vector<std::string_view>& key, std::string_view left, std::string_view right);
+
+class CMerge
+{
+public:
+    CMerge(CIDSQLDirect& db, const CShippedRows& history);
+
+    bool OldHas(std::string_view table);
+    /// The column names of a table of a schema ("main", "old").
+    std::vector<std::string> ColumnsOf(std::string_view schema, std::string_view table);
+
+    /// Fills temp.merge_rows with the table's old rows the new catalogue does
+    /// not hold as they are, each with the versions that shipped it.
+    void MarkChanged(const STable& t);
+    /// Names the user's rows kept (new ones by count, changed ones with both
+    /// values) and the earlier shipped rows that give way (a line for the
+    /// table, each row in the report).
+    void NameRows(const STable& t);
+    /// Writes the user's rows in place of the new catalogue's at their key.
+    void WriteUserRows(const STable& t);
+
+    void KeepInsulations();
+    void KeepAlGapRows();
+
+    /// Adds a line, and the report's section of rows, when rows is not empty.
+    void Tell(const std::string& line, const std::string& heading, const std::vector<std::string>& rows);
+    /// Writes the report beside the old catalogue and names it in a line.
+    void WriteReport();
+
+    std::vector<std::string> lines;
+
+private:
+    void RefuseOutOfLine(const STable& t);
+    void MarkUserOrigins(bool marked);
+    void DropComputedOutOfLine();
+    std::vector<std::string> ReadLabels(const std::string& sql);
+
+    CIDSQLDirect& m_db;
+    const CShippedRows& m_history;
+    std::vector<std::string> m_report;
+};
+
+} // namespace merge
+} // namespace toroxa

@@ -4,7 +4,7 @@
 #include "catalogue/Schema.h"
 #include "catalogue/odbc/IDSQLDirect.h"
 #include "catalogue/update/CatalogueMergeSteps.h"
-#include "catalogue/update/history/ShippedRows.h"
+#include "catalogue/update/ShippedRows.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -2,17 +2,10 @@
 // Bringing the program's own SQLite catalogue up to date: the shipped
 // catalogue, with what the user added to the old one.
 //
-// Kept from the old catalogue: every vendor, core, part-to-material mapping,
-// bobbin, wire and insulation material the shipped data do not hold (by the
-// key of its table), each material the shipped data do not hold with its
-// loss figures and engineering data, and its AL/gap rows: the rows a user
-// entered (marked so: they stay as entered, also at a gap the shipped data
-// hold) and the rows that carry no origin at a part, material and gap the
-// shipped data do not hold. A row of the latter kind may be a user's or an
-// earlier version's: it is kept as the gap model's and named, so that the
-// user can enter it again when it is theirs. Rows an earlier importer marked
-// as a maker's or the model's are the shipped data's own and give way to
-// today's (CatalogueMerge).
+// What is kept of the old catalogue is the merge's (CatalogueMerge): every
+// record the user entered, through this version or an earlier one, stays the
+// user's; an earlier version's shipped rows give way to today's; every record
+// not carried over as it was is named with its old and new values.
 //
 // One update at a time, and none while a Toroxa program has the catalogue
 // open (CatalogueLock). The old catalogue is held locked for writing from
@@ -39,8 +32,9 @@ struct SCatalogueUpdate
     bool updated = false;
     /// Where the old catalogue was kept (when updated).
     std::filesystem::path oldCopy;
-    /// What was kept, a line per table, and the rows that could not be told
-    /// apart from an earlier version's data; or why nothing was done.
+    /// What was kept and what gave way, a line per table, and where the
+    /// report of every record not carried over as it was lies; or why
+    /// nothing was done.
     std::vector<std::string> lines;
 };
 

@@ -18,7 +18,7 @@
 #include "catalogue/odbc/DataSource.h"
 #include "catalogue/odbc/IDSQLDirect.h"
 #include "catalogue/odbc/tests/OdbcTestSupport.h"
-#include "catalogue/update/history/ShippedRows.h"
+#include "catalogue/update/ShippedRows.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "catalogue/odbc/DataSource.h"
 #include "catalogue/odbc/IDSQLDirect.h"
-#include "catalogue/update/history/ShippedRows.h"
+#include "catalogue/update/ShippedRows.h"
 
 #include <iostream>
 

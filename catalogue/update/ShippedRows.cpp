@@ -1,9 +1,9 @@
-#include "catalogue/update/history/ShippedRows.h"
+#include "catalogue/update/ShippedRows.h"
 
 #include "catalogue/CatalogueAge.h"
 #include "catalogue/Schema.h"
 #include "catalogue/odbc/IDSQLDirect.h"
-#include "catalogue/update/history/ShippedRowsFile.h"
+#include "catalogue/update/ShippedRowsFile.h"
 
 #include <charconv>
 #include <cstdio>

@@ -1,5 +1,6 @@
 #include "catalogue/MaterialProperties.h"
 
+#include "catalogue/StorableText.h"
 #include "util/TextCompare.h"
 
 #include <algorithm>
@@ -29,8 +30,9 @@ std::string ShortFigure(double value)
     return text;
 }
 
-// A stored text as a line shows it: bytes that print as nothing or control by
-// their value, and no more than a line's worth of it.
+// A stored text as a line shows it: its control characters, the characters
+// that print as nothing and bytes that are not UTF-8 as their bytes
+// (VisibleText), and no more than a line's worth of it.
 std::string ShownText(std::string_view text)
 {
     constexpr std::size_t kMostShown = 40;
@@ -38,19 +40,7 @@ std::string ShownText(std::string_view text)
     // Not inside a UTF-8 character.
     while (cut < text.size() && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
         --cut;
-    std::string shown;
-    for (const char c : text.substr(0, cut))
-    {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f)
-        {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            shown += escaped;
-        }
-        else
-            shown += c;
-    }
+    const std::string shown = VisibleText(text.substr(0, cut), std::string_view::npos);
     return cut < text.size() ? shown + "…" : shown;
 }
 

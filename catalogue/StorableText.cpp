@@ -103,25 +103,58 @@ std::string StorableTextFaultLine(std::string_view fieldLabel, std::string_view 
 namespace
 {
 
-/// The code point of a well-formed three-byte UTF-8 sequence.
-char32_t CodePoint3(std::string_view bytes)
+/// The code point of a well-formed UTF-8 sequence of two to four bytes.
+char32_t CodePoint(std::string_view bytes)
 {
     const auto b = [bytes](std::size_t k)
     { return static_cast<char32_t>(static_cast<unsigned char>(bytes[k])); };
-    return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+    const std::size_t length = bytes.size();
+    char32_t code = b(0) & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k)
+        code = (code << 6) | (b(k) & 0x3F);
+    return code;
 }
 
-/// The format characters of the Basic Multilingual Plane that show no glyph
-/// (Unicode's Cf class there, outside the scripts' own marks): zero-width
-/// space, joiners and direction marks (U+200B to U+200F), the line and
-/// paragraph separators and the direction embeddings (U+2028 to U+202E),
-/// the word joiner and invisible operators (U+2060 to U+2064), the
-/// direction isolates and deprecated format marks (U+2066 to U+206F) and
-/// the byte order mark, zero-width no-break space (U+FEFF).
+struct SCodeRange
+{
+    char32_t first, last;
+};
+
+/// The characters that print as nothing and yet act on the text around
+/// them: Unicode's Bidi_Control characters (PropList.txt), its
+/// Default_Ignorable_Code_Point characters (DerivedCoreProperties.txt) and
+/// the interlinear annotation marks (format characters, UnicodeData.txt),
+/// with the line and paragraph separators, which break a line where the
+/// output window shows one row. Left out are the variation selectors
+/// (U+180B to U+180D, U+180F, U+FE00 to U+FE0F, U+E0100 to U+E01EF), also
+/// default-ignorable: each picks the glyph of the character before it, as
+/// U+FE0F gives a heart its emoji form, and changes nothing else.
+constexpr SCodeRange kInvisibleCharacters[] = {
+    {0x00AD, 0x00AD},   // soft hyphen
+    {0x034F, 0x034F},   // combining grapheme joiner
+    {0x061C, 0x061C},   // Arabic letter mark (Bidi_Control)
+    {0x115F, 0x1160},   // Hangul choseong and jungseong fillers
+    {0x17B4, 0x17B5},   // Khmer inherent vowels
+    {0x180E, 0x180E},   // Mongolian vowel separator
+    {0x200B, 0x200F},   // zero-width space, non-joiner, joiner; the direction marks (Bidi_Control)
+    {0x2028, 0x202E},   // line and paragraph separators; embeddings and overrides (Bidi_Control)
+    {0x2060, 0x206F},   // word joiner, invisible operators, isolates (Bidi_Control), deprecated formats
+    {0x3164, 0x3164},   // Hangul filler
+    {0xFEFF, 0xFEFF},   // zero-width no-break space, the byte order mark
+    {0xFFA0, 0xFFA0},   // halfwidth Hangul filler
+    {0xFFF0, 0xFFFB},   // reserved ignorables; interlinear annotation anchor, separator, terminator
+    {0x1BCA0, 0x1BCA3}, // shorthand format controls
+    {0x1D173, 0x1D17A}, // musical symbol beam, tie, slur and phrase controls
+    {0xE0000, 0xE00FF}, // the tag characters (U+E0001, U+E0020 to U+E007F) and reserved ignorables
+    {0xE01F0, 0xE0FFF}, // reserved ignorables
+};
+
 bool IsInvisibleCharacter(char32_t code)
 {
-    return (code >= 0x200B && code <= 0x200F) || (code >= 0x2028 && code <= 0x202E) ||
-           (code >= 0x2060 && code <= 0x2064) || (code >= 0x2066 && code <= 0x206F) || code == 0xFEFF;
+    for (const SCodeRange& range : kInvisibleCharacters)
+        if (code >= range.first && code <= range.last)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -167,13 +200,13 @@ std::string VisibleText(std::string_view text, std::size_t shown)
             continue;
         }
         // Characters that print as nothing (a byte order mark, a zero-width
-        // space or joiner, a direction mark): all their bytes as \xNN, so
-        // that a line shows them where they sit.
-        if (length == 3 && IsInvisibleCharacter(CodePoint3(text.substr(i, 3))))
+        // space or joiner, a direction mark, a tag): all their bytes as
+        // \xNN, so that a line shows them where they sit.
+        if (length > 1 && IsInvisibleCharacter(CodePoint(text.substr(i, length))))
         {
-            for (std::size_t k = 0; k < 3; ++k)
+            for (std::size_t k = 0; k < length; ++k)
                 hex(static_cast<unsigned char>(text[i + k]));
-            i += 3;
+            i += length;
             continue;
         }
         out.append(text.substr(i, length));

@@ -40,9 +40,11 @@ bool IsBlankText(std::string_view text);
 TextFault CheckStorableText(std::string_view text);
 
 /// Text fit for a message or a log line: the bytes of control characters
-/// (C0, DEL, C1), of characters that print as nothing (a byte order mark
-/// U+FEFF, zero-width spaces and joiners, direction marks) and bytes that
-/// are not UTF-8 written as \xNN, and at most the first `shown` bytes of a
+/// (C0, DEL, C1), of characters that print as nothing (the direction
+/// controls, a byte order mark U+FEFF, zero-width spaces and joiners, the
+/// tag characters and the other default-ignorable format characters,
+/// interlinear annotation marks) and bytes that are not UTF-8 written as
+/// \xNN, and at most the first `shown` bytes of a
 /// long text followed by its length (a whole line: std::string_view::npos).
 std::string VisibleText(std::string_view text, std::size_t shown = 60);
 

@@ -226,6 +226,9 @@ TEST_P(ControllerLookup, EngineeringDataOutsideTheirRangesAreLeftOutAndNamed)
         {"UPDATE MaterialProperties SET RollOffB = 1e-9", 29, 0,
          "(MaterialProperties.RollOffA) has no value"},
         {"UPDATE MaterialProperties SET Kind = 'potato'", 29, 0, "(MaterialProperties.Kind) is \"potato\""},
+        // A direction override in the stored text is named by its bytes.
+        {"UPDATE MaterialProperties SET Kind = 'ferr' || char(8238) || 'ite'", 29, 0,
+         "(MaterialProperties.Kind) is \"ferr\\xE2\\x80\\xAEite\"", true},
         // In range: read as stored.
         {"UPDATE MaterialProperties SET CurieTemperature = 215, RollOffA = 0.01, RollOffB = 1e-9, RollOffC = "
          "1.7",

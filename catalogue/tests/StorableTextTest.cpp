@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <utility>
 
 namespace toroxa
@@ -75,6 +76,76 @@ TEST(StorableText, VisibleTextShowsInvisibleCharactersAsTheirBytes)
     };
     for (const auto& [text, shown] : cases)
         EXPECT_EQ(VisibleText(text), shown) << ::testing::PrintToString(text);
+}
+
+/// The UTF-8 bytes of a code point.
+std::string Utf8(char32_t code)
+{
+    const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
+    if (code < 0x80)
+        return {byte(code)};
+    if (code < 0x800)
+        return {byte(0xC0 | (code >> 6)), byte(0x80 | (code & 0x3F))};
+    if (code < 0x10000)
+        return {byte(0xE0 | (code >> 12)), byte(0x80 | ((code >> 6) & 0x3F)), byte(0x80 | (code & 0x3F))};
+    return {byte(0xF0 | (code >> 18)), byte(0x80 | ((code >> 12) & 0x3F)), byte(0x80 | ((code >> 6) & 0x3F)),
+            byte(0x80 | (code & 0x3F))};
+}
+
+// Every character that steers the direction of a line or prints as nothing
+// (Unicode's Bidi_Control and default-ignorable format characters, the tag
+// characters, the interlinear annotation marks) is shown as its bytes; the
+// letters, ideographs, emoji and combining marks around it stay as they are.
+TEST(StorableText, VisibleTextShowsEveryDirectionControlAndIgnorableFormatCharacterAsBytes)
+{
+    const std::pair<char32_t, const char*> asBytes[] = {
+        {0x061C, "\\xD8\\x9C"},            // Arabic letter mark
+        {0x200E, "\\xE2\\x80\\x8E"},       // left-to-right mark
+        {0x200F, "\\xE2\\x80\\x8F"},       // right-to-left mark
+        {0x202A, "\\xE2\\x80\\xAA"},       // left-to-right embedding
+        {0x202D, "\\xE2\\x80\\xAD"},       // left-to-right override
+        {0x2066, "\\xE2\\x81\\xA6"},       // left-to-right isolate
+        {0x2069, "\\xE2\\x81\\xA9"},       // pop directional isolate
+        {0x00AD, "\\xC2\\xAD"},            // soft hyphen
+        {0x034F, "\\xCD\\x8F"},            // combining grapheme joiner
+        {0x115F, "\\xE1\\x85\\x9F"},       // Hangul choseong filler
+        {0x1160, "\\xE1\\x85\\xA0"},       // Hangul jungseong filler
+        {0x180E, "\\xE1\\xA0\\x8E"},       // Mongolian vowel separator
+        {0x200B, "\\xE2\\x80\\x8B"},       // zero-width space
+        {0x200D, "\\xE2\\x80\\x8D"},       // zero-width joiner
+        {0x2060, "\\xE2\\x81\\xA0"},       // word joiner
+        {0x2064, "\\xE2\\x81\\xA4"},       // invisible plus
+        {0x3164, "\\xE3\\x85\\xA4"},       // Hangul filler
+        {0xFEFF, "\\xEF\\xBB\\xBF"},       // byte order mark
+        {0xFFA0, "\\xEF\\xBE\\xA0"},       // halfwidth Hangul filler
+        {0xFFF9, "\\xEF\\xBF\\xB9"},       // interlinear annotation anchor
+        {0xFFFA, "\\xEF\\xBF\\xBA"},       // interlinear annotation separator
+        {0xFFFB, "\\xEF\\xBF\\xBB"},       // interlinear annotation terminator
+        {0x1BCA0, "\\xF0\\x9B\\xB2\\xA0"}, // shorthand format letter overlap
+        {0x1BCA3, "\\xF0\\x9B\\xB2\\xA3"}, // shorthand format up step
+        {0x1D173, "\\xF0\\x9D\\x85\\xB3"}, // musical symbol begin beam
+        {0x1D17A, "\\xF0\\x9D\\x85\\xBA"}, // musical symbol end phrase
+        {0xE0000, "\\xF3\\xA0\\x80\\x80"}, // first of the tag block
+        {0xE0001, "\\xF3\\xA0\\x80\\x81"}, // language tag
+        {0xE0041, "\\xF3\\xA0\\x81\\x81"}, // tag latin capital letter A
+        {0xE007F, "\\xF3\\xA0\\x81\\xBF"}, // cancel tag
+    };
+    for (const auto& [code, bytes] : asBytes)
+        EXPECT_EQ(VisibleText("a" + Utf8(code) + "z"), "a" + std::string(bytes) + "z")
+            << std::hex << static_cast<std::uint32_t>(code);
+
+    const char32_t asTheyAre[] = {
+        U'A',    U'z',    U'é',    U'Ω',    U'µ',    // letters
+        0x05D0,  0x0627,  0x0E01,  0x1100,  0x3131,  // Hebrew alef, Arabic alef, Thai, Hangul jamo
+        0x6771,  0x4EAC,  0x3042,  0xAC00,  0x20000, // CJK ideographs, hiragana, a Hangul syllable
+        0x1F600, 0x1F50C, 0x2764,  0x26A1,  0x1F3F4, // emoji: faces, plug, heart, high voltage, flag
+        0x0301,  0x0308,  0x064B,  0x093F,  0x20DD,  // combining marks, a vowel sign
+        0xFE0F,  0x2010,  0x00A0,  0xFFFC,  0xFFFD,  // emoji selector, hyphen, no-break space, replacements
+        0x061B,  0x180D,  0x1D172, 0x1D17B, 0xE0100, // the neighbours of the ranges shown as bytes
+    };
+    for (const char32_t code : asTheyAre)
+        EXPECT_EQ(VisibleText("a" + Utf8(code) + "z"), "a" + Utf8(code) + "z")
+            << std::hex << static_cast<std::uint32_t>(code);
 }
 
 } // namespace

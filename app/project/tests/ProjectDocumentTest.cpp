@@ -408,9 +408,13 @@ TEST_F(ProjectDocumentTest, StoredLinesAreShownAndPrintedWithTheirInvisibleChara
         {"\x1B[2K\r", "\\x1B[2K\\x0D"},
         {"\a", "\\x07"},
         {"\r", "\\x0D"},
-        {"\xE2\x80\xAE", "\\xE2\\x80\\xAE"}, // right-to-left override
-        {"\xE2\x81\xA6", "\\xE2\\x81\\xA6"}, // left-to-right isolate
-        {"\xEF\xBB\xBF", "\\xEF\\xBB\\xBF"}, // byte order mark
+        {"\xE2\x80\xAE", "\\xE2\\x80\\xAE"},          // right-to-left override
+        {"\xE2\x81\xA6", "\\xE2\\x81\\xA6"},          // left-to-right isolate
+        {"\xEF\xBB\xBF", "\\xEF\\xBB\\xBF"},          // byte order mark
+        {"\xD8\x9C", "\\xD8\\x9C"},                   // Arabic letter mark
+        {"\xE1\xA0\x8E", "\\xE1\\xA0\\x8E"},          // Mongolian vowel separator
+        {"\xF3\xA0\x81\x81", "\\xF3\\xA0\\x81\\x81"}, // tag latin capital letter A
+        {"\xEF\xBF\xB9", "\\xEF\\xBF\\xB9"},          // interlinear annotation anchor
     };
     CProjectDocument saved;
     Prepare(saved);

@@ -3,6 +3,8 @@
 #include "app/project/FrxArchive.h"
 #include "catalogue/StorableText.h"
 #include "model/DesignKinds.h"
+#include "model/InductorComponent.h"
+#include "model/TransformerComponent.h"
 #include "ports/MessagePort.h"
 #include "util/TextCompare.h"
 
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
 #include <sys/stat.h>
@@ -291,18 +294,142 @@ SProjectOutcome ReadProjectFileAt(const std::filesystem::path& path, bool catalo
 /// without the results behind it: ERROR, invalid calculated data.
 constexpr unsigned kStatusNotMade = 50;
 
-/// Whether a design of the results step records a success (status 0) that
-/// nothing of it backs: its report lists no winding and every result of the
-/// design is zero. A design the engines finished always has both.
-bool RecordsSuccessWithoutResults(const CMagComponent& c, const CManufactureReport& r)
+/// The windings a design has, as its final design lists them: a
+/// transformer's primary, its outputs and its reset winding where it has
+/// one; an inductor's windings.
+std::vector<const CWinding*> DesignWindings(const CMagComponent& c)
 {
+    std::vector<const CWinding*> windings;
+    Visit(
+        c,
+        [&](const CTransformerComponent& t)
+        {
+            windings.push_back(&t.GetPrimaryWinding());
+            for (const CWinding& w : t.GetSecondaryWindings())
+                windings.push_back(&w);
+            if (t.ResetWindingPresent)
+                windings.push_back(&t.GetResetWinding());
+        },
+        [&](const CInductorComponent& l)
+        {
+            for (const CWinding& w : l.Windings)
+                windings.push_back(&w);
+        });
+    return windings;
+}
+
+/// "a", "a and b", "a, b and c".
+std::string JoinedNames(const std::vector<std::string>& names)
+{
+    std::string joined;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        joined += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return joined;
+}
+
+/// "1 winding", "3 windings".
+std::string CountText(std::size_t n, const std::string& noun)
+{
+    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
+bool AllFinite(std::initializer_list<double> values)
+{
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+/// The results of a design, by name, whose figure in the design or in its
+/// report is not a finite number.
+std::vector<std::string> ResultsNotFinite(const CMagComponent& c, const CManufactureReport& r)
+{
+    const CTransformerManufactureReport* tr = AsTransformer(&r);
+    const InductorManufactureReport* lr = AsInductor(&r);
+    const double fringing = tr ? tr->getFringingFluxFactor() : lr ? lr->getFringingCoef() : 0.0;
+    const std::pair<const char*, bool> results[] = {
+        {"core loss", AllFinite({c.CoreLoss, r.getCoreLoss()})},
+        {"copper loss", AllFinite({c.TotalCuLoss, r.getTotalCuLoss()})},
+        {"temperature rise", AllFinite({c.TempRise, r.getTempRise()})},
+        {"window fill", AllFinite({c.UtilisationFactor, r.getUtilisationFactor()})},
+        {"efficiency", AllFinite({c.AchievedEfficiency, tr ? tr->getEff() : 0.0})},
+        {"regulation", AllFinite({c.AchievedRegulation, tr ? tr->getRegulation() : 0.0})},
+        {"flux density", AllFinite({c.MaxB, c.ACFluxDensity, c.GetOperatingFluxDensity(), r.getMaxB(),
+                                    r.getACFluxDensity(), r.getOperatingB()})},
+        {"build-up", AllFinite({c.TotalBuildUp, r.getTotalBuildUp()})},
+        {"resistance", AllFinite({c.TotalResistance, r.getTotalResistance()})},
+        {"wire length", AllFinite({r.getTotalLength()})},
+        {"skin depth", AllFinite({c.SkinDepth, r.getSkinDepth()})},
+        {"fringing factor", AllFinite({c.FringingFactor, fringing})},
+    };
+    std::vector<std::string> names;
+    for (const auto& [name, finite] : results)
+        if (!finite)
+            names.emplace_back(name);
+    return names;
+}
+
+/// The windings (numbered from 1 in the order the report lists them) whose
+/// figures in the design or in its report are not all finite numbers.
+std::vector<std::string> WindingsNotFinite(const CMagComponent& c, const CManufactureReport& r)
+{
+    const std::vector<const CWinding*> windings = DesignWindings(c);
     const WindingDetails* entries = r.getWindingDetails();
-    if (r.getDesignStatus() != 0 || (entries != nullptr && !entries->empty()))
-        return false;
-    const double results[] = {c.CoreLoss,          c.TotalCuLoss,        c.TempRise,      c.TotalBuildUp,
-                              c.UtilisationFactor, c.AchievedEfficiency, r.getCoreLoss(), r.getTotalCuLoss(),
-                              r.getTempRise(),     r.getTotalBuildUp()};
-    return std::all_of(std::begin(results), std::end(results), [](double value) { return value == 0.0; });
+    const std::size_t listed = entries ? entries->size() : 0;
+    std::vector<std::string> numbers;
+    for (std::size_t i = 0; i < std::max(windings.size(), listed); ++i)
+    {
+        bool finite = true;
+        if (i < windings.size())
+        {
+            const CWinding& w = *windings[i];
+            finite = AllFinite({w.GetLoss(), w.GetBuildup(), w.GetResistance(), w.GetVoltage(),
+                                w.GetLeakageInductance(), w.GetCapacitance(), w.GetInductance()});
+        }
+        if (i < listed)
+        {
+            const CWindingParameter& p = (*entries)[i];
+            finite = finite &&
+                     AllFinite({p.getLoss(), p.getBuildup(), p.getResistance(), p.getLength(), p.getVoltage(),
+                                p.getLeakageInductance(), p.getCap(), p.getInductance()});
+        }
+        if (!finite)
+            numbers.push_back(std::to_string(i + 1));
+    }
+    return numbers;
+}
+
+/// Below this a loss (W), a temperature rise (°C) or a window fill (%) is no
+/// result of a design: the smallest part wound with one turn of the finest
+/// wire fills far more than a millionth of a percent of its window.
+constexpr double kLeastResult = 1e-6;
+
+/// What a design of the results step that records a success (status 0)
+/// lacks of the results that back it, one phrase each; none when it lacks
+/// nothing. A design the engines finished has every result a finite number,
+/// a loss, a rise or a window fill above nothing, and one entry in its
+/// report for each of its windings.
+std::vector<std::string> ResultsLacking(const CMagComponent& c, const CManufactureReport& r)
+{
+    std::vector<std::string> lacking;
+    if (r.getDesignStatus() != 0)
+        return lacking;
+    const std::size_t has = DesignWindings(c).size();
+    const WindingDetails* entries = r.getWindingDetails();
+    const std::size_t listed = entries ? entries->size() : 0;
+    if (listed < has)
+        lacking.push_back("it lists " +
+                          (listed == 0 ? std::string("no winding") : CountText(listed, "winding")) +
+                          " of the " + std::to_string(has) + " it has");
+    if (const std::vector<std::string> names = ResultsNotFinite(c, r); !names.empty())
+        lacking.push_back("its " + JoinedNames(names) +
+                          (names.size() == 1 ? " is not a finite number" : " are not finite numbers"));
+    if (const std::vector<std::string> numbers = WindingsNotFinite(c, r); !numbers.empty())
+        lacking.push_back("the figures of " + std::string(numbers.size() == 1 ? "winding " : "windings ") +
+                          JoinedNames(numbers) + " are not all finite numbers");
+    const double results[] = {c.CoreLoss, c.TotalCuLoss, c.TempRise, c.UtilisationFactor};
+    if (std::all_of(std::begin(results), std::end(results), [](double v) { return v < kLeastResult; }))
+        lacking.emplace_back("its core loss, copper loss, temperature rise and window fill are all 0 (none "
+                             "reaches a millionth of a watt, a degree or a percent)");
+    return lacking;
 }
 
 /// Shows such designs as not made, with a line saying what the file lacks.
@@ -313,16 +440,21 @@ void MarkDesignsWithoutResults(std::array<SDesignSlot, kMaxDesigns>& slots, cons
     {
         CMagComponent* component = slots[slot].component.get();
         CManufactureReport* report = slots[slot].report.get();
-        if (!component || !report || !RecordsSuccessWithoutResults(*component, *report))
+        if (!component || !report)
+            continue;
+        const std::vector<std::string> lacking = ResultsLacking(*component, *report);
+        if (lacking.empty())
             continue;
         report->setDesignStatus(kStatusNotMade);
         component->DesignStatus = static_cast<int>(kStatusNotMade);
-        lines.push_back(
-            "The project file " + fileName + " records design " + VisibleText(component->GetName()) +
-            " as made (design status 0, Success) without its results: it lists no winding and its "
-            "core loss, copper loss, temperature rise and window fill are 0. The design is shown as "
-            "not made (design status " +
-            std::to_string(kStatusNotMade) + ")" + (slot == 0 ? "; Next on step 5 designs it again." : "."));
+        std::string said;
+        for (const std::string& phrase : lacking)
+            said += (said.empty() ? "" : "; ") + phrase;
+        lines.push_back("The project file " + fileName + " records design " +
+                        VisibleText(component->GetName()) +
+                        " as made (design status 0, Success) without the results that back it: " + said +
+                        ". The design is shown as not made (design status " + std::to_string(kStatusNotMade) +
+                        ")" + (slot == 0 ? "; Next on step 5 designs it again." : "."));
     }
 }
 

@@ -51,12 +51,16 @@ struct STransformerCase
     std::string vendor, family, material;
     bool reset;
     const char* componentName;
+    WAVEFORMTYPE waveform = SINE_WAVEFORM;
 };
 
 STransformerCase TransformerCase(const std::string& name)
 {
     if (name == "power")
         return {kPowerTransformer, 100, 230, 24, 50e3, 0.5, 0.1, kTdk, kEE, kN87, false, "Power"};
+    if (name == "power-pulse")
+        return {kPowerTransformer, 100,           230, 24, 50e3, 0.5, 0.1, kTdk, kEE, kN87, false,
+                "Pulse",           PULSE_WAVEFORM};
     if (name == "forward-single")
         return {kForwardSingleSwitch, 100,  48,    5,    100e3,      0.4, 0.15,
                 kFerroxcube,          kETD, k3C90, true, "FwdSingle"};
@@ -132,6 +136,7 @@ std::unique_ptr<CMagComponent> TransformerInputs(const std::string& name, WIRE w
         c->GetSecondaryWindings().push_back(Winding(t.vout * 2, t.power / t.vout / 2 / secondaries));
     c->NumSecondaries = secondaries;
     c->ResetWindingPresent = t.reset;
+    c->WaveformType = t.waveform;
     c->GetResetWinding() = Winding(t.vin, 0.0);
     SetDesignFluxDensity(*c, t.flux);
     return c;

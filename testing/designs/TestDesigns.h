@@ -18,7 +18,8 @@ namespace toroxa::test
 
 /// "power", "forward-single", "forward-double", "flyback", "inductor".
 const std::vector<std::string>& DesignNames();
-/// The design kind of a name (also "inductor-toroid").
+/// The design kind of a name (also "inductor-toroid", and "power-pulse",
+/// the power transformer for a pulse waveform).
 int KindOfDesign(const std::string& name);
 /// The engines over the fixture catalogue (its lists: FixtureLists of
 /// engine/tests/FixtureCatalogue.h).

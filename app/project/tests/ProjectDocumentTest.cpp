@@ -1,5 +1,5 @@
 #include "app/project/ProjectDocument.h"
-#include "app/project/tests/ProjectFixtures.h"
+#include "app/project/tests/ProjectDocumentFixture.h"
 #include "model/DesignKinds.h"
 #include "model/InductorComponent.h"
 #include "model/TransformerComponent.h"
@@ -33,41 +33,7 @@ using test::ReadFileBytes;
 
 // A document whose models go to a scratch folder, stamped with a fixed time,
 // and whose templates come from a folder of the test.
-class ProjectDocumentTest : public ::testing::Test
-{
-protected:
-    void Prepare(CProjectDocument& document) const
-    {
-        document.SetModelEnvironment(test::FakeEnvironment({{"TEMP", m_temp.Path().string()}}));
-        document.SetModelClock([] { return test::FixedTime(); });
-        document.SetTemplateFolders({m_templates.Path()});
-    }
-
-    /// A project of the kind saved under name (its designs as FillDocument makes them).
-    fs::path SaveProject(const std::string& name, int kind, int reachedStep, int designs) const
-    {
-        CProjectDocument document;
-        Prepare(document);
-        FillDocument(document, kind, reachedStep, designs);
-        const fs::path path = m_projects.Path() / name;
-        EXPECT_TRUE(document.OnSaveDocument(path).Ok());
-        return path;
-    }
-
-    /// Saves document as name and opens the file into reopened.
-    SProjectOutcome SaveAndOpen(CProjectDocument& document, const std::string& name,
-                                CProjectDocument& reopened) const
-    {
-        const fs::path path = m_projects.Path() / name;
-        EXPECT_TRUE(document.OnSaveDocument(path).Ok());
-        Prepare(reopened);
-        return reopened.OnOpenDocument(path, false);
-    }
-
-    CScratchFolder m_temp;
-    CScratchFolder m_templates;
-    CScratchFolder m_projects;
-};
+using ProjectDocumentTest = test::CProjectDocumentTest;
 
 TEST_F(ProjectDocumentTest, TitlesFollowTheDesignKind)
 {
@@ -441,68 +407,6 @@ TEST_F(ProjectDocumentTest, StoredLinesAreShownAndPrintedWithTheirInvisibleChara
         EXPECT_EQ(std::count(printed.begin(), printed.end(), line), 1) << line;
     // The file keeps the lines as they were stored.
     EXPECT_EQ(reopened.GetComponent(0)->GetDesignLines(), stored);
-}
-
-/// The text of a results grid's "Design Status" cell.
-std::string ShownStatus(const CMagComponent& component, const CManufactureReport& report)
-{
-    const WireList wires;
-    const InsulationList insulations;
-    CResultsGridModel grid;
-    if (!grid.BuildResultsGrid(component, report, false, {wires, insulations}, "design"))
-        return "no grid";
-    for (int row = 0; row <= grid.GetRowCount(); ++row)
-        if (grid.Cell(row, kColInputLabel).text == "Design Status")
-            return grid.Cell(row, kColInputValue).text;
-    return "no status row";
-}
-
-// A design a file records as made (status 0) without the results that back
-// it (no winding listed, every result zero) opens shown as not made, with a
-// line saying what the file lacks; a design the engines finished, saved and
-// opened again, still shows its success. Every kind.
-TEST_F(ProjectDocumentTest, ASuccessWithoutItsResultsOpensAsNotMade)
-{
-    for (const std::string& name : test::DesignNames())
-    {
-        SCOPED_TRACE(name);
-        const int kind = test::KindOfDesign(name);
-        test::SFinishedDesign finished = test::FinishedDesign(name);
-        ASSERT_EQ(finished.report->getDesignStatus(), 0u);
-        std::unique_ptr<CMagComponent> hollow;
-        finished.component->Clone(hollow);
-        hollow->ClearResults();
-        hollow->ResetWindingResults();
-        hollow->SetName("Hollow");
-        std::unique_ptr<CManufactureReport> blank;
-        if (kind == kDcInductor)
-            blank = std::make_unique<InductorManufactureReport>();
-        else
-            blank = std::make_unique<CTransformerManufactureReport>();
-        finished.component->SetName("Made");
-
-        CProjectDocument saved;
-        Prepare(saved);
-        saved.GetWizardState().designKind = kind;
-        saved.GetWizardState().reachedStep = 5;
-        saved.SetDesign(0, std::move(hollow), std::move(blank));
-        saved.SetDesign(1, std::move(finished.component), std::move(finished.report));
-        CProjectDocument reopened;
-        const SProjectOutcome opened = SaveAndOpen(saved, "hollow.frx", reopened);
-        ASSERT_TRUE(opened.Ok()) << opened.detail;
-        EXPECT_THAT(
-            opened.errorLines,
-            ::testing::Contains(
-                "The project file hollow.frx records design Hollow as made (design status 0, Success) "
-                "without its results: it lists no winding and its core loss, copper loss, temperature "
-                "rise and window fill are 0. The design is shown as not made (design status 50); Next "
-                "on step 5 designs it again."));
-        EXPECT_EQ(opened.errorLines.size(), 1u) << ::testing::PrintToString(opened.errorLines);
-        EXPECT_NE(reopened.GetReport(0)->getDesignStatus(), 0u);
-        EXPECT_EQ(ShownStatus(*reopened.GetComponent(0), *reopened.GetReport(0)), "Error");
-        EXPECT_EQ(reopened.GetReport(1)->getDesignStatus(), 0u);
-        EXPECT_EQ(ShownStatus(*reopened.GetComponent(1), *reopened.GetReport(1)), "Success");
-    }
 }
 
 TEST_F(ProjectDocumentTest, FailedOpensChangeNothing)

@@ -271,8 +271,12 @@ void FillDocument(CProjectDocument& document, int kind, int reachedStep, int cou
         if (kind == kDcInductor)
             document.SetDesign(slot, MakeFullInductor(name), MakeInductorReport());
         else
-            document.SetDesign(slot, MakeFullTransformer(kind, name, 2, kind == 1 || kind == 2),
-                               MakeTransformerReport(3));
+        {
+            // The primary, two secondaries and the reset winding, each listed.
+            const bool reset = kind == 1 || kind == 2;
+            document.SetDesign(slot, MakeFullTransformer(kind, name, 2, reset),
+                               MakeTransformerReport(reset ? 4 : 3));
+        }
     }
 }
 

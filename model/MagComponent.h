@@ -22,6 +22,15 @@
 namespace toroxa
 {
 
+/// The most cores a design stacks in parallel (NoParallelCores). The sets
+/// stand side by side along the depth of the centre leg, wound as one on a
+/// bobbin around all their legs (engine/CoreModel.h): eight sets make a leg
+/// eight times as deep as one set's, whose turns are nearly all the two long
+/// sides. A design that needs more is built on a larger family, whose area
+/// product grows with the fourth power of its size and its volume with the
+/// third, where n stacked sets give n times both.
+inline constexpr int kMostParallelCores = 8;
+
 class CMagComponent
 {
 public:
@@ -142,7 +151,7 @@ public:
     double MaxB = 0.0;               // T, the peak flux density the turns give
     double ACFluxDensity = 0.0;      // T
     double BobbinThickness = 1.0;    // mm, wall thickness for derived bobbins
-    int NoParallelCores = 1;         //
+    int NoParallelCores = 1;         // 1 to kMostParallelCores
     double CoreLoss = 0.0;           // W
     double SkinDepth = 0.0;          // mm
     double TotalCuLoss = 0.0;        // W

@@ -309,7 +309,7 @@ SDesignTemplate ReadDesignTemplate(const std::filesystem::path& file)
 
 SWholeNumberRead ParallelCoresFromText(const std::string& text)
 {
-    return ReadWholeNumber(text, 1);
+    return ReadWholeNumber(text, 1, kMostParallelCores);
 }
 
 std::vector<std::string> ApplyDesignTemplate(const SDesignTemplate& designTemplate, TemplateProperties& texts,
@@ -358,7 +358,10 @@ std::vector<std::string> ApplyDesignTemplate(const SDesignTemplate& designTempla
         slot0->NoParallelCores = cores.value;
     else if (cores.state == NumberState::Invalid)
         errors.push_back(NotTakenLine(
-            designTemplate.file, "PARALEL_CORES", v.parallelCores, NotTakenReason(cores.fault),
+            designTemplate.file, "PARALEL_CORES", v.parallelCores,
+            cores.fault == NumberFault::TooLarge
+                ? "a design stacks at most " + std::to_string(kMostParallelCores) + " cores in parallel"
+                : NotTakenReason(cores.fault),
             "the design keeps its number of parallel cores, " + std::to_string(slot0->NoParallelCores)));
     return errors;
 }

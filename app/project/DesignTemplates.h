@@ -58,8 +58,9 @@ std::vector<std::string> ApplyDesignTemplate(const SDesignTemplate& designTempla
 /// template leaves empty or that are no number are not compared.
 std::vector<std::string> TemplateDifferences(const TemplateProperties& values, const CMagComponent& design);
 
-/// The PARALEL_CORES rule: a whole number of at least 1, read as a typed
-/// whole number is (ReadWholeNumber); "2.5", "3x" and "two" are refused.
+/// The PARALEL_CORES rule: a whole number from 1 to kMostParallelCores
+/// (model/MagComponent.h), read as a typed whole number is
+/// (ReadWholeNumber); "2.5", "3x", "two" and "9" are refused.
 SWholeNumberRead ParallelCoresFromText(const std::string& text);
 
 } // namespace toroxa

@@ -115,6 +115,7 @@ TEST(DesignTemplates, KeysActOnDesignZeroAndATextNotUnderstoodIsSaid)
                           {where + "PARALEL_CORES=" + value + ", which is not taken (" + reason +
                            "): the design keeps its number of parallel cores, 4."}};
     };
+    const std::string stacksAtMost = "a design stacks at most 8 cores in parallel";
     const SApplyCase cases[] = {
         {"WIRETYPE=SWG\n", [](auto& c) { EXPECT_EQ(c.GetWireStandard(), SWG); }},
         {"WIRETYPE=swg\n",
@@ -139,7 +140,12 @@ TEST(DesignTemplates, KeysActOnDesignZeroAndATextNotUnderstoodIsSaid)
         coresNotTaken("2k", "a whole number is written alone, without a scale, unit or text after it"),
         coresNotTaken("0", "at least 1 is needed"),
         coresNotTaken("-3", "at least 1 is needed"),
-        coresNotTaken("99999999999999", "the number is too large"),
+        // At most as many cores as a design stacks.
+        {"PARALEL_CORES=" + std::to_string(kMostParallelCores) + "\n",
+         [](auto& c) { EXPECT_EQ(c.NoParallelCores, kMostParallelCores); }},
+        coresNotTaken(std::to_string(kMostParallelCores + 1), stacksAtMost),
+        coresNotTaken("999999", stacksAtMost),
+        coresNotTaken("99999999999999", stacksAtMost),
         {"WINDING_LAYOUT=VERTICAL_SPLIT\n", [](auto& c) { EXPECT_EQ(c.WindingLayoutType, VERTICAL_SPLIT); }},
         {"WINDING_LAYOUT=HORIZONTAL_SPLIT\n",
          [](auto& c) { EXPECT_EQ(c.WindingLayoutType, HORIZONTAL_SPLIT); }},

@@ -169,14 +169,15 @@ TEST_F(ProjectResultsTest, EveryFinishedDesignOpensAgainAsMade)
     for (const char* name : {"power", "power-pulse", "forward-single", "forward-double", "flyback",
                              "inductor", "inductor-toroid"})
     {
-        for (const int secondaries : {1, 2})
+        const int kind = test::KindOfDesign(name);
+        for (int secondaries = 1; secondaries <= (IsTransformerKind(kind) ? 2 : 1); ++secondaries)
         {
             SCOPED_TRACE(std::string(name) + " " + std::to_string(secondaries));
             test::SFinishedDesign finished = test::FinishedDesign(name, SINGLE_WIRE, secondaries);
             ASSERT_EQ(finished.report->getDesignStatus(), 0u);
             CProjectDocument saved;
             Prepare(saved);
-            saved.GetWizardState().designKind = test::KindOfDesign(name);
+            saved.GetWizardState().designKind = kind;
             saved.GetWizardState().reachedStep = 5;
             saved.SetDesign(0, std::move(finished.component), std::move(finished.report));
             CProjectDocument reopened;

@@ -5,6 +5,7 @@
 
 #include "catalogue/DbCatalogueLookup.h"
 #include "catalogue/DbControllerInterface.h"
+#include "catalogue/odbc/IDSQLDirect.h"
 #include "engine/CoreModel.h"
 #include "engine/ElectricalDesign.h"
 #include "engine/EngineStatus.h"

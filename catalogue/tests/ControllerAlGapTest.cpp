@@ -201,10 +201,11 @@ TEST_P(ControllerAlGap, OriginsReadDuringAWriteAreNotServedAfterIt)
             readMeanwhile = true;
             EXPECT_EQ(Read("E-200", "F")[0.4].second, kModel); // the write has not committed
         });
-    EXPECT_EQ(m_controller.SaveAlGapValues(MakeAlGap("E-200", "F", {{240.0, 0.4}})), 0);
+    // The user takes the model's figure as the part's own: the same AL, now the user's.
+    EXPECT_EQ(m_controller.SaveAlGapValues(MakeAlGap("E-200", "F", {{250.0, 0.4}})), 0);
     m_controller.SetTestHook({});
     EXPECT_TRUE(readMeanwhile);
-    EXPECT_EQ(Read("E-200", "F")[0.4], std::make_pair(240.0, kUser));
+    EXPECT_EQ(Read("E-200", "F")[0.4], std::make_pair(250.0, kUser));
 }
 
 // One check of a table, also of a database attached under a name (SQLite) or of a schema.

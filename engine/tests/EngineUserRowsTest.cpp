@@ -30,7 +30,7 @@ namespace toroxa::test
 namespace
 {
 
-class UserRowsOnShippedParts : public ::testing::Test
+class UserRowsOnTheShippedCatalogue : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -103,7 +103,7 @@ private:
 // and a flyback designed on the part then follows them: the AL the design asks of the part
 // (Lp/N²) lies on the user's and makers' rows at the gap it gives, between the gaps of the rows
 // around that AL, and a row below the model's AL shortens the gap (one above lengthens it).
-TEST_F(UserRowsOnShippedParts, AUsersRowsAreStoredAndAFlybackOnThePartFollowsThem)
+TEST_F(UserRowsOnTheShippedCatalogue, AUsersRowsAreStoredAndAFlybackOnThePartFollowsThem)
 {
     struct SCase
     {
@@ -194,7 +194,7 @@ TEST_F(UserRowsOnShippedParts, AUsersRowsAreStoredAndAFlybackOnThePartFollowsThe
 // writer spells it, or nothing) is told once at the load with its part and text, and read as the
 // user's: a flyback on the part follows TDK's figures as it does with the record's own text, not
 // the gap model's rows alone.
-TEST_F(UserRowsOnShippedParts, AnOriginTextNotKnownIsToldAndItsRowFollowed)
+TEST_F(UserRowsOnTheShippedCatalogue, AnOriginTextNotKnownIsToldAndItsRowFollowed)
 {
     CAlGapValues marked;
     ASSERT_EQ(m_lookup->GetAlGapValues("N87", "TDK", "RM 6", marked), 0);

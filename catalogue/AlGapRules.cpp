@@ -192,6 +192,40 @@ std::vector<SAlGapFault> AlGapFaults(const std::vector<SAlGapRow>& written,
     return judge.Faults();
 }
 
+std::vector<std::size_t> AlGapRowsOutOfLine(const std::vector<SAlGapRow>& held,
+                                            const std::vector<SAlGapRow>& others)
+{
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < others.size(); ++i)
+    {
+        const SAlGapRow row = Rounded(others[i]);
+        if (row.gap == 0.0)
+            continue;
+        const bool outOfLine = std::any_of(held.begin(), held.end(),
+                                           [&](const SAlGapRow& given)
+                                           {
+                                               const SAlGapRow h = Rounded(given);
+                                               if (h.gap == 0.0)
+                                                   return !(row.al < h.al);
+                                               return h.gap == row.gap ||
+                                                      (h.gap < row.gap && !(row.al < h.al)) ||
+                                                      (h.gap > row.gap && !(row.al > h.al));
+                                           });
+        if (outOfLine)
+            out.push_back(i);
+    }
+    return out;
+}
+
+std::vector<SAlGapRow> AlGapRowsFollowed(const CAlGapValues& values)
+{
+    std::vector<SAlGapRow> rows;
+    for (std::size_t i = 0; i < values.ALValues().size() && i < values.Gaps().size(); ++i)
+        if (values.Gaps()[i] == 0.0 || values.OriginOf(i) != EAlOrigin::Computed)
+            rows.push_back({values.ALValues()[i], values.Gaps()[i]});
+    return rows;
+}
+
 std::string AlGapRowText(const SAlGapRow& row)
 {
     const std::string al = "AL " + Figure(row.al, "nH");

@@ -7,7 +7,9 @@
 // gap finite, the AL within 1 to 100000 nH, the gap 0 (no gap) or within
 // 0.005 to 10 mm; one AL per gap; a row with a gap below the part's AL
 // without gap (a design leaves a row that is not out); the AL falling as
-// the gap grows.
+// the gap grows. A row is judged against the rows designs follow: the
+// makers' and the users' (and the AL without gap); the gap model's computed
+// rows constrain nothing, and those a write leaves out of line go with it.
 
 #include <cstddef>
 #include <functional>
@@ -17,6 +19,8 @@
 
 namespace toroxa
 {
+
+class CAlGapValues;
 
 /// The AL a row may hold, nH per turn squared.
 inline constexpr double kAlGapAlMin = 1.0;
@@ -61,6 +65,17 @@ struct SAlGapFault
 std::vector<SAlGapFault> AlGapFaults(const std::vector<SAlGapRow>& written,
                                      const std::vector<SAlGapRow>& stored = {},
                                      std::optional<double> ungapped = std::nullopt);
+
+/// Of others (the part's computed rows), those out of line with the rows
+/// held (the rows designs follow, as the part will hold them): at a held
+/// row's gap, not below the held AL without gap, or not falling as the gap
+/// grows together with a held row. Their indexes, rising.
+std::vector<std::size_t> AlGapRowsOutOfLine(const std::vector<SAlGapRow>& held,
+                                            const std::vector<SAlGapRow>& others);
+
+/// The rows of values that designs follow and a written row is judged
+/// against: all but the gap model's rows with a gap.
+std::vector<SAlGapRow> AlGapRowsFollowed(const CAlGapValues& values);
 
 /// A row as refusals name it: "AL 300 nH at gap -0.15 mm", "AL 2000 nH
 /// without gap".

@@ -3,6 +3,7 @@
 #include "catalogue/Schema.h"
 #include "catalogue/odbc/IDSQLDirect.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <iterator>
@@ -121,28 +122,31 @@ std::string_view OriginText(EAlOrigin origin)
     return "model";
 }
 
-EAlOrigin OriginOfText(std::string_view text)
+std::optional<EAlOrigin> OriginOfText(std::string_view text)
 {
-    if (text == "maker")
-        return EAlOrigin::Maker;
-    if (text == "user")
+    for (const EAlOrigin origin : {EAlOrigin::Maker, EAlOrigin::User, EAlOrigin::Computed})
+        if (text == OriginText(origin))
+            return origin;
+    return std::nullopt;
+}
+
+bool SameStoredAl(double a, double b)
+{
+    return std::fabs(a - b) <= 1e-9 * std::max(std::fabs(a), std::fabs(b));
+}
+
+EAlOrigin StoredOrigin(double al, double gap, bool marksHeld, const SOriginMark* mark)
+{
+    if (!(gap > 0) || !marksHeld)
+        return EAlOrigin::Computed;
+    if (!mark || (mark->al && !SameStoredAl(*mark->al, al)))
         return EAlOrigin::User;
-    return EAlOrigin::Computed;
+    return OriginOfText(mark->text).value_or(EAlOrigin::User);
 }
 
 std::string GapModelSource(int version)
 {
     return "gap model " + std::to_string(version);
-}
-
-bool CatalogueHasTable(CIDSQLDirect& db, std::string_view table)
-{
-    db.ExecuteQuery(TableExistsQuery(db.GetDialect()), {std::string(table)});
-    const bool found = db.Fetch();
-    while (found && db.Fetch())
-    {
-    }
-    return found;
 }
 
 SCatalogueStamp ReadCatalogueStamp(CIDSQLDirect& db)

@@ -4,13 +4,15 @@
 // The importer stamps each catalogue it writes with the version of the data
 // it was made from (kShippedDataVersion) and of the gap model that worked out
 // its computed AL/gap rows (kGapModelVersion), and marks where each row with a
-// gap comes from (AlGapOrigin). A catalogue made before the stamp holds
-// neither: its data are older than version 1 and its rows count as the gap
-// model's. A load tells a catalogue older than the program's own data once,
+// gap comes from (AlGapOrigin), with the AL of the row it marks. A catalogue
+// made before the stamp holds neither: its data are older than version 1 and
+// its rows count as the gap model's. A load tells a catalogue older than the program's own data once,
 // with what it lacks and how to bring it up to date.
 
 #include "catalogue/CoreRecords.h"
+#include "catalogue/Schema.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +39,29 @@ inline constexpr std::string_view kStampGapModel = "gap_model";
 /// An origin as stored in AlGapOrigin.Origin: "maker", "user", "model"
 /// (Unknown is stored as "model").
 std::string_view OriginText(EAlOrigin origin);
-/// The origin of a stored text; anything else counts as the gap model's.
-EAlOrigin OriginOfText(std::string_view text);
+/// The origin of a stored text; nothing for a text the program does not know.
+std::optional<EAlOrigin> OriginOfText(std::string_view text);
+
+/// An origin record as stored: its text, and the AL of the row it marks
+/// (nothing where the record holds none, as in a catalogue made before the
+/// records carried it).
+struct SOriginMark
+{
+    std::string text;
+    std::optional<double> al;
+};
+
+/// Whether two ALs read back from the catalogue are one stored value (a
+/// driver may give a double's text in 15 digits).
+bool SameStoredAl(double a, double b);
+
+/// How a stored row reads. A row without a gap and every row of a catalogue
+/// without AlGapOrigin (marksHeld false) are the gap model's; else a row is
+/// what its record says when the record marks the row's AL or carries none,
+/// and the user's when its record marks another AL (a writer that marks no
+/// origin changed the row since), holds a text the program does not know, or
+/// when it has no record (a writer that marks no origin added it).
+EAlOrigin StoredOrigin(double al, double gap, bool marksHeld, const SOriginMark* mark);
 
 /// The stored Source of a row the importer worked out: "gap model <n>".
 std::string GapModelSource(int version = kGapModelVersion);
@@ -49,10 +72,6 @@ struct SCatalogueStamp
     int dataVersion = 0;
     int gapModel = 0;
 };
-
-/// A query with one text marker, the table's name: a row when the catalogue
-/// holds it (TableExistsQuery).
-bool CatalogueHasTable(CIDSQLDirect& db, std::string_view table);
 
 /// Reads the stamp (all 0 for a catalogue without one).
 SCatalogueStamp ReadCatalogueStamp(CIDSQLDirect& db);

@@ -32,6 +32,7 @@
 // caller that keeps one sees it renewed by later loads and selections, and the
 // records a reload drops are freed at that moment.
 
+#include "catalogue/CatalogueAge.h"
 #include "catalogue/CoreRecords.h"
 #include "catalogue/DbControllerQuestions.h"
 #include "catalogue/MaterialProperties.h"
@@ -552,16 +553,25 @@ private:
     void Report(const CStatus& status) const;
     void ResetLoadFailure() { m_loadFailureCause = 0; }
     int RemoveOrphanEngineeringData();
-    // Reads the catalogue's stamp into m_ageNote, on the connection of the
-    // load's first step (a load opens no connection for it).
-    void NoteCatalogueAge(CDbSession& s);
+    // The load's first read: the catalogue's stamp into m_ageNote and the
+    // origins of its AL/gap rows, with a line in m_openNotes for the origin
+    // texts the program does not know. A failure leaves both unread (the
+    // origins are read at the first AL/gap read).
+    void ReadCatalogueMarks();
     // The origins of the catalogue's AL/gap rows (AlGapOrigin), read whole at
     // a load and again at the first read after a write of AL/gap rows or a
     // data-source change, so that a part's rows cost no statement of their
-    // own. Any thread; takes m_originsMutex.
-    void ReadAlGapOrigins(CDbSession& s) const;
+    // own. Any thread; takes m_originsMutex. Returns the records whose text
+    // the program does not know, as a line names them.
+    std::vector<std::string> ReadAlGapOrigins(CDbSession& s) const;
+    // The origins of a part's rows (al and gaps in their order), as
+    // StoredOrigin reads them.
     std::vector<EAlOrigin> OriginsOf(CDbSession& s, const std::string& part, const std::string& vendor,
-                                     const std::string& material, const std::vector<double>& gaps) const;
+                                     const std::string& material, const std::vector<double>& al,
+                                     const std::vector<double>& gaps) const;
+    // Lets go of the origins read; a read that began before keeps nothing.
+    // A write calls it once it has ended (committed or not), so that no
+    // origin read before its commit is served after it.
     void ForgetAlGapOrigins() const;
     // Runs a step of LoadDatabase or a selection: code when loader's result
     // is not 0 (its cause is kept).
@@ -629,7 +639,10 @@ private:
     std::string m_ageNote;
     mutable std::mutex m_originsMutex;
     mutable bool m_originsRead = false;
-    mutable std::map<std::string, std::map<double, EAlOrigin>> m_origins; ///< by part, vendor, material
+    mutable bool m_originsHeld = false; ///< the catalogue holds AlGapOrigin
+    mutable std::map<std::string, std::map<double, SOriginMark>> m_origins; ///< by part, vendor, material
+    /// Counts ForgetAlGapOrigins: a read begun before one keeps nothing.
+    mutable std::uint64_t m_originsGeneration = 0;
     mutable std::string m_connectionProblem;
     mutable int m_connectionFailure = 0;
     // What the design lookups remember, and when they forget it.

@@ -5,8 +5,10 @@
 #include "catalogue/CatalogueLookup.h"
 #include "catalogue/DbControllerInterface.h"
 #include "catalogue/DbControllerSession.h"
+#include "catalogue/DoubleEx.h"
 #include "catalogue/Schema.h"
 #include "catalogue/StatusCodes.h"
+#include "catalogue/StorableText.h"
 
 #include <algorithm>
 #include <map>
@@ -376,7 +378,7 @@ CStatus CDbControllerInterface::ReadAlGapValues(const std::string& material, con
                 out.SetManufacturer(s.Text(4));
             }
             out.SetManufacturerPartNumber(partNumber);
-            out.SetOrigins(OriginsOf(s, partNumber, manufacturer, material, gaps));
+            out.SetOrigins(OriginsOf(s, partNumber, manufacturer, material, alValues, gaps));
             out.SetGaps(std::move(gaps));
             out.SetALValues(std::move(alValues));
             return 0;
@@ -532,38 +534,79 @@ int CDbControllerInterface::CheckVendorFamily(const std::string& manufacturer,
     return status;
 }
 
-void CDbControllerInterface::NoteCatalogueAge(CDbSession& s)
+void CDbControllerInterface::ReadCatalogueMarks()
 {
-    const CatalogueKind kind = GetConnectionTarget().GetKind() == CConnectionTarget::Kind::ConnectionString
-                                   ? CatalogueKind::PerUserFile
-                                   : CatalogueKind::Shared;
-    const SCatalogueStamp stamp = ReadCatalogueStamp(s.Db());
-    m_ageNote = CatalogueAgeNote(stamp, kind, ReadAgeProbes(s.Db(), stamp));
+    Guarded(
+        [&]
+        {
+            CDbSession s = Connect();
+            const CatalogueKind kind =
+                GetConnectionTarget().GetKind() == CConnectionTarget::Kind::ConnectionString
+                    ? CatalogueKind::PerUserFile
+                    : CatalogueKind::Shared;
+            const SCatalogueStamp stamp = ReadCatalogueStamp(s.Db());
+            m_ageNote = CatalogueAgeNote(stamp, kind, ReadAgeProbes(s.Db(), stamp));
+            const std::vector<std::string> unknown = ReadAlGapOrigins(s);
+            if (unknown.empty())
+                return 0;
+            constexpr std::size_t kNamed = 5;
+            std::string named;
+            for (std::size_t i = 0; i < unknown.size() && i < kNamed; ++i)
+                named += (named.empty() ? "" : ", ") + unknown[i];
+            m_openNotes.push_back((unknown.size() == 1
+                                       ? std::string("1 AL/gap row carries")
+                                       : std::to_string(unknown.size()) + " AL/gap rows carry") +
+                                  " an origin this version of Toroxa does not know (" + named +
+                                  (unknown.size() > kNamed ? ", ..." : "") +
+                                  "); designs take such a row as one you entered and follow its AL.");
+            return 0;
+        });
 }
 
-void CDbControllerInterface::ReadAlGapOrigins(CDbSession& s) const
+std::vector<std::string> CDbControllerInterface::ReadAlGapOrigins(CDbSession& s) const
 {
-    std::map<std::string, std::map<double, EAlOrigin>> origins;
-    s.Query(TableExistsQuery(s.Dialect()), {std::string(kTableAlGapOrigin)});
-    const bool present = s.Fetch();
-    while (present && s.Fetch())
+    std::uint64_t generation = 0;
     {
+        const std::lock_guard lock(m_originsMutex);
+        generation = m_originsGeneration;
     }
-    if (present)
+    std::map<std::string, std::map<double, SOriginMark>> origins;
+    std::vector<std::string> unknown;
+    const bool held = s.HasTable(kTableAlGapOrigin);
+    if (held)
     {
+        // A catalogue made before the records carried the AL they mark reads
+        // them as they say.
+        const bool marksAl = s.HasColumn(kTableAlGapOrigin, "ALValue");
         s.Query("SELECT Manufacturer_Part_Number, Manufacturer, MaterialName, " + s.NumberColumn("Gap") +
-                ", Origin FROM AlGapOrigin");
+                ", Origin, " + (marksAl ? s.NumberColumn("ALValue") : std::string("NULL")) +
+                " FROM AlGapOrigin");
         while (s.Fetch())
-            origins[OriginKey(s.Text(1), s.Text(2), s.Text(3))][s.Number(4)] = OriginOfText(s.Text(5));
+        {
+            SOriginMark mark{s.Text(5), std::nullopt};
+            if (!s.Text(6).empty())
+                mark.al = s.Number(6);
+            if (!OriginOfText(mark.text))
+                unknown.push_back(VisibleText(s.Text(1)) + " of " + VisibleText(s.Text(2)) + " in " +
+                                  VisibleText(s.Text(3)) + " at " + FormatGeneral(s.Number(4)) + " mm: \"" +
+                                  VisibleText(mark.text) + "\"");
+            origins[OriginKey(s.Text(1), s.Text(2), s.Text(3))][s.Number(4)] = std::move(mark);
+        }
     }
     const std::lock_guard lock(m_originsMutex);
-    m_origins = std::move(origins);
-    m_originsRead = true;
+    if (generation == m_originsGeneration)
+    {
+        m_origins = std::move(origins);
+        m_originsHeld = held;
+        m_originsRead = true;
+    }
+    return unknown;
 }
 
 std::vector<EAlOrigin> CDbControllerInterface::OriginsOf(CDbSession& s, const std::string& part,
                                                          const std::string& vendor,
                                                          const std::string& material,
+                                                         const std::vector<double>& al,
                                                          const std::vector<double>& gaps) const
 {
     std::vector<EAlOrigin> origins(gaps.size(), EAlOrigin::Computed);
@@ -577,18 +620,24 @@ std::vector<EAlOrigin> CDbControllerInterface::OriginsOf(CDbSession& s, const st
     if (!read)
         ReadAlGapOrigins(s);
     const std::lock_guard lock(m_originsMutex);
+    if (!m_originsRead)
+        return origins; // forgotten meanwhile: a write ended; read at the next question
     const auto rows = m_origins.find(OriginKey(part, vendor, material));
-    if (rows == m_origins.end())
-        return origins;
-    for (std::size_t i = 0; i < gaps.size(); ++i)
-        if (const auto row = rows->second.find(gaps[i]); row != rows->second.end())
-            origins[i] = row->second;
+    for (std::size_t i = 0; i < gaps.size() && i < al.size(); ++i)
+    {
+        const SOriginMark* mark = nullptr;
+        if (rows != m_origins.end())
+            if (const auto row = rows->second.find(gaps[i]); row != rows->second.end())
+                mark = &row->second;
+        origins[i] = StoredOrigin(al[i], gaps[i], m_originsHeld, mark);
+    }
     return origins;
 }
 
 void CDbControllerInterface::ForgetAlGapOrigins() const
 {
     const std::lock_guard lock(m_originsMutex);
+    ++m_originsGeneration;
     m_originsRead = false;
     m_origins.clear();
 }

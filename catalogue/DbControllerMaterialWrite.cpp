@@ -63,16 +63,6 @@ std::string ShortName(const std::string& name)
     return VisibleText(name, std::string_view::npos);
 }
 
-bool HasTable(CDbSession& s, std::string_view table)
-{
-    s.Query(TableExistsQuery(s.Dialect()), {std::string(table)});
-    const bool found = s.Fetch();
-    while (found && s.Fetch())
-    {
-    }
-    return found;
-}
-
 // A table that names a material, and its columns of name and maker. The
 // engineering-data tables are missing from a catalogue made before them.
 struct SMaterialRows
@@ -96,7 +86,7 @@ std::vector<SMaterialRows> MaterialRowTables(CDbSession& s)
 {
     std::vector<SMaterialRows> tables;
     for (const SMaterialRows& rows : kMaterialRows)
-        if (!rows.engineeringData || HasTable(s, rows.table))
+        if (!rows.engineeringData || s.HasTable(rows.table))
             tables.push_back(rows);
     return tables;
 }
@@ -201,8 +191,6 @@ CStatus CDbControllerInterface::CountMaterialUses(const std::string& vendor, con
 
 int CDbControllerInterface::RemoveOrphanEngineeringData()
 {
-    m_openNotes.clear();
-    m_ageNote.clear();
     std::set<std::string> orphans;
     bool checked = false;
     bool removed = false;
@@ -210,8 +198,6 @@ int CDbControllerInterface::RemoveOrphanEngineeringData()
         [&]
         {
             CDbSession s = Connect();
-            NoteCatalogueAge(s);
-            ReadAlGapOrigins(s);
             std::vector<SMaterialRows> tables;
             for (const SMaterialRows& rows : MaterialRowTables(s))
                 if (rows.engineeringData)

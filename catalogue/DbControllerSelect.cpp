@@ -234,6 +234,10 @@ int CDbControllerInterface::LoadDatabase()
     m_currentFamily.clear();
     m_currentPartNumber.clear();
     FreeCaches();
+    m_openNotes.clear();
+    m_ageNote.clear();
+    ForgetAlGapOrigins();
+    ReadCatalogueMarks();
     RemoveOrphanEngineeringData();
 
     Step(LoadVendors(), kNoVendors);

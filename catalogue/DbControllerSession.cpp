@@ -170,6 +170,23 @@ CIDSQLDirect& CDbSession::Db()
     return *m_db;
 }
 
+bool CDbSession::HasTable(std::string_view table)
+{
+    const bool held = CatalogueHasTable(Db(), table);
+    if (m_hook)
+        m_hook(CatalogueEvent::QueryRun, *m_db, TableExistsQuery(Dialect()));
+    return held;
+}
+
+bool CDbSession::HasColumn(std::string_view table, std::string_view column)
+{
+    const bool held = CatalogueHasColumn(Db(), table, column);
+    if (m_hook)
+        m_hook(CatalogueEvent::QueryRun, *m_db,
+               "column " + std::string(column) + " of " + std::string(table));
+    return held;
+}
+
 SqlDialect CDbSession::Dialect() const
 {
     return m_channel && m_channel->dialect ? *m_channel->dialect : m_db->GetDialect();

@@ -116,6 +116,11 @@ public:
     CIDSQLDirect& Db();
     SqlDialect Dialect() const;
 
+    /// Whether the catalogue holds the table (CatalogueHasTable), or the
+    /// table the column (CatalogueHasColumn); the hook sees each as a query.
+    bool HasTable(std::string_view table);
+    bool HasColumn(std::string_view table, std::string_view column);
+
     /// Runs a query; read its rows with Fetch.
     void Query(std::string_view sql, const std::vector<CSqlParam>& params = {});
     /// The same question, which a lookup session may instead answer from the

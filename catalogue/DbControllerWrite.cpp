@@ -52,59 +52,130 @@ void CheckAlGap(const CAlGapValues& values)
     RequireAlGapRules(values, {});
 }
 
-// Whether the catalogue holds the table of the rows' origins (one made before
-// it does not: its rows are all the gap model's).
-bool HasAlGapOrigins(CDbSession& s)
+// The origins' table, made where the catalogue lacks it (of the tables a
+// load needs, it alone is made here; where it cannot be made the save fails
+// whole). The rows a catalogue without it holds were read as the gap model's:
+// they are marked so with their AL, and read as before.
+void MakeAlGapOrigins(CDbSession& s)
 {
-    s.Query(TableExistsQuery(s.Dialect()), {std::string(kTableAlGapOrigin)});
-    const bool found = s.Fetch();
-    while (found && s.Fetch())
-    {
-    }
-    return found;
+    for (const std::string& statement : SchemaStatements(s.Dialect()))
+        if (statement.find(" " + std::string(kTableAlGapOrigin) + " ") != std::string::npos)
+            s.Write(statement);
+    s.Write("INSERT INTO AlGapOrigin (Manufacturer_Part_Number, Manufacturer, MaterialName, Gap, Origin, "
+            "Source, ALValue) SELECT Manufacturer_Part_Number, Manufacturer, MaterialName, Gap, ?, ?, "
+            "MIN(ALValue) FROM AlGap WHERE Gap > 0 GROUP BY Manufacturer_Part_Number, Manufacturer, "
+            "MaterialName, Gap",
+            {std::string(OriginText(EAlOrigin::Computed)), std::string()});
 }
 
-// Marks the pairs' rows as a user's: a design follows them as data. A
-// catalogue without the origins' table gets it (of the tables a load needs,
-// it alone is made here); where it cannot be made the save fails whole.
+// Marks the pairs' rows as a user's, with the AL each marks: a design follows
+// them as data. A catalogue whose records carry no AL gets records without.
 void MarkUserRows(CDbSession& s, const CAlGapValues& values)
 {
-    if (!HasAlGapOrigins(s))
-        for (const std::string& statement : SchemaStatements(s.Dialect()))
-            if (statement.find(" " + std::string(kTableAlGapOrigin) + " ") != std::string::npos)
-                s.Write(statement);
-    for (double gap : values.Gaps())
+    const bool marksAl = s.HasColumn(kTableAlGapOrigin, "ALValue");
+    for (std::size_t i = 0; i < values.Gaps().size(); ++i)
     {
         const std::vector<CSqlParam> key{values.GetManufacturerPartNumber(), values.GetManufacturer(),
-                                         values.GetMaterialName(), Num(gap)};
+                                         values.GetMaterialName(), Num(values.Gaps()[i])};
         s.Write("DELETE FROM AlGapOrigin WHERE Manufacturer_Part_Number = ? AND Manufacturer = ? AND "
                 "MaterialName = ? AND Gap = ?",
                 key);
         std::vector<CSqlParam> row = key;
         row.emplace_back(std::string(OriginText(EAlOrigin::User)));
         row.emplace_back(std::string());
-        s.Write("INSERT INTO AlGapOrigin (Manufacturer_Part_Number, Manufacturer, MaterialName, Gap, Origin, "
-                "Source) VALUES (?, ?, ?, ?, ?, ?)",
+        if (marksAl)
+            row.push_back(Num(values.ALValues()[i]));
+        s.Write(std::string("INSERT INTO AlGapOrigin (Manufacturer_Part_Number, Manufacturer, MaterialName, "
+                            "Gap, Origin, Source") +
+                    (marksAl ? ", ALValue) VALUES (?, ?, ?, ?, ?, ?, ?)" : ") VALUES (?, ?, ?, ?, ?, ?)"),
                 row);
     }
 }
 
+// The part's stored rows in the material: those designs follow (the makers',
+// the users', the AL without gap) and the gap model's, each as a load reads
+// its origin.
+struct SStoredRows
+{
+    std::vector<SAlGapRow> followed;
+    std::vector<SAlGapRow> computed;
+};
+
+SStoredRows ReadStoredRows(CDbSession& s, const CAlGapValues& values)
+{
+    const std::vector<CSqlParam> part{values.GetManufacturerPartNumber(), values.GetManufacturer(),
+                                      values.GetMaterialName()};
+    s.Query("SELECT " + s.NumberColumn("ALValue") + ", " + s.NumberColumn("Gap") +
+                " FROM AlGap WHERE Manufacturer_Part_Number = ? AND Manufacturer = ? AND MaterialName = ?",
+            part);
+    std::vector<SAlGapRow> rows;
+    while (s.Fetch())
+        rows.push_back({s.Number(1), s.Number(2)});
+    const bool marksHeld = s.HasTable(kTableAlGapOrigin);
+    std::map<double, SOriginMark> marks;
+    if (marksHeld)
+    {
+        const bool marksAl = s.HasColumn(kTableAlGapOrigin, "ALValue");
+        s.Query("SELECT " + s.NumberColumn("Gap") + ", Origin, " +
+                    (marksAl ? s.NumberColumn("ALValue") : std::string("NULL")) +
+                    " FROM AlGapOrigin WHERE Manufacturer_Part_Number = ? AND Manufacturer = ? AND "
+                    "MaterialName = ?",
+                part);
+        while (s.Fetch())
+        {
+            SOriginMark& mark = marks[s.Number(1)];
+            mark.text = s.Text(2);
+            if (!s.Text(3).empty())
+                mark.al = s.Number(3);
+        }
+    }
+    SStoredRows stored;
+    for (const SAlGapRow& row : rows)
+    {
+        const auto mark = marks.find(row.gap);
+        const EAlOrigin origin =
+            StoredOrigin(row.al, row.gap, marksHeld, mark == marks.end() ? nullptr : &mark->second);
+        (row.gap > 0 && origin == EAlOrigin::Computed ? stored.computed : stored.followed).push_back(row);
+    }
+    return stored;
+}
+
 // Stores each (AL, gap) pair: updates the AL value of the pair's gap, or adds
-// the pair; refused (nothing stored) when the part's rows as they would be
-// held break the AL/gap rules with a pair. Every pair stored is a user's row.
+// the pair; refused (nothing stored) when the rows designs follow, as the
+// part would hold them, break the AL/gap rules with a pair. The gap model's
+// rows the pairs leave out of line go in the same write. Every pair stored is
+// a user's row.
 void UpsertAlGap(CDbSession& s, const CAlGapValues& values)
 {
     const std::vector<double>& al = values.ALValues();
     const std::vector<double>& gaps = values.Gaps();
     // Another writer of the same pair would find no row either and add a second.
     s.LockForWrite(kTableAlGap);
-    s.Query("SELECT " + s.NumberColumn("ALValue") + ", " + s.NumberColumn("Gap") +
-                " FROM AlGap WHERE Manufacturer_Part_Number = ? AND Manufacturer = ? AND MaterialName = ?",
-            {values.GetManufacturerPartNumber(), values.GetManufacturer(), values.GetMaterialName()});
-    std::vector<SAlGapRow> stored;
-    while (s.Fetch())
-        stored.push_back({s.Number(1), s.Number(2)});
-    RequireAlGapRules(values, stored);
+    const SStoredRows stored = ReadStoredRows(s, values);
+    RequireAlGapRules(values, stored.followed);
+    std::vector<SAlGapRow> held = RowsOf(values);
+    const auto written = [&](double gap) { return std::find(gaps.begin(), gaps.end(), gap) != gaps.end(); };
+    for (const SAlGapRow& row : stored.followed)
+        if (!written(row.gap))
+            held.push_back(row);
+    std::vector<SAlGapRow> computed;
+    for (const SAlGapRow& row : stored.computed)
+        if (!written(row.gap))
+            computed.push_back(row);
+    const bool marksHeld = s.HasTable(kTableAlGapOrigin);
+    for (std::size_t i : AlGapRowsOutOfLine(held, computed))
+    {
+        const std::vector<CSqlParam> key{values.GetManufacturerPartNumber(), values.GetManufacturer(),
+                                         values.GetMaterialName(), Num(computed[i].gap)};
+        s.Write(
+            "DELETE FROM AlGap WHERE Manufacturer_Part_Number = ? AND Manufacturer = ? AND MaterialName = ? "
+            "AND Gap = ?",
+            key);
+        if (marksHeld)
+            s.Write("DELETE FROM AlGapOrigin WHERE Manufacturer_Part_Number = ? AND Manufacturer = ? AND "
+                    "MaterialName = ? AND Gap = ?",
+                    key);
+    }
     for (std::size_t i = 0; i < al.size(); ++i)
     {
         const std::int64_t updated = s.Write(
@@ -117,6 +188,8 @@ void UpsertAlGap(CDbSession& s, const CAlGapValues& values)
                     {values.GetManufacturerPartNumber(), Num(al[i]), Num(gaps[i]), values.GetManufacturer(),
                      values.GetMaterialName()});
     }
+    if (!marksHeld)
+        MakeAlGapOrigins(s);
     MarkUserRows(s, values);
 }
 
@@ -128,7 +201,7 @@ std::int64_t DeleteAlGapRows(CDbSession& s, const CAlGapValues& values)
         deleted +=
             s.Write("DELETE FROM AlGap WHERE Manufacturer_Part_Number = ? AND Gap = ? AND Manufacturer = ?",
                     {values.GetManufacturerPartNumber(), Num(gap), values.GetManufacturer()});
-    if (HasAlGapOrigins(s))
+    if (s.HasTable(kTableAlGapOrigin))
         for (double gap : values.Gaps())
             s.Write(
                 "DELETE FROM AlGapOrigin WHERE Manufacturer_Part_Number = ? AND Gap = ? AND Manufacturer = ?",
@@ -290,9 +363,8 @@ CStatus CDbControllerInterface::SaveCore(const CCore& core, const CAlGapValues& 
 
 CStatus CDbControllerInterface::SaveCoreImpl(const CCore& givenCore, const CAlGapValues* givenAlGap)
 {
-    ForgetAlGapOrigins();
     std::vector<CSqlParam> values;
-    return WriteRecord(
+    const CStatus status = WriteRecord(
         SCoreWrite{givenCore, givenAlGap ? std::optional<CAlGapValues>(*givenAlGap) : std::nullopt},
         {.transaction = false, .reported = true},
         [&](const SCoreWrite& w)
@@ -362,6 +434,10 @@ CStatus CDbControllerInterface::SaveCoreImpl(const CCore& givenCore, const CAlGa
             return 0;
         },
         [this](const SCoreWrite& w) { KeepSavedCore(w.core); });
+
+    // Once the write has ended: no origin read before its commit is served after it.
+    ForgetAlGapOrigins();
+    return status;
 }
 
 void CDbControllerInterface::KeepSavedCore(const CCore& core)
@@ -393,8 +469,7 @@ CStatus CDbControllerInterface::DeleteCore(const CCore& core, const CAlGapValues
 
 CStatus CDbControllerInterface::DeleteCoreImpl(const CCore& givenCore, const CAlGapValues* givenAlGap)
 {
-    ForgetAlGapOrigins();
-    return WriteRecord(
+    const CStatus status = WriteRecord(
         SCoreWrite{givenCore, givenAlGap ? std::optional<CAlGapValues>(*givenAlGap) : std::nullopt},
         {.transaction = true, .reported = true}, kNothingToCheck,
         [](CDbSession& s, const SCoreWrite& w)
@@ -413,6 +488,10 @@ CStatus CDbControllerInterface::DeleteCoreImpl(const CCore& givenCore, const CAl
             return 0;
         },
         kNothingToKeep);
+
+    // Once the write has ended: no origin read before its commit is served after it.
+    ForgetAlGapOrigins();
+    return status;
 }
 
 // ---------------------------------------------------------------------------
@@ -420,8 +499,7 @@ CStatus CDbControllerInterface::DeleteCoreImpl(const CCore& givenCore, const CAl
 
 CStatus CDbControllerInterface::SaveAlGapValues(const CAlGapValues& given)
 {
-    ForgetAlGapOrigins();
-    return WriteRecord(
+    const CStatus status = WriteRecord(
         given, {},
         [](const CAlGapValues& values)
         {
@@ -437,12 +515,15 @@ CStatus CDbControllerInterface::SaveAlGapValues(const CAlGapValues& given)
             return 0;
         },
         kNothingToKeep);
+
+    // Once the write has ended: no origin read before its commit is served after it.
+    ForgetAlGapOrigins();
+    return status;
 }
 
 CStatus CDbControllerInterface::DeleteAlGapValues(const CAlGapValues& given)
 {
-    ForgetAlGapOrigins();
-    return WriteRecord(
+    const CStatus status = WriteRecord(
         given, {},
         [](const CAlGapValues& values)
         {
@@ -455,6 +536,10 @@ CStatus CDbControllerInterface::DeleteAlGapValues(const CAlGapValues& given)
         [](CDbSession& s, const CAlGapValues& values)
         { return DeleteAlGapRows(s, values) == 0 ? kNoAlGap : 0; },
         kNothingToKeep);
+
+    // Once the write has ended: no origin read before its commit is served after it.
+    ForgetAlGapOrigins();
+    return status;
 }
 
 // ---------------------------------------------------------------------------

@@ -143,14 +143,17 @@ std::vector<CTableDef> BuildTables()
          {{"Name", "Manufacturer", "Frequency", "FluxDensity"}},
          {}},
         // One row per AlGap row that carries its origin: "maker" (Source: the
-        // maker's table), "user", or "model" (Source: the gap model's version).
+        // maker's table), "user", or "model" (Source: the gap model's version),
+        // and the AL of the row it marks (a row whose AL differs was written
+        // since by a writer that marks no origin).
         {kTableAlGapOrigin,
          {{"Manufacturer_Part_Number", T},
           {"Manufacturer", T},
           {"MaterialName", T},
           {"Gap", N},
           {"Origin", T},
-          {"Source", T}},
+          {"Source", T},
+          {"ALValue", N}},
          {{"Manufacturer_Part_Number", "Manufacturer", "MaterialName", "Gap"}},
          {}},
         // The catalogue's stamp: one row per name (data_version, gap_model).
@@ -285,12 +288,48 @@ void CreateCatalogueSchema(CIDSQLDirect& db)
     transaction.Commit();
 }
 
-std::string TableExistsQuery(SqlDialect dialect)
+std::string TableExistsQuery(SqlDialect dialect, std::string_view schema)
 {
-    return dialect == SqlDialect::SQLite
-               ? "SELECT name FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"
-               : "SELECT c.relname FROM pg_catalog.pg_class c WHERE c.relkind IN ('r', 'p', 'v') AND "
-                 "pg_catalog.pg_table_is_visible(c.oid) AND lower(c.relname) = lower(?)";
+    if (!schema.empty() && !IsIdentifier(schema))
+        throw CDbException(kStatusUnexpected, "no schema name \"" + std::string(schema) + "\"");
+    if (dialect == SqlDialect::SQLite)
+        return "SELECT name FROM " + (schema.empty() ? std::string() : std::string(schema) + ".") +
+               "sqlite_master WHERE type = 'table' AND lower(name) = lower(?)";
+    const std::string where = schema.empty()
+                                  ? std::string("pg_catalog.pg_table_is_visible(c.oid)")
+                                  : "c.relnamespace = (SELECT n.oid FROM pg_catalog.pg_namespace n "
+                                    "WHERE n.nspname = lower('" +
+                                        std::string(schema) + "'))";
+    return "SELECT c.relname FROM pg_catalog.pg_class c WHERE c.relkind IN ('r', 'p', 'v') AND " + where +
+           " AND lower(c.relname) = lower(?)";
+}
+
+bool CatalogueHasTable(CIDSQLDirect& db, std::string_view table, std::string_view schema)
+{
+    db.ExecuteQuery(TableExistsQuery(db.GetDialect(), schema), {std::string(table)});
+    const bool found = db.Fetch();
+    while (found && db.Fetch())
+    {
+    }
+    return found;
+}
+
+bool CatalogueHasColumn(CIDSQLDirect& db, std::string_view table, std::string_view column)
+{
+    if (db.GetDialect() == SqlDialect::SQLite)
+        db.ExecuteQuery("SELECT name FROM pragma_table_info(?) WHERE lower(name) = lower(?)",
+                        {std::string(table), std::string(column)});
+    else
+        db.ExecuteQuery(
+            "SELECT a.attname FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_class c ON c.oid = "
+            "a.attrelid WHERE pg_catalog.pg_table_is_visible(c.oid) AND lower(c.relname) = lower(?) "
+            "AND lower(a.attname) = lower(?) AND a.attnum > 0 AND NOT a.attisdropped",
+            {std::string(table), std::string(column)});
+    const bool found = db.Fetch();
+    while (found && db.Fetch())
+    {
+    }
+    return found;
 }
 
 void DropCatalogueSchema(CIDSQLDirect& db)

@@ -81,7 +81,18 @@ void CreateCatalogueSchema(CIDSQLDirect& db);
 /// the catalogue holds that table (letter case ignored), none otherwise;
 /// also for a table the user has no right on (which PostgreSQL's
 /// information_schema would hide), so that a refused right is told as such.
-std::string TableExistsQuery(SqlDialect dialect);
+/// With a schema: the table of that schema (SQLite: a database ATTACHed under
+/// that name), else the tables the connection sees.
+std::string TableExistsQuery(SqlDialect dialect, std::string_view schema = {});
+
+/// Whether the catalogue holds the table (letter case ignored): the one check
+/// of every reader and writer. schema as TableExistsQuery's:
+/// CatalogueHasTable(db, "AlGap", "old") asks of a database attached as old.
+bool CatalogueHasTable(CIDSQLDirect& db, std::string_view table, std::string_view schema = {});
+
+/// Whether the catalogue's table holds the column (letter case ignored); false
+/// when it holds no such table.
+bool CatalogueHasColumn(CIDSQLDirect& db, std::string_view table, std::string_view column);
 
 /// Drops the tables where they exist (test fixtures, tools).
 void DropCatalogueSchema(CIDSQLDirect& db);

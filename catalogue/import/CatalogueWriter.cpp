@@ -152,10 +152,10 @@ WriteCounts WriteCatalogue(CIDSQLDirect& db, const ImportResult& r, const WriteO
         CTableInserter insert(db, kTableAlGapOrigin, counts);
         for (const auto& a : r.alGaps)
             if (a.gap > 0)
-                insert.Row(
-                    {a.partNumber, a.manufacturer, a.materialName, Num(a.gap),
-                     std::string(OriginText(a.origin)),
-                     a.origin == EAlOrigin::Computed && a.source.empty() ? GapModelSource() : a.source});
+                insert.Row({a.partNumber, a.manufacturer, a.materialName, Num(a.gap),
+                            std::string(OriginText(a.origin)),
+                            a.origin == EAlOrigin::Computed && a.source.empty() ? GapModelSource() : a.source,
+                            Num(a.alValue)});
     }
     {
         CTableInserter insert(db, kTableBobbin, counts);

@@ -277,7 +277,7 @@ TEST_P(ControllerLoad, ConnectionLostMidLoadIsAStatus)
     m_controller.SetTestHook(
         [&, connections](CatalogueEvent event, CIDSQLDirect& db, std::string_view)
         {
-            if (event != CatalogueEvent::Connected || ++*connections != 4)
+            if (event != CatalogueEvent::Connected || ++*connections != 5)
                 return;
             if (IsSQLite())
             {
@@ -287,8 +287,9 @@ TEST_P(ControllerLoad, ConnectionLostMidLoadIsAStatus)
             }
             EndServerSession(m_db, db);
         });
-    // The fourth connection is the core loader's (after the clean-up of
-    // engineering data that name no material, the vendors' and the wires').
+    // The fifth connection is the core loader's (after the read of the
+    // catalogue's stamp and origins, the clean-up of engineering data that
+    // name no material, the vendors' and the wires').
     // A SQLite connection still
     // reads the file it holds open, so the next read (the parts made in a
     // material) is the one that cannot connect; PostgreSQL loses the core

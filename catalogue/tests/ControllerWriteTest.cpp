@@ -413,8 +413,9 @@ TEST_P(ControllerWrite, DuplicateWireIsToldAndNotWritten)
 }
 
 // The rows a user saves are a user's, which a design follows as data, also in a catalogue made
-// before rows carried their origin (the save makes the table of origins); the rows its importer
-// left unmarked are the gap model's, and a deleted row takes its mark with it.
+// before rows carried their origin (the save makes the table of origins, and marks the rows its
+// importer left unmarked as the gap model's, as they were read), and a deleted row takes its mark
+// with it.
 TEST_P(ControllerWrite, AlGapRowsSavedAreAUsersAndUnmarkedRowsTheGapModels)
 {
     Exec("DROP TABLE AlGapOrigin");
@@ -428,7 +429,7 @@ TEST_P(ControllerWrite, AlGapRowsSavedAreAUsersAndUnmarkedRowsTheGapModels)
                                                       EAlOrigin::Computed}));
 
     EXPECT_EQ(m_controller.DeleteAlGapValues(MakeAlGap("E-100", "F", {{0.0, 0.75}})), 0);
-    EXPECT_EQ(Count("AlGapOrigin"), 1);
+    EXPECT_EQ(Count("AlGapOrigin"), 2); // the user's 0.5 mm, the gap model's 1 mm
     EXPECT_EQ(m_controller.SaveAlGapValues(MakeAlGap("E-100", "F", {{210.0, 0.75}})), 0);
     ASSERT_EQ(lookup.GetAlGapValues("F", "Magnetics", "E-100", read), 0);
     EXPECT_EQ(read.OriginOf(2), EAlOrigin::User);

@@ -235,8 +235,7 @@ std::vector<SAlGapRow> CAlGapPresenter::StoredRows() const
     std::vector<SAlGapRow> rows;
     if (m_catalogue.GetAlGapValues(Selected(kAlGapMaterial), Selected(kAlGapVendor), Selected(kAlGapCorePart),
                                    stored) == kStatusOk)
-        for (std::size_t i = 0; i < stored.ALValues().size() && i < stored.Gaps().size(); ++i)
-            rows.push_back({stored.ALValues()[i], stored.Gaps()[i]});
+        rows = AlGapRowsFollowed(stored);
     return rows;
 }
 

@@ -84,7 +84,7 @@ private:
         std::vector<std::size_t> formRows;
     };
     STyped TypedRows(std::string& faults) const;
-    // The part's rows the catalogue holds (none when they cannot be read:
+    // The part's rows the catalogue holds that designs follow (none when they cannot be read:
     // the catalogue judges them again as it saves).
     std::vector<SAlGapRow> StoredRows() const;
     // Asks, where neither the rows typed nor the stored ones give the AL

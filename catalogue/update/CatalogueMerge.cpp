@@ -125,13 +125,7 @@ CMerge::CMerge(CIDSQLDirect& db, const CShippedRows& history) : m_db(db), m_hist
 
 bool CMerge::OldHas(std::string_view table)
 {
-    m_db.ExecuteQuery("SELECT name FROM old.sqlite_master WHERE type = 'table' AND lower(name) = lower(?)",
-                      {std::string(table)});
-    const bool found = m_db.Fetch();
-    while (found && m_db.Fetch())
-    {
-    }
-    return found;
+    return CatalogueHasTable(m_db, table, "old");
 }
 
 std::vector<std::string> CMerge::ColumnsOf(std::string_view schema, std::string_view table)

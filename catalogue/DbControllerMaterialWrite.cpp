@@ -210,6 +210,7 @@ int CDbControllerInterface::RemoveOrphanEngineeringData()
         [&]
         {
             CDbSession s = Connect();
+            s.WriteInTurn();
             NoteCatalogueAge(s);
             ReadAlGapOrigins(s);
             std::vector<SMaterialRows> tables;

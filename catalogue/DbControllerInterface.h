@@ -99,9 +99,10 @@ struct SCatalogueCounts
 /// Points at which the controller calls its test hook.
 enum class CatalogueEvent
 {
-    Connected, ///< a connection for an operation was made
-    QueryRun,  ///< a query ran (its rows not read yet)
-    WriteRun,  ///< an INSERT, UPDATE or DELETE ran
+    Connected,   ///< a connection for an operation was made
+    QueryRun,    ///< a query ran (its rows not read yet)
+    WriteRun,    ///< an INSERT, UPDATE or DELETE ran
+    TurnAwaited, ///< a write waits for another writer of this program (CWriteTurn)
 };
 
 /// Called at each CatalogueEvent with the operation's connection and the

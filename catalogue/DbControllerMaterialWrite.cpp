@@ -198,6 +198,7 @@ int CDbControllerInterface::RemoveOrphanEngineeringData()
         [&]
         {
             CDbSession s = Connect();
+            s.WriteInTurn();
             std::vector<SMaterialRows> tables;
             for (const SMaterialRows& rows : MaterialRowTables(s))
                 if (rows.engineeringData)

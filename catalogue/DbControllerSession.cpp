@@ -4,6 +4,7 @@
 #include "catalogue/Schema.h"
 #include "catalogue/StatusCodes.h"
 #include "catalogue/StorableText.h"
+#include "catalogue/odbc/DataSource.h"
 #include "util/TextHelpers.h"
 
 #include <algorithm>
@@ -115,7 +116,8 @@ bool IsUniqueViolation(const CDbException& failure)
 }
 
 CDbSession::CDbSession(const CConnectionTarget& target, const CatalogueHook& hook, CLookupCache* cache)
-    : m_hook(hook), m_cache(cache)
+    : m_turnKey(target.GetFile().empty() ? target.GetText() : target.GetFile().string()), m_hook(hook),
+      m_cache(cache)
 {
     m_db = &m_ownDb.emplace();
     ConnectInteractive(*m_db, target);
@@ -167,6 +169,7 @@ CDbSession::~CDbSession()
 CIDSQLDirect& CDbSession::Db()
 {
     EnsureConnected();
+    TakeTurn();
     return *m_db;
 }
 
@@ -205,6 +208,31 @@ void CDbSession::EnsureConnected()
         m_channel->dialect = m_db->GetDialect();
 }
 
+void CDbSession::WriteInTurn()
+{
+    m_inTurns = !m_channel && Dialect() == SqlDialect::SQLite;
+}
+
+void CDbSession::TakeTurn()
+{
+    if (!m_inTurns || m_turn)
+        return;
+    if (m_hook && CWriteTurn::Taken(m_turnKey))
+        m_hook(CatalogueEvent::TurnAwaited, *m_db, {});
+    m_turn.emplace(m_turnKey, std::chrono::milliseconds(kSqliteBusyTimeoutMs));
+    if (!m_turn->Held())
+    {
+        m_turn.reset();
+        RaiseStatus(kStatusCatalogueBusy);
+    }
+}
+
+void CDbSession::LetTurnGoWhenIdle()
+{
+    if (!m_db->InTransaction())
+        m_turn.reset();
+}
+
 void CDbSession::Wrote()
 {
     if (m_cache)
@@ -215,6 +243,7 @@ void CDbSession::Query(std::string_view sql, const std::vector<CSqlParam>& param
 {
     if (!m_channel)
     {
+        TakeTurn();
         m_db->ExecuteQuery(sql, params);
         if (m_hook)
             m_hook(CatalogueEvent::QueryRun, *m_db, sql);
@@ -479,11 +508,13 @@ std::int64_t CDbSession::Write(std::string_view sql, const std::vector<CSqlParam
     const std::vector<CSqlParam> stored = StoredParams(params);
     RequireStorable(stored);
     EnsureConnected();
+    TakeTurn();
     m_wrote = true;
     Wrote();
     const std::int64_t rows = m_db->ExecuteWrite(sql, stored);
     if (m_hook)
         m_hook(CatalogueEvent::WriteRun, *m_db, sql);
+    LetTurnGoWhenIdle();
     return rows;
 }
 
@@ -517,7 +548,10 @@ long long CDbSession::Count(std::string_view sql, const std::vector<CSqlParam>& 
     Query(sql, stored);
     const long long count = Fetch() ? LeadingInteger(Text(1)) : 0;
     if (!m_channel)
+    {
         m_db->ResetStatement();
+        LetTurnGoWhenIdle();
+    }
     return count;
 }
 
@@ -560,6 +594,10 @@ std::string CDbSession::ByteOrder(std::string_view column) const
 void CDbSession::LockForWrite(std::string_view table)
 {
     EnsureConnected();
+    // Outside a transaction the lock would end with its statement.
+    if (!m_db->InTransaction())
+        RaiseStatus(kStatusUnexpected);
+    TakeTurn();
     m_wrote = true;
     Wrote();
     const std::string name(table);

@@ -7,6 +7,7 @@
 #include "catalogue/DbControllerInterface.h"
 #include "catalogue/StatusCodes.h"
 #include "catalogue/WireRecords.h"
+#include "catalogue/WriteTurn.h"
 #include "catalogue/odbc/IDSQLDirect.h"
 #include "catalogue/odbc/LookupCache.h"
 
@@ -185,12 +186,24 @@ public:
     /// A text column ordered by its bytes on every database.
     std::string ByteOrder(std::string_view column) const;
 
-    /// Takes the write lock of a table for the open transaction, so that a
-    /// read-then-write step cannot race with another writer.
+    /// Takes the write lock of a table for the open transaction (none open
+    /// raises 4), so that a read-then-write step cannot race with another
+    /// writer.
     void LockForWrite(std::string_view table);
+
+    /// Makes this session one of the program's writers of its catalogue. On
+    /// SQLite, whose writers poll for each other's lock, it then takes its
+    /// turn (CWriteTurn) before each statement and keeps it while it may
+    /// hold a lock of the file; with none open any more (a write or a count
+    /// outside a transaction, the end of the session) the next writer has
+    /// it. So a question asked between statements keeps no writer waiting.
+    /// A turn that does not come within kSqliteBusyTimeoutMs raises 70.
+    void WriteInTurn();
 
 private:
     void EnsureConnected();
+    void TakeTurn();
+    void LetTurnGoWhenIdle();
     void Wrote();
     void RunAndRemember(std::string_view sql, const std::vector<CSqlParam>& params, const std::string& key);
     void ComposeAndRemember(const SComposedQuestion& composed, const std::string& key,
@@ -201,6 +214,10 @@ private:
     long long CountRows(std::string_view table);
     const CRememberedCell& Cell(int column) const;
 
+    // Destroyed after the connection, which rolls back what is open.
+    std::optional<CWriteTurn> m_turn;
+    std::string m_turnKey; ///< the catalogue's file, else its connection text
+    bool m_inTurns = false;
     std::optional<CIDSQLDirect> m_ownDb;
     CIDSQLDirect* m_db = nullptr;
     const CatalogueHook& m_hook;

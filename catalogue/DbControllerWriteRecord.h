@@ -59,7 +59,8 @@ inline constexpr auto kNothingToKeep = [](const auto&) {};
 
 // Every save and delete: the record in its stored form (Stored) goes to
 // check, run before anything connects (false: nothing to write, 0), then to
-// write on a connection of its own, in one transaction when steps say so
+// write on a connection of its own that takes turns with the program's other
+// writers (CDbSession::WriteInTurn), in one transaction when steps say so
 // (committed when write returns 0, rolled back otherwise), and after that to
 // keep, which keeps the cached lists in step. Failures become their status;
 // with steps.reported those IsReported are reported.
@@ -74,6 +75,7 @@ CStatus CDbControllerInterface::WriteRecord(const Record& given, SWriteSteps ste
             if (!check(record))
                 return 0;
             CDbSession s = Connect();
+            s.WriteInTurn();
             std::optional<CSqlTransaction> transaction;
             if (steps.transaction)
                 transaction.emplace(s.Db());

@@ -75,7 +75,9 @@ private:
 };
 
 /// Busy time-out of the embedded SQLite catalogue, in milliseconds: how long a
-/// statement waits for another connection's write lock before it fails.
+/// statement waits for another connection's write lock before it fails, and
+/// how long a write of the catalogue controller waits for its turn behind the
+/// program's other writers (CWriteTurn) before it answers busy.
 inline constexpr int kSqliteBusyTimeoutMs = 5000;
 
 /// Lock waits of the program's own catalogue connections (the catalogue

@@ -1,6 +1,6 @@
 // The faults a catalogue write meets: text that would change a statement or
 // that a database cannot hold, a failure between the statements of a write,
-// two writers at once, blanks at the end of texts, blank names, a catalogue
+// two writers at once, one waiting for the other, blanks at the end of texts, blank names, a catalogue
 // locked by another program, a server that went away or refused the login
 // or a right on a table, and a key race.
 
@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -284,6 +285,102 @@ TEST_P(ControllerWriteFault, TwoWritersLoseNothingAndDuplicateNothing)
     EXPECT_EQ(Count("vendor"), 3 + kRounds);
     EXPECT_EQ(Count("core"), 6 + kRounds);
     EXPECT_EQ(Count("PartNumMaterialMap"), 7 + kRounds);
+}
+
+// A writer of this program that holds the catalogue longer than its
+// connection's busy wait (here until the other writer waits for it) keeps
+// none of the program's other writers from saving: each kind of save waits
+// for its turn and is stored once the first writer is done. SQLite only: a
+// database server queues its writers itself.
+TEST_P(ControllerWriteFault, ASaveWaitsForTheProgramsOtherWriter)
+{
+    if (!IsSQLite())
+        GTEST_SKIP() << "the server queues writers for their table locks";
+    LoadFixture();
+    CBobbin bobbin;
+    bobbin.SetBobbinPartNumber("B-9");
+    bobbin.SetManufacturerPartNumber("E-100");
+    const std::vector<std::pair<const char*, std::function<int(CDbControllerInterface&)>>> saves = {
+        {"insulation", [](auto& c) { return c.SaveInsulation(MakeInsulation("Waiter", {0.1})); }},
+        {"vendor",
+         [](auto& c)
+         {
+             CVendor vendor;
+             vendor.SetVendorName("Waiter");
+             return c.SaveVendor(vendor);
+         }},
+        {"wire", [](auto& c) { return c.SaveWire(MakeWire(45, "AWG")); }},
+        {"AL/gap",
+         [](auto& c) {
+             return c.SaveAlGapValues(MakeAlGap("W-1", "F", {{500.0, 0.3}}));
+         }},
+        {"core", [](auto& c) { return c.SaveCore(MakeCore("W-2")); }},
+        {"bobbin", [&](auto& c) { return c.SaveBobbin(bobbin); }},
+    };
+    const long long insulations = Count("InsulationMaterial");
+    for (const auto& [name, save] : saves)
+    {
+        SCOPED_TRACE(name);
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool holding = false, waiting = false, released = false, done = false;
+        // The first writer stops inside its transaction, its insulation
+        // written, until it is released.
+        m_controller.SetTestHook(
+            [&](CatalogueEvent event, CIDSQLDirect&, std::string_view sql)
+            {
+                if (event != CatalogueEvent::WriteRun || !sql.starts_with("INSERT INTO InsulationMaterial"))
+                    return;
+                std::unique_lock lock(mutex);
+                holding = true;
+                changed.notify_all();
+                changed.wait(lock, [&] { return released; });
+            });
+        int held = -1;
+        std::thread holder(
+            [&]
+            { held = m_controller.SaveInsulation(MakeInsulation(std::string("Holder ") + name, {0.2})); });
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return holding; });
+        }
+        CDbControllerInterface other;
+        other.SetConnectionTarget(*m_target);
+        other.SetQuestions(std::make_shared<CScriptedQuestions>());
+        other.SetTestHook(
+            [&](CatalogueEvent event, CIDSQLDirect&, std::string_view)
+            {
+                if (event != CatalogueEvent::TurnAwaited)
+                    return;
+                std::lock_guard lock(mutex);
+                waiting = true;
+                changed.notify_all();
+            });
+        int saved = -1;
+        std::thread waiter(
+            [&]
+            {
+                saved = save(other);
+                std::lock_guard lock(mutex);
+                done = true;
+                changed.notify_all();
+            });
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return waiting || done; });
+            released = true;
+            changed.notify_all();
+        }
+        holder.join();
+        waiter.join();
+        m_controller.SetTestHook({});
+        EXPECT_EQ(held, 0);
+        EXPECT_EQ(saved, 0);
+    }
+    EXPECT_EQ(Count("InsulationMaterial"), insulations + 1 + static_cast<long long>(saves.size()));
+    m_db.ExecuteQuery("SELECT COUNT(*) FROM WireDetails WHERE Wire_Gauge_Number = 45");
+    ASSERT_TRUE(m_db.Fetch());
+    EXPECT_EQ(m_db.GetColumn(1), "1");
 }
 
 // Reads drop the blanks at the end of a text, so every write stores texts

@@ -189,6 +189,30 @@ SOutputFigure OutputFigure(const SOutputSide& side, const physics::STurnsChoice&
     return f;
 }
 
+// A power transformer's outputs run open loop: one its chosen turns put more
+// than kOutputOffNoted off the one asked gets a note with the volts the turns
+// give (the results show the winding voltage asked).
+void NoteOutputsOff(SElectricalDesign& d, const SElectricalRequest& r, const SOutputSide& side,
+                    const physics::STurnsChoice& turns, const std::vector<std::string>& names)
+{
+    for (std::size_t i = 0; i < side.targets.size(); ++i)
+    {
+        const SOutputFigure f = OutputFigure(side, turns, i);
+        if (std::abs(f.miss) <= kOutputOffNoted + 1e-9)
+        {
+            continue;
+        }
+        d.notes.push_back("Output " + names[i + 1] + ": turns " + std::to_string(turns.primary) + ":" +
+                          std::to_string(turns.secondaries[i]) + " give " + Significant(f.openCircuit, 4) +
+                          " V open circuit" + side.voltageForm + ", about " + Significant(f.fullLoad, 4) +
+                          " V at full load for " + Significant(f.asked, 4) + " V asked (" +
+                          SignedPercent(f.miss) +
+                          (std::abs(f.miss) <= r.AskedRegulationShare() + 1e-9 ? ", within the regulation of "
+                                                                               : ", regulation asked ") +
+                          Significant(r.AskedRegulation(), 3) + " %).");
+    }
+}
+
 // The turns whose full-load outputs, Vp·Ns/Np less the windings' own drops
 // at the current density (DropPerTurn), come within the regulation asked
 // (physics::OutputTurns); a forward's at the duty asked from the one asked up
@@ -244,6 +268,10 @@ physics::STurnsChoice OutputTurnsOnCore(SElectricalDesign& d, const SElectricalR
     const physics::SOutputTurns found = Require(searched);
     if (found.meets)
     {
+        if (!side.reach)
+        {
+            NoteOutputsOff(d, r, side, found.choice, names);
+        }
         return found.choice;
     }
     const physics::STurnsChoice& turns = found.choice;

@@ -10,9 +10,9 @@
 // ($XDG_DATA_HOME/toroxa/catalogue.db). The old catalogue stays beside the new
 // one as catalogue.db.before-update-<date>-<time> until the user removes it.
 
-#include "catalogue/update/CatalogueUpdate.h"
 #include "catalogue/SeedCatalogue.h"
 #include "catalogue/odbc/DataSource.h"
+#include "catalogue/update/CatalogueUpdate.h"
 #include "framework/InstallLayout.h"
 #include "util/FileSizeSignal.h"
 

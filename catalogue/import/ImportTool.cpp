@@ -6,23 +6,37 @@
 // FOLDER defaults to the catalogue's data folder of this source tree, FILE
 // to "toroxa-import.log" in the current folder. With --sqlite the catalogue
 // is written into a new SQLite file (replacing DBFILE only when the whole
-// write succeeded); with --dsn into the ODBC data source NAME (its tables
+// write succeeded, and keeping an existing DBFILE beside it as
+// "DBFILE.before-import-<date>-<time>"); with --dsn into the ODBC data source NAME (its tables
 // are emptied and refilled in one transaction). Credentials of a data
 // source stay in the ODBC configuration.
 
+#include "catalogue/CatalogueLock.h"
 #include "catalogue/StatusCodes.h"
 #include "catalogue/import/CatalogueWriter.h"
 #include "catalogue/import/Importer.h"
 #include "catalogue/odbc/DataSource.h"
 #include "catalogue/odbc/DbException.h"
+#include "catalogue/odbc/IDSQLDirect.h"
 #include "util/FileSizeSignal.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iostream>
+#include <random>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #ifndef TOROXA_CATALOGUE_DATA_DIR
 #define TOROXA_CATALOGUE_DATA_DIR "catalogue/data"
@@ -37,33 +51,221 @@ int Usage()
     return 2;
 }
 
-// Writes the catalogue; a new SQLite file is built beside the target and
-// renamed over it only when complete.
+// The SQLite file DBFILE is built under a hidden name of this run's own
+// beside it (".<name>.import-<pid>-<tag>") and renamed over it only when
+// complete. An existing DBFILE is taken with the catalogue's lock, as an
+// update takes it (no Toroxa program has it open, no update or other import
+// works on it, until the rename is done), and kept beside the new one as
+// "<name>.before-import-<date>-<time>".
+class CSqliteImport
+{
+public:
+    explicit CSqliteImport(const std::filesystem::path& target)
+        : m_target(std::filesystem::absolute(target)), m_folder(m_target.parent_path()),
+          m_name(m_target.filename().string())
+    {
+    }
+
+    ~CSqliteImport()
+    {
+        for (const std::filesystem::path& file : {m_working, JournalOf(m_working), m_keptTemp})
+            if (!file.empty())
+                ::unlink(file.c_str());
+    }
+
+    CSqliteImport(const CSqliteImport&) = delete;
+    CSqliteImport& operator=(const CSqliteImport&) = delete;
+
+    /// Writes the catalogue; false (having said why) when the target stays as it was.
+    bool Write(const toroxa::import::ImportResult& result, std::size_t& rows)
+    {
+        using namespace toroxa;
+        std::filesystem::create_directories(m_folder);
+        std::error_code error;
+        const bool exists = std::filesystem::exists(m_target, error);
+        if (exists && !TakeLock())
+            return false;
+        RemoveLeftovers();
+
+        const std::string tag = RunTag();
+        m_working = m_folder / ("." + m_name + ".import-" + tag);
+        CreateOwnFile(m_working);
+        CIDSQLDirect db;
+        db.Connect(CConnectionTarget::SqliteFile(m_working, CConnectionTarget::Missing::Refuse));
+        rows = import::WriteCatalogue(db, result).rows;
+        db.Disconnect();
+        WaitAtTestBarrier();
+
+        struct stat old = {};
+        const bool keep = exists && ::stat(m_target.c_str(), &old) == 0 && old.st_size > 0;
+        std::filesystem::path kept;
+        if (keep)
+            kept = KeepOld(tag);
+        // An existing file keeps its permissions; a new one gets those of any new file.
+        const mode_t mask = ::umask(077);
+        ::umask(mask);
+        ::chmod(m_working.c_str(), exists ? old.st_mode & 07777 : 0666 & ~mask);
+        std::filesystem::rename(m_working, m_target);
+        m_working.clear();
+        if (!kept.empty())
+            std::cout << "the old catalogue is kept at " << kept.string() << "\n";
+        return true;
+    }
+
+private:
+    static std::filesystem::path JournalOf(const std::filesystem::path& file)
+    {
+        return file.empty() ? file : std::filesystem::path(file.string() + "-journal");
+    }
+
+    // "<pid>-<8 letters>": a name part no other run makes.
+    static std::string RunTag()
+    {
+        static std::mt19937 letters(std::random_device{}());
+        std::string tag = std::to_string(::getpid()) + "-";
+        for (int i = 0; i < 8; ++i)
+            tag += static_cast<char>('a' + letters() % 26);
+        return tag;
+    }
+
+    static void CreateOwnFile(const std::filesystem::path& file)
+    {
+        const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0)
+            throw std::runtime_error("cannot make " + file.string() + " (" + std::strerror(errno) + ")");
+        ::close(fd);
+    }
+
+    bool TakeLock()
+    {
+        toroxa::CCatalogueLock::Refusal refusal = toroxa::CCatalogueLock::Refusal::None;
+        std::string why;
+        m_lock = toroxa::CCatalogueLock::TakeForUpdate(m_target, refusal, why);
+        if (m_lock.Held())
+            return true;
+        std::cerr << "toroxa-import: " << m_target.string() << " was not changed: "
+                  << (refusal == toroxa::CCatalogueLock::Refusal::ProgramOpen
+                          ? "Toroxa has it open. Close Toroxa first, then run toroxa-import again."
+                      : refusal == toroxa::CCatalogueLock::Refusal::AnotherUpdate
+                          ? "a toroxa-update-catalogue or another toroxa-import works on it now. Wait "
+                            "until that one is done."
+                          : why + ".")
+                  << "\n";
+        return false;
+    }
+
+    // The working files of import runs that have ended (killed before their
+    // rename): a live run's own is never touched.
+    void RemoveLeftovers() const
+    {
+        const std::string prefix = "." + m_name + ".import-";
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder, error))
+        {
+            const std::string entryName = entry.path().filename().string();
+            if (entryName.rfind(prefix, 0) != 0)
+                continue;
+            const long pid = std::strtol(entryName.c_str() + prefix.size(), nullptr, 10);
+            if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+                ::unlink(entry.path().c_str());
+        }
+    }
+
+    // Copies the old catalogue, as SQLite reads it under the lock (a hot
+    // journal rolled back, a write-ahead log's pages in), beside it.
+    std::filesystem::path KeepOld(const std::string& tag)
+    {
+        const std::string stamp = TimeStamp();
+        m_keptTemp = m_folder / ("." + m_name + ".before-import-" + stamp + ".tmp-" + tag);
+        CreateOwnFile(m_keptTemp);
+        {
+            toroxa::CIDSQLDirect old;
+            old.Connect(
+                toroxa::CConnectionTarget::SqliteFile(m_target, toroxa::CConnectionTarget::Missing::Refuse));
+            old.ExecuteWrite("VACUUM main INTO ?", {m_keptTemp.string()});
+            old.Disconnect();
+        }
+        const int fd = ::open(m_keptTemp.c_str(), O_RDONLY | O_CLOEXEC);
+        const bool synced = fd >= 0 && ::fsync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        if (!synced)
+            throw std::runtime_error("the old catalogue cannot be kept beside it (" +
+                                     std::string(std::strerror(errno)) + ")");
+        const std::string base = m_name + ".before-import-" + stamp;
+        std::filesystem::path kept = m_folder / base;
+        for (int n = 1; ::link(m_keptTemp.c_str(), kept.c_str()) != 0; ++n)
+        {
+            if (errno != EEXIST || n > 99)
+                throw std::runtime_error("the old catalogue cannot be kept beside it (" +
+                                         std::string(std::strerror(errno)) + ")");
+            kept = m_folder / (base + "-" + std::to_string(n));
+        }
+        return kept;
+    }
+
+    static std::string TimeStamp()
+    {
+        const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+        std::tm local = {};
+        localtime_r(&now, &local);
+        char text[32] = {};
+        std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+        return text;
+    }
+
+    // Tests: TOROXA_IMPORT_TEST_BARRIER="<ready fd>:<go fd>" makes the run,
+    // once its catalogue is written and before anything replaces the target,
+    // write a byte to the first and wait until the second is closed.
+    static void WaitAtTestBarrier()
+    {
+        const char* fds = std::getenv("TOROXA_IMPORT_TEST_BARRIER");
+        int ready = -1;
+        int go = -1;
+        if (fds == nullptr || std::sscanf(fds, "%d:%d", &ready, &go) != 2)
+            return;
+        const char byte = 'r';
+        while (::write(ready, &byte, 1) < 0 && errno == EINTR)
+        {
+        }
+        ::close(ready);
+        char got = 0;
+        for (ssize_t n = ::read(go, &got, 1); n != 0 && (n > 0 || errno == EINTR); n = ::read(go, &got, 1))
+        {
+        }
+        ::close(go);
+    }
+
+    const std::filesystem::path m_target;
+    const std::filesystem::path m_folder;
+    const std::string m_name;
+    // Released last: the working files are removed while it is held.
+    toroxa::CCatalogueLock m_lock;
+    std::filesystem::path m_working;
+    std::filesystem::path m_keptTemp;
+};
+
+// Writes the catalogue into the SQLite file or the data source.
 int WriteOut(const toroxa::import::ImportResult& result, const std::filesystem::path& sqliteFile,
              const std::string& dataSource)
 {
     using namespace toroxa;
-    std::filesystem::path building;
     try
     {
-        CIDSQLDirect db;
         if (!sqliteFile.empty())
         {
-            building = sqliteFile;
-            building += ".building";
-            std::filesystem::remove(building);
-            if (sqliteFile.has_parent_path())
-                std::filesystem::create_directories(sqliteFile.parent_path());
-            db.Connect(CConnectionTarget::SqliteFile(std::filesystem::absolute(building)));
+            CSqliteImport run(sqliteFile);
+            std::size_t rows = 0;
+            if (!run.Write(result, rows))
+                return 1;
+            std::cout << "catalogue written: " << rows << " rows to " << sqliteFile.string() << "\n";
+            return 0;
         }
-        else
-            db.Connect(CConnectionTarget::DataSource(dataSource));
+        CIDSQLDirect db;
+        db.Connect(CConnectionTarget::DataSource(dataSource));
         const auto counts = import::WriteCatalogue(db, result);
         db.Disconnect();
-        if (!building.empty())
-            std::filesystem::rename(building, sqliteFile);
-        std::cout << "catalogue written: " << counts.rows << " rows to "
-                  << (sqliteFile.empty() ? "data source " + dataSource : sqliteFile.string()) << "\n";
+        std::cout << "catalogue written: " << counts.rows << " rows to data source " << dataSource << "\n";
         return 0;
     }
     catch (const CDbException& e)
@@ -74,11 +276,6 @@ int WriteOut(const toroxa::import::ImportResult& result, const std::filesystem::
     catch (const std::exception& e)
     {
         std::cerr << "toroxa-import: writing the catalogue failed: " << e.what() << "\n";
-    }
-    if (!building.empty())
-    {
-        std::error_code ignored;
-        std::filesystem::remove(building, ignored);
     }
     return 1;
 }

@@ -1,7 +1,10 @@
 #include "catalogue/CatalogueLock.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <ctime>
+#include <random>
 #include <utility>
 
 #include <fcntl.h>
@@ -37,6 +40,25 @@ bool HeldElsewhere()
 }
 
 } // namespace
+
+std::string CatalogueRunTag()
+{
+    static std::mt19937 letters(std::random_device{}());
+    std::string tag = std::to_string(::getpid()) + "-";
+    for (int i = 0; i < 8; ++i)
+        tag += static_cast<char>('a' + letters() % 26);
+    return tag;
+}
+
+std::string CatalogueTimeStamp()
+{
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local = {};
+    localtime_r(&now, &local);
+    char text[32] = {};
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
 
 std::filesystem::path CatalogueLockFile(const std::filesystem::path& catalogue)
 {

@@ -21,6 +21,12 @@
 namespace toroxa
 {
 
+/// "<pid>-<8 letters>": a part of a working file's name no other run makes.
+std::string CatalogueRunTag();
+
+/// The local time as "<yyyymmdd>-<hhmmss>", for the names of kept copies.
+std::string CatalogueTimeStamp();
+
 /// The lock file of a catalogue file: ".<name>.lock" beside it.
 std::filesystem::path CatalogueLockFile(const std::filesystem::path& catalogue);
 

@@ -28,7 +28,6 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -87,7 +86,7 @@ public:
             return false;
         RemoveLeftovers();
 
-        const std::string tag = RunTag();
+        const std::string tag = toroxa::CatalogueRunTag();
         m_working = m_folder / ("." + m_name + ".import-" + tag);
         CreateOwnFile(m_working);
         CIDSQLDirect db;
@@ -119,15 +118,6 @@ private:
     }
 
     // "<pid>-<8 letters>": a name part no other run makes.
-    static std::string RunTag()
-    {
-        static std::mt19937 letters(std::random_device{}());
-        std::string tag = std::to_string(::getpid()) + "-";
-        for (int i = 0; i < 8; ++i)
-            tag += static_cast<char>('a' + letters() % 26);
-        return tag;
-    }
-
     static void CreateOwnFile(const std::filesystem::path& file)
     {
         const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -175,7 +165,7 @@ private:
     // journal rolled back, a write-ahead log's pages in), beside it.
     std::filesystem::path KeepOld(const std::string& tag)
     {
-        const std::string stamp = TimeStamp();
+        const std::string stamp = toroxa::CatalogueTimeStamp();
         m_keptTemp = m_folder / ("." + m_name + ".before-import-" + stamp + ".tmp-" + tag);
         CreateOwnFile(m_keptTemp);
         {
@@ -202,16 +192,6 @@ private:
             kept = m_folder / (base + "-" + std::to_string(n));
         }
         return kept;
-    }
-
-    static std::string TimeStamp()
-    {
-        const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-        std::tm local = {};
-        localtime_r(&now, &local);
-        char text[32] = {};
-        std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-        return text;
     }
 
     // Tests: TOROXA_IMPORT_TEST_BARRIER="<ready fd>:<go fd>" makes the run,

@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
-#include <random>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -161,26 +160,6 @@ void RefuseWhatIsNotAFile(const std::filesystem::path& catalogue)
         throw SRefused(
             "it is not a file but a device, pipe or socket. Move it away: the next start of Toroxa "
             "then copies the shipped catalogue there.");
-}
-
-std::string TimeStamp()
-{
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local = {};
-    localtime_r(&now, &local);
-    char text[32] = {};
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
-// "<pid>-<8 letters>": a name part no other run makes.
-std::string RunTag()
-{
-    static std::mt19937 letters(std::random_device{}());
-    std::string tag = std::to_string(::getpid()) + "-";
-    for (int i = 0; i < 8; ++i)
-        tag += static_cast<char>('a' + letters() % 26);
-    return tag;
 }
 
 // The names of the working files of an update of catalogue "name": its new
@@ -337,7 +316,7 @@ public:
 
         // The new catalogue is made from the shipped one under a name of this run's own.
         bool existed = false;
-        const std::string working = "." + m_name + ".update-" + RunTag();
+        const std::string working = "." + m_name + ".update-" + CatalogueRunTag();
         if (!CreateFileAtomicallyAt(m_folderFd.Get(), working, ReadShipped(), 0600, why, existed))
             throw SRefused("the new catalogue cannot be written beside it (" + why + ").");
         m_working = working;
@@ -482,7 +461,8 @@ private:
     // in the file: it is copied through SQLite.
     void KeepCopy(CIDSQLDirect& merge, bool writeAheadLog, CFd& oldBytes)
     {
-        const std::string temp = "." + m_name + ".before-update-" + TimeStamp() + ".tmp-" + RunTag();
+        const std::string temp =
+            "." + m_name + ".before-update-" + CatalogueTimeStamp() + ".tmp-" + CatalogueRunTag();
         const CFd copy(::openat(m_folderFd.Get(), temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         if (copy.Get() < 0)
             throw SRefused("the old catalogue cannot be kept beside it (" +
@@ -505,7 +485,7 @@ private:
     // Gives the copy of the old catalogue its name beside the new one.
     std::string NameKeptCopy()
     {
-        const std::string base = m_name + ".before-update-" + TimeStamp();
+        const std::string base = m_name + ".before-update-" + CatalogueTimeStamp();
         std::string name = base;
         for (int n = 1;
              ::linkat(m_folderFd.Get(), m_keptTemp.c_str(), m_folderFd.Get(), name.c_str(), 0) != 0; ++n)

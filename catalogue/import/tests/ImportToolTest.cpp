@@ -7,6 +7,8 @@
 #include "catalogue/odbc/DataSource.h"
 #include "catalogue/odbc/IDSQLDirect.h"
 
+#include "catalogue/odbc/tests/OdbcTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -29,14 +31,6 @@ namespace
 {
 
 namespace fs = std::filesystem;
-
-std::string Bytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 std::vector<std::string> Rows(const fs::path& file, const std::string& sql)
 {
@@ -142,7 +136,7 @@ TEST_F(ImportToolTest, KeepsTheOldCatalogueBeside)
 {
     MakeUsersCatalogue();
     const SRun run = Start();
-    ASSERT_EQ(run.Finish(), 0) << Bytes(run.err);
+    ASSERT_EQ(run.Finish(), 0) << FileBytes(run.err);
 
     const std::vector<std::string> others = Others();
     ASSERT_EQ(others.size(), 1u) << ::testing::PrintToString(others);
@@ -153,7 +147,7 @@ TEST_F(ImportToolTest, KeepsTheOldCatalogueBeside)
     struct stat facts = {};
     ASSERT_EQ(::stat(kept.c_str(), &facts), 0);
     EXPECT_EQ(facts.st_mode & 0777, 0600u);
-    EXPECT_NE(Bytes(run.out).find(kept.string()), std::string::npos) << Bytes(run.out);
+    EXPECT_NE(FileBytes(run.out).find(kept.string()), std::string::npos) << FileBytes(run.out);
     // The new catalogue is the shipped one alone.
     EXPECT_EQ(Rows(m_file, kOwnVendor), std::vector<std::string>{});
 }
@@ -173,7 +167,7 @@ TEST_F(ImportToolTest, RefusesWhileTheCatalogueIsTaken)
         {"update under way", false, "Wait until that one is done"},
     };
     MakeUsersCatalogue();
-    const std::string before = Bytes(m_file);
+    const std::string before = FileBytes(m_file);
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -184,8 +178,8 @@ TEST_F(ImportToolTest, RefusesWhileTheCatalogueIsTaken)
         ASSERT_TRUE(held.Held()) << why;
         const SRun run = Start();
         EXPECT_EQ(run.Finish(), 1);
-        EXPECT_NE(Bytes(run.err).find(c.says), std::string::npos) << Bytes(run.err);
-        EXPECT_TRUE(Bytes(m_file) == before) << "the catalogue was changed";
+        EXPECT_NE(FileBytes(run.err).find(c.says), std::string::npos) << FileBytes(run.err);
+        EXPECT_TRUE(FileBytes(m_file) == before) << "the catalogue was changed";
         EXPECT_EQ(Others(), std::vector<std::string>{});
     }
 }
@@ -222,8 +216,8 @@ TEST_F(ImportToolTest, TwoImportsAtOnceKeepTheirOwnWorkingFiles)
     const int secondStatus = second.Finish();
 
     EXPECT_EQ(working.size(), 2u) << ::testing::PrintToString(working);
-    EXPECT_EQ(firstStatus, 0) << Bytes(first.err);
-    EXPECT_EQ(secondStatus, 0) << Bytes(second.err);
+    EXPECT_EQ(firstStatus, 0) << FileBytes(first.err);
+    EXPECT_EQ(secondStatus, 0) << FileBytes(second.err);
     EXPECT_EQ(Rows(m_file, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
     // As many rows as each run says it wrote.
     std::size_t rows = 0;
@@ -231,9 +225,9 @@ TEST_F(ImportToolTest, TwoImportsAtOnceKeepTheirOwnWorkingFiles)
          Rows(m_file, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'"))
         rows += std::stoul(Rows(m_file, "SELECT COUNT(*) FROM \"" + table + "\"").at(0));
     for (const SRun* run : {&first, &second})
-        EXPECT_NE(Bytes(run->out).find("catalogue written: " + std::to_string(rows) + " rows"),
+        EXPECT_NE(FileBytes(run->out).find("catalogue written: " + std::to_string(rows) + " rows"),
                   std::string::npos)
-            << Bytes(run->out);
+            << FileBytes(run->out);
     EXPECT_EQ(Others(), std::vector<std::string>{});
 }
 

@@ -1,8 +1,10 @@
 #include "catalogue/odbc/tests/OdbcTestSupport.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -127,6 +129,14 @@ long long CountRows(CIDSQLDirect& db, const std::string& table)
     if (!db.Fetch())
         throw std::runtime_error("COUNT(*) gave no row");
     return std::stoll(db.GetColumn(1));
+}
+
+std::string FileBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 } // namespace toroxa::test

@@ -89,6 +89,9 @@ private:
     std::shared_ptr<std::vector<std::string>> m_messages;
 };
 
+/// A file's bytes as they stand (empty when it cannot be read).
+std::string FileBytes(const std::filesystem::path& file);
+
 /// Row count of a table (a plain query on the given connection).
 long long CountRows(CIDSQLDirect& db, const std::string& table);
 

@@ -40,14 +40,6 @@ namespace
 
 namespace fs = std::filesystem;
 
-std::string Bytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 void Write(const fs::path& file, const std::string& bytes)
 {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
@@ -205,7 +197,7 @@ protected:
         }
         int status = -1;
         ::waitpid(pid, &status, 0);
-        said = Bytes(out);
+        said = FileBytes(out);
         fs::remove(out);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -276,7 +268,7 @@ TEST_F(CatalogueUpdateFilesTest, TwoUpdatesStartedTogetherKeepTheUsersRows)
                 ::waitpid(runners[i], &raw, 0);
                 status[i] = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
                 const fs::path file = m_folder.Path() / ("run" + std::to_string(i) + ".said");
-                said[i] = Bytes(file);
+                said[i] = FileBytes(file);
                 fs::remove(file);
             }
         }
@@ -373,7 +365,7 @@ TEST_F(CatalogueUpdateFilesTest, AConnectionOpenBeforeTheUpdateWritesIntoTheNewC
 // the cause; once it closes, the update goes through.
 TEST_F(CatalogueUpdateFilesTest, RefusesWhileTheProgramHasTheCatalogueOpen)
 {
-    const std::string before = Bytes(m_file);
+    const std::string before = FileBytes(m_file);
     {
         const CCatalogueLock open = CCatalogueLock::HoldOpen(m_file);
         ASSERT_TRUE(open.Held());
@@ -382,7 +374,7 @@ TEST_F(CatalogueUpdateFilesTest, RefusesWhileTheProgramHasTheCatalogueOpen)
         ASSERT_EQ(update.lines.size(), 1u);
         EXPECT_NE(update.lines[0].find("Toroxa has it open. Close Toroxa first"), std::string::npos)
             << update.lines[0];
-        EXPECT_EQ(Bytes(m_file), before);
+        EXPECT_EQ(FileBytes(m_file), before);
         EXPECT_EQ(Others(), std::vector<std::string>{});
     }
     EXPECT_TRUE(UpdateUserCatalogue(TOROXA_SHIPPED_CATALOGUE, m_file).updated);
@@ -410,7 +402,7 @@ TEST_F(CatalogueUpdateFilesTest, TheKeptCopyIsWholeAfterACrash)
          {"PRAGMA journal_mode = WAL", "INSERT INTO vendor VALUES ('Logged', '', '', '', '', '', '')"},
          {"Acme", "Logged"}},
     };
-    const std::string pristine = Bytes(m_file);
+    const std::string pristine = FileBytes(m_file);
     const std::string alGapRows = Count(m_file, "AlGap");
     for (const SCase& c : cases)
     {
@@ -472,14 +464,14 @@ TEST_F(CatalogueUpdateFilesTest, TheNewFileIsPrivateAndLeftoversOfKilledRunsGo)
 TEST_F(CatalogueUpdateFilesTest, RefusalsNameTheFileAndTheCause)
 {
     const fs::path shipped = m_folder.Path() / "shipped.db";
-    const std::string shippedBytes = Bytes(TOROXA_SHIPPED_CATALOGUE);
+    const std::string shippedBytes = FileBytes(TOROXA_SHIPPED_CATALOGUE);
     const fs::path otherDatabase = m_folder.Path() / "other.db";
     {
         CIDSQLDirect db;
         db.Connect(CConnectionTarget::SqliteFile(otherDatabase));
         db.ExecuteWrite("CREATE TABLE notes (text TEXT)");
     }
-    const std::string otherBytes = Bytes(otherDatabase);
+    const std::string otherBytes = FileBytes(otherDatabase);
     fs::remove(otherDatabase);
     const std::string garbage(8192, 'x');
     const std::string truncated = shippedBytes.substr(0, shippedBytes.size() / 2);
@@ -528,7 +520,7 @@ TEST_F(CatalogueUpdateFilesTest, RefusalsNameTheFileAndTheCause)
          {user + "it holds data of version " + std::to_string(kShippedDataVersion + 1),
           "shipped data (version " + std::to_string(kShippedDataVersion) + ")"}},
     };
-    const std::string userBytes = Bytes(m_file);
+    const std::string userBytes = FileBytes(m_file);
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -536,7 +528,7 @@ TEST_F(CatalogueUpdateFilesTest, RefusalsNameTheFileAndTheCause)
         Write(m_file, userBytes);
         Write(shipped, shippedBytes);
         c.make();
-        const std::string before = fs::is_regular_file(m_file) ? Bytes(m_file) : "";
+        const std::string before = fs::is_regular_file(m_file) ? FileBytes(m_file) : "";
         const SCatalogueUpdate update = UpdateUserCatalogue(shipped, m_file);
         EXPECT_FALSE(update.updated);
         ASSERT_EQ(update.lines.size(), 1u);
@@ -545,7 +537,7 @@ TEST_F(CatalogueUpdateFilesTest, RefusalsNameTheFileAndTheCause)
         EXPECT_EQ(update.lines[0].find("the next start of Toroxa copies the shipped one there"),
                   std::string::npos)
             << update.lines[0];
-        EXPECT_EQ(fs::is_regular_file(m_file) ? Bytes(m_file) : "", before);
+        EXPECT_EQ(fs::is_regular_file(m_file) ? FileBytes(m_file) : "", before);
         EXPECT_EQ(Others(), std::vector<std::string>{"shipped.db"});
     }
 }

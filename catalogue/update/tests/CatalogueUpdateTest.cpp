@@ -37,14 +37,6 @@ namespace toroxa::test
 namespace
 {
 
-std::string Bytes(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 class CatalogueUpdateTest : public ::testing::Test
 {
 protected:
@@ -189,7 +181,7 @@ TEST_F(CatalogueUpdateTest, KeepsEveryKindOfRecordAUserEnteredAndTheOldFileBesid
     ASSERT_EQ(controller.SaveAlGapValues(own), 0);
     ASSERT_EQ(controller.LoadDatabase(), 0);
     EXPECT_FALSE(controller.AgeNote().empty());
-    const std::string oldBytes = Bytes(m_file);
+    const std::string oldBytes = FileBytes(m_file);
 
     const SCatalogueUpdate update = UpdateUserCatalogue(TOROXA_SHIPPED_CATALOGUE, m_file);
     ASSERT_TRUE(update.updated) << ::testing::PrintToString(update.lines);
@@ -200,7 +192,7 @@ TEST_F(CatalogueUpdateTest, KeepsEveryKindOfRecordAUserEnteredAndTheOldFileBesid
 
     // The old file stays beside the new one, as it was; the new one is the owner's alone.
     EXPECT_EQ(update.oldCopy.parent_path(), m_file.parent_path());
-    EXPECT_EQ(Bytes(update.oldCopy), oldBytes);
+    EXPECT_EQ(FileBytes(update.oldCopy), oldBytes);
     struct stat st = {};
     ASSERT_EQ(::stat(m_file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -370,7 +362,7 @@ TEST_F(CatalogueUpdateTest, AUsersRowTodaysMakersRowsLeaveOutOfLineIsNamedAndNot
         std::string report;
         for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
             if (entry.path().string().find(".update-report-") != std::string::npos)
-                report += Bytes(entry.path());
+                report += FileBytes(entry.path());
         EXPECT_NE(report.find(row), std::string::npos) << report;
         EXPECT_NE(report.find(c.reason), std::string::npos) << report;
         // The part's rows as written keep the rules: they fall as the gap grows.
@@ -432,12 +424,12 @@ TEST_F(CatalogueUpdateTest, AFailedUpdateLeavesTheCatalogueAsItWas)
         if (c.oldUnreadable)
             std::filesystem::copy_file(notACatalogue, m_file,
                                        std::filesystem::copy_options::overwrite_existing);
-        const std::string before = Bytes(m_file);
+        const std::string before = FileBytes(m_file);
         const SCatalogueUpdate update = UpdateUserCatalogue(c.shipped, m_file);
         EXPECT_FALSE(update.updated);
         ASSERT_EQ(update.lines.size(), 1u);
         EXPECT_NE(update.lines[0].find("was not changed"), std::string::npos) << update.lines[0];
-        EXPECT_EQ(Bytes(m_file), before);
+        EXPECT_EQ(FileBytes(m_file), before);
         std::vector<std::string> files;
         for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
             files.push_back(entry.path().filename().string());

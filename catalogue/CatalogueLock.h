@@ -12,11 +12,15 @@
 //   byte 0, "open":     shared by every program that has the catalogue open,
 //                       exclusive for an update;
 //   byte 1, "updating": exclusive for an update.
+// A tool that rewrites the catalogue (toroxa-update-catalogue or
+// toroxa-import) writes its name and process into the file once it holds
+// both, so that a program or tool that meets the lock can say who holds it.
 // The file stays in place: removing a lock file would let two holders lock
 // two different files.
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace toroxa
 {
@@ -29,6 +33,31 @@ std::string CatalogueTimeStamp();
 
 /// The lock file of a catalogue file: ".<name>.lock" beside it.
 std::filesystem::path CatalogueLockFile(const std::filesystem::path& catalogue);
+
+/// The tools that rewrite a catalogue file.
+enum class CatalogueRewriter
+{
+    Update, ///< toroxa-update-catalogue
+    Import, ///< toroxa-import
+};
+
+/// The command name of a rewriting tool.
+std::string_view RewriterName(CatalogueRewriter tool);
+
+/// Who holds a catalogue for a rewrite, as its lock file names it.
+struct SCatalogueHolder
+{
+    std::string tool; ///< the tool's command name; empty when the file names none
+    long pid = 0;     ///< its process; 0 when not named
+
+    /// "toroxa-import (process 4711)", or "toroxa-update-catalogue or
+    /// toroxa-import" when the file names no holder (yet).
+    std::string Describe() const;
+};
+
+/// The holder the lock file of a catalogue names (read without a lock: tell
+/// it only after a lock was found held).
+SCatalogueHolder ReadCatalogueHolder(const std::filesystem::path& catalogue);
 
 class CCatalogueLock
 {
@@ -46,26 +75,42 @@ public:
     /// update can work there either.
     static CCatalogueLock HoldOpen(const std::filesystem::path& catalogue);
 
+    /// What a try at the open mark met.
+    enum class OpenTry
+    {
+        Held,       ///< the mark is held
+        Rewriting,  ///< a tool rewrites the catalogue now (ReadCatalogueHolder names it)
+        NoLockFile, ///< the lock file cannot be made, opened or locked (why says why)
+    };
+
+    /// HoldOpen without waiting: the mark when it can be had now, else what
+    /// stands in its way.
+    static CCatalogueLock TryHoldOpen(const std::filesystem::path& catalogue, OpenTry& outcome,
+                                      std::string& why);
+
     /// Why an update cannot take the catalogue.
     enum class Refusal
     {
         None,
-        AnotherUpdate, ///< another update works on it
-        ProgramOpen,   ///< a Toroxa program has it open
-        NoLockFile,    ///< the lock file cannot be made or locked (why says why)
+        AnotherRewrite, ///< another update or import works on it (why names it)
+        ProgramOpen,    ///< a Toroxa program has it open
+        NoLockFile,     ///< the lock file cannot be made, opened or locked (why says why)
     };
 
-    /// An update's hold on the catalogue, taken without waiting: nobody else
-    /// updates it and no program has it open until the hold ends. Held() is
-    /// false when refused.
-    static CCatalogueLock TakeForUpdate(const std::filesystem::path& catalogue, Refusal& refusal,
-                                        std::string& why);
+    /// A rewriting tool's hold on the catalogue, taken without waiting:
+    /// nobody else rewrites it and no program has it open until the hold
+    /// ends, and the lock file names the tool meanwhile. Held() is false
+    /// when refused.
+    static CCatalogueLock TakeForUpdate(const std::filesystem::path& catalogue, CatalogueRewriter tool,
+                                        Refusal& refusal, std::string& why);
 
     bool Held() const { return m_fd >= 0; }
 
 private:
     explicit CCatalogueLock(int fd) : m_fd(fd) {}
+    void Release();
     int m_fd = -1;
+    bool m_named = false; ///< the lock file names this hold's tool
 };
 
 } // namespace toroxa

@@ -130,15 +130,15 @@ private:
     {
         toroxa::CCatalogueLock::Refusal refusal = toroxa::CCatalogueLock::Refusal::None;
         std::string why;
-        m_lock = toroxa::CCatalogueLock::TakeForUpdate(m_target, refusal, why);
+        m_lock =
+            toroxa::CCatalogueLock::TakeForUpdate(m_target, toroxa::CatalogueRewriter::Import, refusal, why);
         if (m_lock.Held())
             return true;
         std::cerr << "toroxa-import: " << m_target.string() << " was not changed: "
                   << (refusal == toroxa::CCatalogueLock::Refusal::ProgramOpen
                           ? "Toroxa has it open. Close Toroxa first, then run toroxa-import again."
-                      : refusal == toroxa::CCatalogueLock::Refusal::AnotherUpdate
-                          ? "a toroxa-update-catalogue or another toroxa-import works on it now. Wait "
-                            "until that one is done."
+                      : refusal == toroxa::CCatalogueLock::Refusal::AnotherRewrite
+                          ? why + " is rewriting it now. Wait until that one is done."
                           : why + ".")
                   << "\n";
         return false;

@@ -379,14 +379,13 @@ private:
     {
         CCatalogueLock::Refusal refusal = CCatalogueLock::Refusal::None;
         std::string why;
-        m_lock = CCatalogueLock::TakeForUpdate(m_catalogue, refusal, why);
+        m_lock = CCatalogueLock::TakeForUpdate(m_catalogue, CatalogueRewriter::Update, refusal, why);
         switch (refusal)
         {
         case CCatalogueLock::Refusal::None:
             return;
-        case CCatalogueLock::Refusal::AnotherUpdate:
-            throw SRefused(
-                "another toroxa-update-catalogue is updating it now. Wait until that one is done.");
+        case CCatalogueLock::Refusal::AnotherRewrite:
+            throw SRefused(why + " is rewriting it now. Wait until that one is done.");
         case CCatalogueLock::Refusal::ProgramOpen:
             throw SRefused("Toroxa has it open. Close Toroxa first, then run toroxa-update-catalogue again.");
         case CCatalogueLock::Refusal::NoLockFile:

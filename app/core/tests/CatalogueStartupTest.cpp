@@ -148,7 +148,8 @@ TEST_F(CatalogueStartup, AStartedProgramMarksItsCatalogueOpenForTheUpdate)
     ASSERT_TRUE(app.IsCatalogueConnected()) << out.All();
     CCatalogueLock::Refusal refusal = CCatalogueLock::Refusal::None;
     std::string why;
-    const CCatalogueLock update = CCatalogueLock::TakeForUpdate(m_userFile, refusal, why);
+    const CCatalogueLock update =
+        CCatalogueLock::TakeForUpdate(m_userFile, CatalogueRewriter::Update, refusal, why);
     EXPECT_FALSE(update.Held());
     EXPECT_EQ(refusal, CCatalogueLock::Refusal::ProgramOpen) << why;
 }

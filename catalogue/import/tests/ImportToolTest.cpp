@@ -160,11 +160,13 @@ TEST_F(ImportToolTest, RefusesWhileTheCatalogueIsTaken)
     {
         const char* name;
         bool program; // else an update
-        const char* says;
+        std::string says;
     };
     const SCase cases[] = {
         {"program open", true, "Toroxa has it open. Close Toroxa first"},
-        {"update under way", false, "Wait until that one is done"},
+        {"update under way", false,
+         "toroxa-update-catalogue (process " + std::to_string(::getpid()) +
+             ") is rewriting it now. Wait until that one is done"},
     };
     MakeUsersCatalogue();
     const std::string before = FileBytes(m_file);
@@ -173,8 +175,9 @@ TEST_F(ImportToolTest, RefusesWhileTheCatalogueIsTaken)
         SCOPED_TRACE(c.name);
         CCatalogueLock::Refusal refusal = CCatalogueLock::Refusal::None;
         std::string why;
-        const CCatalogueLock held = c.program ? CCatalogueLock::HoldOpen(m_file)
-                                              : CCatalogueLock::TakeForUpdate(m_file, refusal, why);
+        const CCatalogueLock held =
+            c.program ? CCatalogueLock::HoldOpen(m_file)
+                      : CCatalogueLock::TakeForUpdate(m_file, CatalogueRewriter::Update, refusal, why);
         ASSERT_TRUE(held.Held()) << why;
         const SRun run = Start();
         EXPECT_EQ(run.Finish(), 1);

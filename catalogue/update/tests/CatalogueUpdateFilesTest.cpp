@@ -223,7 +223,10 @@ TEST_F(CatalogueUpdateFilesTest, ASecondUpdateWhileOneWorksIsRefused)
     const SCatalogueUpdate update = UpdateUserCatalogue(TOROXA_SHIPPED_CATALOGUE, m_file, options);
     ASSERT_TRUE(update.updated) << ::testing::PrintToString(update.lines);
     EXPECT_EQ(status, 1) << said;
-    EXPECT_NE(said.find("another toroxa-update-catalogue is updating it now"), std::string::npos) << said;
+    EXPECT_NE(
+        said.find("toroxa-update-catalogue (process " + std::to_string(::getpid()) + ") is rewriting it now"),
+        std::string::npos)
+        << said;
     EXPECT_TRUE(std::any_of(during.begin(), during.end(),
                             [](const std::string& name)
                             { return name.rfind(".catalogue.db.update-", 0) == 0; }))
@@ -274,10 +277,10 @@ TEST_F(CatalogueUpdateFilesTest, TwoUpdatesStartedTogetherKeepTheUsersRows)
         }
         for (int i = 0; i < 2; ++i)
         {
-            EXPECT_TRUE(
-                status[i] == 0 ||
-                (status[i] == 1 &&
-                 said[i].find("another toroxa-update-catalogue is updating it now") != std::string::npos))
+            EXPECT_TRUE(status[i] == 0 ||
+                        (status[i] == 1 &&
+                         said[i].find("toroxa-update-catalogue (process ") != std::string::npos &&
+                         said[i].find(") is rewriting it now") != std::string::npos))
                 << status[i] << ": " << said[i];
         }
         EXPECT_TRUE(status[0] == 0 || status[1] == 0);

@@ -5,13 +5,14 @@
 //
 // FOLDER defaults to the catalogue's data folder of this source tree, FILE
 // to "toroxa-import.log" in the current folder. With --sqlite the catalogue
-// is written into a new SQLite file (replacing DBFILE only when the whole
-// write succeeded, and keeping an existing DBFILE beside it as
-// "DBFILE.before-import-<date>-<time>"); with --dsn into the ODBC data source NAME (its tables
-// are emptied and refilled in one transaction). Credentials of a data
-// source stay in the ODBC configuration.
+// is written into the SQLite file DBFILE as the update writes the program's
+// catalogue (DBFILE is replaced only when the whole write succeeded, an
+// existing DBFILE is kept beside it as "DBFILE.before-import-<date>-<time>",
+// one SQLite cannot read as "DBFILE.damaged-<date>-<time>"); with --dsn into
+// the ODBC data source NAME (its tables are emptied and refilled in one
+// transaction). Credentials of a data source stay in the ODBC configuration.
 
-#include "catalogue/CatalogueLock.h"
+#include "catalogue/CatalogueRewrite.h"
 #include "catalogue/StatusCodes.h"
 #include "catalogue/import/CatalogueWriter.h"
 #include "catalogue/import/Importer.h"
@@ -24,17 +25,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #ifndef TOROXA_CATALOGUE_DATA_DIR
@@ -50,148 +46,76 @@ int Usage()
     return 2;
 }
 
-// The SQLite file DBFILE is built under a hidden name of this run's own
-// beside it (".<name>.import-<pid>-<tag>") and renamed over it only when
-// complete. An existing DBFILE is taken with the catalogue's lock, as an
-// update takes it (no Toroxa program has it open, no update or other import
-// works on it, until the rename is done), and kept beside the new one as
-// "<name>.before-import-<date>-<time>".
+// The SQLite file DBFILE is built in a working file of this run's own beside
+// it (".<name>.import-<pid>-<tag>"), then put in place as the update puts
+// its catalogue (CatalogueRewrite.h): an existing DBFILE is taken with the
+// catalogue's lock (no Toroxa program has it open, no update or other import
+// works on it), held locked for writing from before its copy beside it
+// ("<name>.before-import-<date>-<time>") to the end, and the new catalogue
+// is written into it in one transaction; a DBFILE SQLite cannot read is kept
+// beside as "<name>.damaged-<date>-<time>" and the new one takes its place;
+// a new DBFILE is the working file renamed.
 class CSqliteImport
 {
 public:
     explicit CSqliteImport(const std::filesystem::path& target)
-        : m_target(std::filesystem::absolute(target)), m_folder(m_target.parent_path()),
-          m_name(m_target.filename().string())
+        : m_target(std::filesystem::absolute(target)), m_rewrite(m_target, toroxa::CatalogueRewriter::Import)
     {
     }
 
-    ~CSqliteImport()
-    {
-        for (const std::filesystem::path& file : {m_working, JournalOf(m_working), m_keptTemp})
-            if (!file.empty())
-                ::unlink(file.c_str());
-    }
-
-    CSqliteImport(const CSqliteImport&) = delete;
-    CSqliteImport& operator=(const CSqliteImport&) = delete;
-
-    /// Writes the catalogue; false (having said why) when the target stays as it was.
-    bool Write(const toroxa::import::ImportResult& result, std::size_t& rows)
+    /// Writes the catalogue; throws toroxa::SCatalogueRefused when the
+    /// target stays as it was.
+    std::size_t Write(const toroxa::import::ImportResult& result)
     {
         using namespace toroxa;
-        std::filesystem::create_directories(m_folder);
-        std::error_code error;
-        const bool exists = std::filesystem::exists(m_target, error);
-        if (exists && !TakeLock())
-            return false;
-        RemoveLeftovers();
+        std::filesystem::create_directories(m_target.parent_path());
+        const bool exists = m_rewrite.Take();
+        // Told before the import's own catalogue is made: what it replaces.
+        std::string damage = exists ? CatalogueShapeProblem(m_target) : std::string();
 
-        const std::string tag = toroxa::CatalogueRunTag();
-        m_working = m_folder / ("." + m_name + ".import-" + tag);
-        CreateOwnFile(m_working);
         CIDSQLDirect db;
-        db.Connect(CConnectionTarget::SqliteFile(m_working, CConnectionTarget::Missing::Refuse));
-        rows = import::WriteCatalogue(db, result).rows;
+        db.Connect(
+            CConnectionTarget::SqliteFile(m_rewrite.MakeWorkingFile({}), CConnectionTarget::Missing::Refuse));
+        const std::size_t rows = import::WriteCatalogue(db, result).rows;
         db.Disconnect();
         WaitAtTestBarrier();
 
-        struct stat old = {};
-        const bool keep = exists && ::stat(m_target.c_str(), &old) == 0 && old.st_size > 0;
-        std::filesystem::path kept;
-        if (keep)
-            kept = KeepOld(tag);
-        // An existing file keeps its permissions; a new one gets those of any new file.
-        const mode_t mask = ::umask(077);
-        ::umask(mask);
-        ::chmod(m_working.c_str(), exists ? old.st_mode & 07777 : 0666 & ~mask);
-        std::filesystem::rename(m_working, m_target);
-        m_working.clear();
-        if (!kept.empty())
-            std::cout << "the old catalogue is kept at " << kept.string() << "\n";
-        return true;
+        if (!exists)
+        {
+            m_rewrite.PlaceNew();
+            return rows;
+        }
+        if (damage.empty())
+        {
+            try
+            {
+                m_rewrite.HoldOld();
+                m_rewrite.KeepCopy();
+                m_rewrite.Commit();
+                std::cout << "the old catalogue is kept at " << m_rewrite.KeptCopy().string() << "\n";
+                TellMode();
+                return rows;
+            }
+            catch (const SCatalogueDamaged& found)
+            {
+                damage = found.problem;
+            }
+        }
+        m_rewrite.ReplaceDamaged(damage);
+        std::cout << "The catalogue \"" << m_target.string()
+                  << "\" was replaced: " << CatalogueDamageText(damage) << ". "
+                  << (m_rewrite.KeptCopy().empty() ? std::string("Nothing of it was kept")
+                                                   : "It is kept as " + m_rewrite.KeptCopy().string())
+                  << "; the new catalogue was written in its place.\n";
+        TellMode();
+        return rows;
     }
 
 private:
-    static std::filesystem::path JournalOf(const std::filesystem::path& file)
+    void TellMode() const
     {
-        return file.empty() ? file : std::filesystem::path(file.string() + "-journal");
-    }
-
-    // "<pid>-<8 letters>": a name part no other run makes.
-    static void CreateOwnFile(const std::filesystem::path& file)
-    {
-        const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0)
-            throw std::runtime_error("cannot make " + file.string() + " (" + std::strerror(errno) + ")");
-        ::close(fd);
-    }
-
-    bool TakeLock()
-    {
-        toroxa::CCatalogueLock::Refusal refusal = toroxa::CCatalogueLock::Refusal::None;
-        std::string why;
-        m_lock =
-            toroxa::CCatalogueLock::TakeForUpdate(m_target, toroxa::CatalogueRewriter::Import, refusal, why);
-        if (m_lock.Held())
-            return true;
-        std::cerr << "toroxa-import: " << m_target.string() << " was not changed: "
-                  << (refusal == toroxa::CCatalogueLock::Refusal::ProgramOpen
-                          ? "Toroxa has it open. Close Toroxa first, then run toroxa-import again."
-                      : refusal == toroxa::CCatalogueLock::Refusal::AnotherRewrite
-                          ? why + " is rewriting it now. Wait until that one is done."
-                          : why + ".")
-                  << "\n";
-        return false;
-    }
-
-    // The working files of import runs that have ended (killed before their
-    // rename): a live run's own is never touched.
-    void RemoveLeftovers() const
-    {
-        const std::string prefix = "." + m_name + ".import-";
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(m_folder, error))
-        {
-            const std::string entryName = entry.path().filename().string();
-            if (entryName.rfind(prefix, 0) != 0)
-                continue;
-            const long pid = std::strtol(entryName.c_str() + prefix.size(), nullptr, 10);
-            if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
-                ::unlink(entry.path().c_str());
-        }
-    }
-
-    // Copies the old catalogue, as SQLite reads it under the lock (a hot
-    // journal rolled back, a write-ahead log's pages in), beside it.
-    std::filesystem::path KeepOld(const std::string& tag)
-    {
-        const std::string stamp = toroxa::CatalogueTimeStamp();
-        m_keptTemp = m_folder / ("." + m_name + ".before-import-" + stamp + ".tmp-" + tag);
-        CreateOwnFile(m_keptTemp);
-        {
-            toroxa::CIDSQLDirect old;
-            old.Connect(
-                toroxa::CConnectionTarget::SqliteFile(m_target, toroxa::CConnectionTarget::Missing::Refuse));
-            old.ExecuteWrite("VACUUM main INTO ?", {m_keptTemp.string()});
-            old.Disconnect();
-        }
-        const int fd = ::open(m_keptTemp.c_str(), O_RDONLY | O_CLOEXEC);
-        const bool synced = fd >= 0 && ::fsync(fd) == 0;
-        if (fd >= 0)
-            ::close(fd);
-        if (!synced)
-            throw std::runtime_error("the old catalogue cannot be kept beside it (" +
-                                     std::string(std::strerror(errno)) + ")");
-        const std::string base = m_name + ".before-import-" + stamp;
-        std::filesystem::path kept = m_folder / base;
-        for (int n = 1; ::link(m_keptTemp.c_str(), kept.c_str()) != 0; ++n)
-        {
-            if (errno != EEXIST || n > 99)
-                throw std::runtime_error("the old catalogue cannot be kept beside it (" +
-                                         std::string(std::strerror(errno)) + ")");
-            kept = m_folder / (base + "-" + std::to_string(n));
-        }
-        return kept;
+        for (const std::string& line : m_rewrite.ModeLines())
+            std::cout << line << "\n";
     }
 
     // Tests: TOROXA_IMPORT_TEST_BARRIER="<ready fd>:<go fd>" makes the run,
@@ -217,12 +141,7 @@ private:
     }
 
     const std::filesystem::path m_target;
-    const std::filesystem::path m_folder;
-    const std::string m_name;
-    // Released last: the working files are removed while it is held.
-    toroxa::CCatalogueLock m_lock;
-    std::filesystem::path m_working;
-    std::filesystem::path m_keptTemp;
+    toroxa::CCatalogueRewrite m_rewrite;
 };
 
 // Writes the catalogue into the SQLite file or the data source.
@@ -234,12 +153,18 @@ int WriteOut(const toroxa::import::ImportResult& result, const std::filesystem::
     {
         if (!sqliteFile.empty())
         {
-            CSqliteImport run(sqliteFile);
-            std::size_t rows = 0;
-            if (!run.Write(result, rows))
+            try
+            {
+                const std::size_t rows = CSqliteImport(sqliteFile).Write(result);
+                std::cout << "catalogue written: " << rows << " rows to " << sqliteFile.string() << "\n";
+                return 0;
+            }
+            catch (const SCatalogueRefused& refusal)
+            {
+                std::cerr << "toroxa-import: " << sqliteFile.string()
+                          << " was not changed: " << refusal.what() << "\n";
                 return 1;
-            std::cout << "catalogue written: " << rows << " rows to " << sqliteFile.string() << "\n";
-            return 0;
+            }
         }
         CIDSQLDirect db;
         db.Connect(CConnectionTarget::DataSource(dataSource));

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -298,36 +298,33 @@ void CMerge::KeepInsulations()
         "main.InsulationThickness x WHERE x.ThicknessFK = n.ThicknessPK AND x.Thickness IS o.Thickness)");
 }
 
-void CMerge::WriteReport()
+std::string CMerge::ReportText()
 {
     if (m_report.empty())
-        return;
+        return {};
     m_db.ExecuteQuery("SELECT file FROM pragma_database_list WHERE name = 'old'");
     const std::string old = m_db.Fetch() ? m_db.GetColumn(1) : std::string();
     while (m_db.Fetch())
     {
     }
-    // The first name free: an earlier update's report stays.
-    std::filesystem::path report;
-    for (int n = 1; report.empty() || std::filesystem::exists(report); ++n)
-        report = old + ".update-report-" + std::to_string(n) + ".txt";
-    std::ofstream out(report);
+    std::ostringstream out;
     out << "The records of " << old
         << " that the catalogue update did not carry over as they were, or kept as you entered them beside "
            "today's shipped data.\n";
     for (const std::string& line : m_report)
         out << line << "\n";
-    out.close();
-    std::error_code ignored;
-    std::filesystem::permissions(
-        report, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ignored);
-    lines.push_back(out ? "every record above is named with its old and new values in " + report.string()
-                        : "the report of the records above could not be written to " + report.string());
+    return out.str();
 }
 
 } // namespace merge
 
-void MergeUserCatalogue(CIDSQLDirect& db, std::vector<std::string>& lines)
+std::string ReportLine(const std::filesystem::path& report, bool written)
+{
+    return written ? "every record above is named with its old and new values in " + report.string()
+                   : "the report of the records above could not be written to " + report.string();
+}
+
+void MergeUserCatalogue(CIDSQLDirect& db, std::vector<std::string>& lines, std::string& report)
 {
     merge::CMerge merge(db, CShippedRows::BuiltIn());
     {
@@ -383,7 +380,7 @@ void MergeUserCatalogue(CIDSQLDirect& db, std::vector<std::string>& lines)
         merge.KeepAlGapRows();
         transaction.Commit();
     }
-    merge.WriteReport();
+    report = merge.ReportText();
     lines = std::move(merge.lines);
 }
 

@@ -69,8 +69,8 @@ public:
 
     /// Adds a line, and the report's section of rows, when rows is not empty.
     void Tell(const std::string& line, const std::string& heading, const std::vector<std::string>& rows);
-    /// Writes the report beside the old catalogue and names it in a line.
-    void WriteReport();
+    /// The report's text: every record the lines name (empty when none).
+    std::string ReportText();
 
     std::vector<std::string> lines;
 

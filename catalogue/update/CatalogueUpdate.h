@@ -7,15 +7,18 @@
 // user's; an earlier version's shipped rows give way to today's; every record
 // not carried over as it was is named with its old and new values.
 //
-// One update at a time, and none while a Toroxa program has the catalogue
+// The files are handled as the importer handles them (CatalogueRewrite.h):
+// one update at a time, and none while a Toroxa program has the catalogue
 // open (CatalogueLock). The old catalogue is held locked for writing from
 // its read to the end, so that a write another connection begins meanwhile
-// is refused as busy, and an update that meets a write under way refuses.
-// The new catalogue takes the old one's place inside one SQLite transaction
-// on the old file itself: a connection still open on it sees the new
-// catalogue after the update and its writes land there. The old file, as it
-// was, stays beside the new one under a name of its own. A failure leaves
-// the catalogue as it was and says why.
+// is refused as busy, and an update that meets a write under way waits for
+// it, saying so, then refuses. The new catalogue takes the old one's place
+// inside one SQLite transaction on the old file itself: a connection still
+// open on it sees the new catalogue after the update and its writes land
+// there. The old file, as it was, stays beside the new one under a name of
+// its own, and the report of the records not carried over as they were is
+// written only once the new catalogue is in place. A failure leaves the
+// catalogue as it was and says why.
 
 #include "catalogue/odbc/DataSource.h"
 
@@ -47,6 +50,9 @@ struct SCatalogueUpdateOptions
     /// locked, just before it is replaced (tests: what another connection
     /// meets in the middle of an update).
     std::function<void()> whileLocked;
+    /// Told a line before the update waits for another program's lock;
+    /// unset, the line goes to the standard error.
+    std::function<void(const std::string& line)> waiting;
 };
 
 /// Builds the up-to-date catalogue from the shipped one and the user's

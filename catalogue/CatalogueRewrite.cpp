@@ -468,15 +468,13 @@ CIDSQLDirect& CCatalogueRewrite::HoldOld()
     // The write lock on the old file alone, held to the commit: a write
     // another program begins meanwhile is refused as busy. (BEGIN IMMEDIATE
     // would lock the working file too, which the update's merge still
-    // writes.) Setting the file's user version to what it is takes it.
+    // writes.) The transaction's first statement writes, so that waiting
+    // for the lock holds no read lock that would keep the other program
+    // from ending its write: the new catalogue's user version.
+    const std::string version = FirstColumn(old, "PRAGMA new.user_version").at(0);
     old.ExecuteWrite("BEGIN");
     Waiting(
-        old,
-        [&]
-        {
-            const std::string version = FirstColumn(old, "PRAGMA main.user_version").at(0);
-            old.ExecuteWrite("PRAGMA main.user_version = " + std::to_string(std::stol(version)));
-        },
+        old, [&] { old.ExecuteWrite("PRAGMA main.user_version = " + std::to_string(std::stol(version))); },
         false);
     if (const std::string problem = IntegrityProblem(old, "quick_check"); !problem.empty())
     {

@@ -15,6 +15,7 @@
 #include "catalogue/odbc/DataSource.h"
 #include "catalogue/odbc/IDSQLDirect.h"
 #include "catalogue/odbc/tests/OdbcTestSupport.h"
+#include "catalogue/tests/RewriteFixtures.h"
 #include "catalogue/update/CatalogueUpdate.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,7 @@ public:
         return ::read(m_toParent[0], &c, 1) == 1;
     }
     void Release() { (void)!::write(m_toChild[1], "r", 1); }
+    pid_t Pid() const { return m_pid; }
     int Wait()
     {
         int status = -1;
@@ -202,6 +204,57 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // Starts the installed tool on the fixture's catalogue, its output on a
+    // pipe (output: the reading end); its process.
+    static pid_t StartTool(const fs::path& catalogue, int& output)
+    {
+        std::array<int, 2> pipe = {-1, -1};
+        EXPECT_EQ(::pipe(pipe.data()), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0)
+        {
+            ::dup2(pipe[1], 1);
+            ::dup2(pipe[1], 2);
+            ::close(pipe[0]);
+            ::execl(TOROXA_UPDATE_TOOL, TOROXA_UPDATE_TOOL, "--shipped", TOROXA_SHIPPED_CATALOGUE,
+                    "--catalogue", catalogue.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(pipe[1]);
+        output = pipe[0];
+        return pid;
+    }
+
+    static int Finish(pid_t pid)
+    {
+        int status = -1;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // In a child: another program's write of vendor "Held", begun and told
+    // to the parent, committed at its word.
+    void HoldAWrite(CChild& self)
+    {
+        CIDSQLDirect db;
+        db.Connect(CConnectionTarget::SqliteFile(m_file));
+        db.BeginTransaction();
+        db.ExecuteWrite("INSERT INTO vendor VALUES ('Held', '', '', '', '', '', '')");
+        self.Signal();
+        self.Await();
+        db.Commit();
+    }
+
+    // A shipped vendor as the user changed it: the update keeps it and
+    // names it, with today's value, in its report.
+    void ChangeAShippedVendor()
+    {
+        CIDSQLDirect db;
+        db.Connect(CConnectionTarget::SqliteFile(m_file));
+        db.ExecuteWrite("UPDATE vendor SET PersonName = 'Our buyer' WHERE rowid = (SELECT MIN(rowid) FROM "
+                        "vendor WHERE VendorName <> 'Acme')");
+    }
+
     CTempFolder m_folder;
     const fs::path m_file = m_folder.Path() / "catalogue.db";
 };
@@ -294,17 +347,7 @@ TEST_F(CatalogueUpdateFilesTest, TwoUpdatesStartedTogetherKeepTheUsersRows)
 // refuse as busy; the write, committed after, stays in the catalogue.
 TEST_F(CatalogueUpdateFilesTest, AWriteUnderWayMakesTheUpdateRefuseAndLands)
 {
-    CChild writer(
-        [this](CChild& self)
-        {
-            CIDSQLDirect db;
-            db.Connect(CConnectionTarget::SqliteFile(m_file));
-            db.BeginTransaction();
-            db.ExecuteWrite("INSERT INTO vendor VALUES ('Held', '', '', '', '', '', '')");
-            self.Signal();
-            self.Await();
-            db.Commit();
-        });
+    CChild writer([this](CChild& self) { HoldAWrite(self); });
     ASSERT_TRUE(writer.AwaitChild());
     SCatalogueUpdateOptions options;
     options.busyWaitMs = 200;
@@ -444,10 +487,11 @@ TEST_F(CatalogueUpdateFilesTest, TheNewFileIsPrivateAndLeftoversOfKilledRunsGo)
     fs::permissions(m_file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                                 fs::perms::others_read);
     ASSERT_EQ(Mode(m_file), 0644u);
+    const std::string ended = std::to_string(EndedProcess());
     const std::vector<std::string> leftovers = {
-        ".catalogue.db.update-4242-abcdefgh",
-        ".catalogue.db.update-4242-abcdefgh-journal",
-        ".catalogue.db.before-update-20250101-120000.tmp-4242-abcdefgh",
+        ".catalogue.db.update-" + ended + "-abcdefgh",
+        ".catalogue.db.update-" + ended + "-abcdefgh-journal",
+        ".catalogue.db.before-update-20250101-120000.tmp-" + ended + "-abcdefgh",
         "catalogue.db.updating",
     };
     for (const std::string& name : leftovers)
@@ -543,6 +587,188 @@ TEST_F(CatalogueUpdateFilesTest, RefusalsNameTheFileAndTheCause)
         EXPECT_EQ(fs::is_regular_file(m_file) ? FileBytes(m_file) : "", before);
         EXPECT_EQ(Others(), std::vector<std::string>{"shipped.db"});
     }
+}
+
+// A damaged catalogue is named damaged, in the words the importer uses too,
+// and left as it is.
+TEST_F(CatalogueUpdateFilesTest, ADamagedCatalogueIsToldDamagedAndLeftAsItIs)
+{
+    const std::string whole = FileBytes(m_file);
+    for (const SDamagedCatalogue& c : DamagedCatalogues())
+    {
+        SCOPED_TRACE(c.name);
+        const std::string damaged = c.damage(whole);
+        Write(m_file, damaged);
+        const SCatalogueUpdate update = UpdateUserCatalogue(TOROXA_SHIPPED_CATALOGUE, m_file);
+        EXPECT_FALSE(update.updated);
+        ASSERT_EQ(update.lines.size(), 1u);
+        EXPECT_NE(update.lines[0].find("\"" + m_file.string() +
+                                       "\" was not changed: it cannot be read as a catalogue: it " + c.told),
+                  std::string::npos)
+            << update.lines[0];
+        EXPECT_EQ(update.lines[0].find("status"), std::string::npos) << update.lines[0];
+        EXPECT_TRUE(FileBytes(m_file) == damaged) << "the damaged file was changed";
+        EXPECT_EQ(Others(), std::vector<std::string>{});
+    }
+}
+
+// The working files killed runs of either tool left are removed by the next
+// update; those of a run still alive stay.
+TEST_F(CatalogueUpdateFilesTest, LeftoversOfEndedRunsOfEitherToolGoALiveRunsStay)
+{
+    const std::vector<std::string> ended = RewriteWorkingFiles(EndedProcess());
+    std::vector<std::string> alive = RewriteWorkingFiles(::getpid());
+    for (const std::vector<std::string>& names : {ended, alive})
+        for (const std::string& name : names)
+            Write(m_folder.Path() / name, "left by a run");
+    std::string said;
+    ASSERT_EQ(RunTool(m_file, said), 0) << said;
+    alive.push_back(KeptCopy());
+    std::sort(alive.begin(), alive.end());
+    EXPECT_EQ(Others(), alive);
+    EXPECT_TRUE(HoldsTheUsersRows());
+}
+
+// A program that reads the catalogue when the update would commit makes it
+// refuse, naming a reader; the refused update leaves no report of records
+// it did not carry over, nor any other file, and the catalogue as it was.
+TEST_F(CatalogueUpdateFilesTest, AReaderAtTheCommitMakesTheUpdateRefuseWithNoReport)
+{
+    ChangeAShippedVendor();
+    const std::string before = FileBytes(m_file);
+    CChild reader(
+        [this](CChild& self)
+        {
+            self.Await();
+            CIDSQLDirect db;
+            db.Connect(CConnectionTarget::SqliteFile(m_file));
+            db.BeginTransaction();
+            db.ExecuteQuery("SELECT COUNT(*) FROM vendor");
+            while (db.Fetch())
+            {
+            }
+            self.Signal();
+            self.Await();
+            db.Commit();
+        });
+    SCatalogueUpdateOptions options;
+    options.busyWaitMs = 200;
+    options.whileLocked = [&]
+    {
+        reader.Release();
+        ASSERT_TRUE(reader.AwaitChild());
+    };
+    const SCatalogueUpdate update = UpdateUserCatalogue(TOROXA_SHIPPED_CATALOGUE, m_file, options);
+    reader.Release();
+    EXPECT_EQ(reader.Wait(), 0);
+    EXPECT_FALSE(update.updated);
+    ASSERT_EQ(update.lines.size(), 1u);
+    EXPECT_NE(update.lines[0].find("another program is reading it"), std::string::npos) << update.lines[0];
+    EXPECT_EQ(Others(), std::vector<std::string>{});
+    EXPECT_TRUE(FileBytes(m_file) == before) << "the catalogue was changed";
+    // Let go, the same update goes through and names the changed vendor in its report.
+    const SCatalogueUpdate again = UpdateUserCatalogue(TOROXA_SHIPPED_CATALOGUE, m_file);
+    ASSERT_TRUE(again.updated) << ::testing::PrintToString(again.lines);
+    EXPECT_EQ(Others(), (std::vector<std::string>{again.oldCopy.filename().string(),
+                                                  "catalogue.db.update-report-1.txt"}));
+}
+
+// The report is the owner's alone from the start, whatever the umask, and a
+// link at its name (dangling, so that a write through it would make a file
+// elsewhere) is not followed: the report takes the next name.
+TEST_F(CatalogueUpdateFilesTest, TheReportIsTheOwnersAloneAndNeverWrittenThroughALink)
+{
+    ChangeAShippedVendor();
+    const std::string pristine = FileBytes(m_file);
+    const fs::path elsewhere = m_folder.Path() / "elsewhere.txt";
+    for (const mode_t mask : {mode_t{0}, mode_t{022}, mode_t{077}})
+    {
+        SCOPED_TRACE(mask);
+        for (const std::string& name : Others())
+            fs::remove(m_folder.Path() / name);
+        Write(m_file, pristine);
+        fs::create_symlink(elsewhere, m_folder.Path() / "catalogue.db.update-report-1.txt");
+        const mode_t was = ::umask(mask);
+        const SCatalogueUpdate update = UpdateUserCatalogue(TOROXA_SHIPPED_CATALOGUE, m_file);
+        ::umask(was);
+        ASSERT_TRUE(update.updated) << ::testing::PrintToString(update.lines);
+        EXPECT_FALSE(fs::exists(elsewhere)) << "the report was written through the link";
+        const fs::path report = m_folder.Path() / "catalogue.db.update-report-2.txt";
+        ASSERT_TRUE(fs::is_regular_file(report));
+        EXPECT_EQ(Mode(report), 0600u);
+        EXPECT_NE(FileBytes(report).find("Our buyer"), std::string::npos) << FileBytes(report);
+    }
+}
+
+// The update says what it does to the catalogue's mode: a file open to
+// others becomes the owner's alone; a link to a file others use (a team's
+// shared catalogue) keeps that file's mode.
+TEST_F(CatalogueUpdateFilesTest, AModeChangeIsSaid)
+{
+    const fs::path shared = m_folder.Path() / "team" / "catalogue.db";
+    fs::create_directory(shared.parent_path());
+    fs::copy_file(m_file, shared);
+    struct SCase
+    {
+        const char* name;
+        fs::path file; // the catalogue's file, after any link
+        unsigned mode;
+        bool link;
+        unsigned after;
+        std::vector<std::string> told;
+    };
+    const std::vector<SCase> cases = {
+        {"a file others can read", m_file, 0644, false, 0600, {"(mode 0644)", "yours alone (mode 0600)"}},
+        {"a link to a team's file",
+         shared,
+         0660,
+         true,
+         0660,
+         {"link to \"" + shared.string() + "\"", "(mode 0660)", "left as it is"}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.link)
+        {
+            fs::remove(m_file);
+            fs::create_symlink(c.file, m_file);
+        }
+        fs::permissions(c.file, static_cast<fs::perms>(c.mode));
+        const SCatalogueUpdate update = UpdateUserCatalogue(TOROXA_SHIPPED_CATALOGUE, m_file);
+        ASSERT_TRUE(update.updated) << ::testing::PrintToString(update.lines);
+        EXPECT_EQ(Mode(c.file), c.after);
+        std::string told;
+        for (const std::string& line : update.lines)
+            told += line + "\n";
+        for (const std::string& part : c.told)
+            EXPECT_NE(told.find(part), std::string::npos) << part << "\nin: " << told;
+        EXPECT_EQ(Mode(update.oldCopy), 0600u);
+        EXPECT_TRUE(HoldsTheUsersRows());
+    }
+}
+
+// An update that meets another program's write under way says, before it
+// waits, that it waits; once the write is done it goes through, and the
+// write is in the copy kept beside and in the new catalogue.
+TEST_F(CatalogueUpdateFilesTest, AnUpdateThatMeetsALockSaysItWaits)
+{
+    CChild writer([this](CChild& self) { HoldAWrite(self); });
+    ASSERT_TRUE(writer.AwaitChild());
+    int output = -1;
+    const pid_t tool = StartTool(m_file, output);
+    const std::string waiting =
+        "toroxa-update-catalogue: waiting for another program's lock on " + m_file.string();
+    std::string said = ReadUntil(output, waiting);
+    writer.Release();
+    EXPECT_EQ(writer.Wait(), 0);
+    said += ReadUntil(output, "\x04");
+    ::close(output);
+    EXPECT_EQ(Finish(tool), 0) << said;
+    EXPECT_NE(said.find(waiting + " (up to "), std::string::npos) << said;
+    const std::string held = "SELECT VendorName FROM vendor WHERE VendorName = 'Held'";
+    EXPECT_EQ(Rows(m_folder.Path() / KeptCopy(), held), std::vector<std::string>{"Held"});
+    EXPECT_EQ(Rows(m_file, held), std::vector<std::string>{"Held"});
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "catalogue/odbc/IDSQLDirect.h"
 
 #include "catalogue/odbc/tests/OdbcTestSupport.h"
+#include "catalogue/tests/RewriteFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +19,14 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace toroxa::test
@@ -42,6 +46,11 @@ std::vector<std::string> Rows(const fs::path& file, const std::string& sql)
         rows.push_back(db.GetColumn(1));
     db.Disconnect();
     return rows;
+}
+
+void Write(const fs::path& file, const std::string& bytes)
+{
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 // One run of the tool, its output in files of the test's folder.
@@ -76,7 +85,7 @@ protected:
     // Starts toroxa-import --sqlite m_file; barrier, when set, is passed on
     // as the tool's test barrier ("<ready fd>:<go fd>"), and the child
     // closes the other ends (parentEnds).
-    SRun Start(const std::string& barrier = "", const std::vector<int>& parentEnds = {})
+    SRun Start(const std::string& barrier = "", const std::vector<int>& parentEnds = {}, int errPipe = -1)
     {
         SRun run;
         const std::string tag = std::to_string(m_runs++);
@@ -89,7 +98,7 @@ protected:
             const int out = ::open(run.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             const int err = ::open(run.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             ::dup2(out, 1);
-            ::dup2(err, 2);
+            ::dup2(errPipe >= 0 ? errPipe : err, 2);
             for (const int end : parentEnds)
                 ::close(end);
             if (!barrier.empty())
@@ -120,6 +129,91 @@ protected:
                 names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
+    }
+
+    // A child process writing vendors "W<n>" into the catalogue, one after
+    // the other, each committed on its own, until stop exists: it tells
+    // the parent on ready once the first is committed and names each one
+    // it was told committed in the file committed.
+    static pid_t StartWriter(const fs::path& catalogue, const fs::path& committed, const fs::path& stop,
+                             int ready)
+    {
+        const pid_t pid = ::fork();
+        if (pid != 0)
+            return pid;
+        CIDSQLDirect db;
+        db.Connect(CConnectionTarget::SqliteFile(catalogue, CConnectionTarget::Missing::Refuse));
+        std::ofstream told(committed);
+        for (int n = 0; !fs::exists(stop); ++n)
+        {
+            const std::string name = "W" + std::to_string(n);
+            try
+            {
+                db.ExecuteWrite("INSERT INTO vendor VALUES (?, '', '', '', '', '', '')", {name});
+            }
+            catch (const CDbException&)
+            {
+                continue; // refused busy: not committed
+            }
+            told << name << "\n" << std::flush;
+            if (n == 0)
+                (void)!::write(ready, "c", 1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ::_exit(0);
+    }
+
+    // A child process, as another program, that opens the catalogue and
+    // does work with it, then holds the connection as it is until the
+    // parent lets it go (Release), and does then with it.
+    struct SHolder
+    {
+        pid_t pid = -1;
+        int go = -1;
+
+        void Release()
+        {
+            ::close(go);
+            ::waitpid(pid, nullptr, 0);
+        }
+    };
+
+    SHolder StartHolder(const std::function<void(CIDSQLDirect&)>& work,
+                        const std::function<void(CIDSQLDirect&)>& then = {}) const
+    {
+        std::array<int, 2> ready = {};
+        std::array<int, 2> go = {};
+        EXPECT_EQ(::pipe(ready.data()), 0);
+        EXPECT_EQ(::pipe(go.data()), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0)
+        {
+            ::close(ready[0]);
+            ::close(go[1]);
+            CIDSQLDirect db;
+            db.Connect(CConnectionTarget::SqliteFile(m_file, CConnectionTarget::Missing::Refuse));
+            work(db);
+            (void)!::write(ready[1], "r", 1);
+            char c = 0;
+            (void)!::read(go[0], &c, 1);
+            if (then)
+                then(db);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(go[0]);
+        char c = 0;
+        EXPECT_EQ(::read(ready[0], &c, 1), 1) << "the other program did not get to hold the catalogue";
+        ::close(ready[0]);
+        return {pid, go[1]};
+    }
+
+    std::string KeptCopy(const std::string& prefix) const
+    {
+        for (const std::string& name : Others())
+            if (name.rfind(prefix, 0) == 0)
+                return name;
+        return {};
     }
 
     fs::path m_root;
@@ -232,6 +326,178 @@ TEST_F(ImportToolTest, TwoImportsAtOnceKeepTheirOwnWorkingFiles)
                   std::string::npos)
             << FileBytes(run->out);
     EXPECT_EQ(Others(), std::vector<std::string>{});
+}
+
+// An import beside a program that writes into the catalogue all the while:
+// every row the writer was told committed is in the copy kept beside (it
+// was there before the import took the catalogue) or in the new catalogue
+// (it came after); none is lost.
+TEST_F(ImportToolTest, AnImportBesideAWriterLosesNoCommittedRow)
+{
+    MakeUsersCatalogue();
+    for (int run = 0; run < 3; ++run)
+    {
+        SCOPED_TRACE(run);
+        for (const std::string& name : Others())
+            fs::remove(m_folder / name);
+        const fs::path committed = m_root / "committed";
+        const fs::path stop = m_root / "stop";
+        fs::remove(stop);
+        std::array<int, 2> ready = {};
+        ASSERT_EQ(::pipe(ready.data()), 0);
+        const pid_t writer = StartWriter(m_file, committed, stop, ready[1]);
+        ::close(ready[1]);
+        char c = 0;
+        ASSERT_EQ(::read(ready[0], &c, 1), 1) << "the writer committed nothing";
+        ::close(ready[0]);
+        const SRun import = Start();
+        const int status = import.Finish();
+        Write(stop, "");
+        int writerStatus = -1;
+        ::waitpid(writer, &writerStatus, 0);
+        ASSERT_EQ(status, 0) << FileBytes(import.err);
+
+        const std::string kept = KeptCopy("catalogue.db.before-import-");
+        ASSERT_FALSE(kept.empty()) << ::testing::PrintToString(Others());
+        const std::string written = "SELECT VendorName FROM vendor WHERE VendorName LIKE 'W%'";
+        std::vector<std::string> found = Rows(m_folder / kept, written);
+        for (const std::string& name : Rows(m_file, written))
+            found.push_back(name);
+        std::istringstream told(FileBytes(committed));
+        std::size_t rows = 0;
+        for (std::string name; std::getline(told, name); ++rows)
+            EXPECT_NE(std::find(found.begin(), found.end(), name), found.end()) << name << " was lost";
+        EXPECT_GT(rows, 0u);
+        EXPECT_EQ(Rows(m_file, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    }
+}
+
+// A catalogue in write-ahead-log mode, held open by a program that has
+// committed rows to its log: the import writes into that file, so the log
+// stays with the file it belongs to, and the catalogue holds the import's
+// rows alone, whole, while the program is open and after it closed.
+TEST_F(ImportToolTest, AnImportOverALoggedCatalogueHeldOpenHoldsTheImportsRowsAlone)
+{
+    MakeUsersCatalogue();
+    SHolder holder = StartHolder(
+        [](CIDSQLDirect& db)
+        {
+            for (const char* setting : {"PRAGMA journal_mode = WAL", "PRAGMA wal_autocheckpoint = 0"})
+            {
+                db.ExecuteQuery(setting);
+                while (db.Fetch())
+                {
+                }
+            }
+            for (int n = 0; n < 50; ++n)
+                db.ExecuteWrite("INSERT INTO vendor VALUES (?, '', '', '', '', '', '')",
+                                {"Logged " + std::to_string(n)});
+        });
+    ASSERT_GT(fs::file_size(m_file.string() + "-wal"), 0u);
+    const SRun run = Start();
+    const int status = run.Finish();
+    const char* const users =
+        "SELECT COUNT(*) FROM vendor WHERE VendorName LIKE 'Logged %' OR VendorName = 'Own Cores Ltd'";
+    ASSERT_EQ(status, 0) << FileBytes(run.err);
+    const auto holdsTheImportsRowsAlone = [&]
+    {
+        EXPECT_EQ(Rows(m_file, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+        EXPECT_EQ(Rows(m_file, users), std::vector<std::string>{"0"});
+    };
+    {
+        SCOPED_TRACE("while the program is open");
+        holdsTheImportsRowsAlone();
+    }
+    holder.Release();
+    {
+        SCOPED_TRACE("after it closed");
+        holdsTheImportsRowsAlone();
+    }
+    // The copy kept beside holds what the program had committed.
+    const std::string kept = KeptCopy("catalogue.db.before-import-");
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(Rows(m_folder / kept, users), std::vector<std::string>{"51"});
+}
+
+// A catalogue SQLite cannot read is named as the update names it; its bytes
+// are kept beside as said, and a new catalogue is written in its place.
+TEST_F(ImportToolTest, ADamagedCatalogueIsKeptBesideAndANewOneWritten)
+{
+    MakeUsersCatalogue();
+    const std::string whole = FileBytes(m_file);
+    for (const SDamagedCatalogue& c : DamagedCatalogues())
+    {
+        SCOPED_TRACE(c.name);
+        for (const std::string& name : Others())
+            fs::remove(m_folder / name);
+        const std::string damaged = c.damage(whole);
+        Write(m_file, damaged);
+        const SRun run = Start();
+        ASSERT_EQ(run.Finish(), 0) << FileBytes(run.err);
+        const std::string said = FileBytes(run.out);
+        EXPECT_NE(said.find("\"" + m_file.string() +
+                            "\" was replaced: it cannot be read as a catalogue: it " + c.told),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find("the new catalogue was written in its place"), std::string::npos) << said;
+        const std::string kept = KeptCopy("catalogue.db.damaged-");
+        if (damaged.empty())
+            EXPECT_EQ(Others(), std::vector<std::string>{});
+        else
+        {
+            ASSERT_EQ(Others(), std::vector<std::string>{kept});
+            EXPECT_NE(said.find("It is kept as " + (m_folder / kept).string()), std::string::npos) << said;
+            EXPECT_TRUE(FileBytes(m_folder / kept) == damaged) << "the damaged bytes were not kept";
+        }
+        EXPECT_EQ(Rows(m_file, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+        EXPECT_EQ(Rows(m_file, kOwnVendor), std::vector<std::string>{});
+    }
+}
+
+// The working files killed runs of either tool left are removed by the next
+// import; those of a run still alive stay.
+TEST_F(ImportToolTest, LeftoversOfEndedRunsOfEitherToolGoALiveRunsStay)
+{
+    MakeUsersCatalogue();
+    const std::vector<std::string> ended = RewriteWorkingFiles(EndedProcess());
+    std::vector<std::string> alive = RewriteWorkingFiles(::getpid());
+    for (const std::vector<std::string>& names : {ended, alive})
+        for (const std::string& name : names)
+            Write(m_folder / name, "left by a run");
+    const SRun run = Start();
+    ASSERT_EQ(run.Finish(), 0) << FileBytes(run.err);
+    alive.push_back(KeptCopy("catalogue.db.before-import-"));
+    std::sort(alive.begin(), alive.end());
+    EXPECT_EQ(Others(), alive);
+}
+
+// An import that meets another program's write under way says, before it
+// waits, that it waits; once the write is done it goes through, and the
+// write is in the copy kept beside.
+TEST_F(ImportToolTest, AnImportThatMeetsALockSaysItWaits)
+{
+    MakeUsersCatalogue();
+    SHolder writer = StartHolder(
+        [](CIDSQLDirect& db)
+        {
+            db.BeginTransaction();
+            db.ExecuteWrite("INSERT INTO vendor VALUES ('Held', '', '', '', '', '', '')");
+        },
+        [](CIDSQLDirect& db) { db.Commit(); });
+    std::array<int, 2> err = {};
+    ASSERT_EQ(::pipe(err.data()), 0);
+    const SRun run = Start("", {err[0], writer.go}, err[1]);
+    ::close(err[1]);
+    const std::string waiting = "toroxa-import: waiting for another program's lock on " + m_file.string();
+    std::string said = ReadUntil(err[0], waiting);
+    writer.Release();
+    said += ReadUntil(err[0], "\x04");
+    ::close(err[0]);
+    ASSERT_EQ(run.Finish(), 0) << said;
+    EXPECT_NE(said.find(waiting + " (up to "), std::string::npos) << said;
+    EXPECT_EQ(Rows(m_folder / KeptCopy("catalogue.db.before-import-"),
+                   "SELECT VendorName FROM vendor WHERE VendorName = 'Held'"),
+              std::vector<std::string>{"Held"});
 }
 
 } // namespace

@@ -213,9 +213,9 @@ void CMerge::MarkReturned(const STable& t)
     const std::string nameGone = "NOT EXISTS (SELECT 1 FROM old." + table + " x WHERE x." +
                                  std::string(name) + " = o." + std::string(name) + ")";
     m_db.ExecuteQuery("SELECT o.rowid, " + RowTextSql(t.table, "o") + ", " + ValueTextSql("o", name) + ", " +
-                      nameGone + ", " + LabelInMain(t) + " || ' (' || " + ValuesSql(t) +
-                      " || ')' FROM main." + table + " o WHERE NOT EXISTS (SELECT 1 FROM old." + table +
-                      " x WHERE " + SameKey(t.key, "x", "o") + ") ORDER BY o.rowid");
+                      nameGone + ", " + LabelInMain(t) + ", " + ValuesSql(t) + " FROM main." + table +
+                      " o WHERE NOT EXISTS (SELECT 1 FROM old." + table + " x WHERE " +
+                      SameKey(t.key, "x", "o") + ") ORDER BY o.rowid");
     SReturned returned{table, std::string(t.one), std::string(t.what), {}};
     while (m_db.Fetch())
     {
@@ -224,7 +224,8 @@ void CMerge::MarkReturned(const STable& t)
         if (m_db.GetColumn(4) == "1")
             versions |= m_history.VersionsOfName(t.table, RowHash(m_db.GetColumn(3)));
         if (versions != 0)
-            returned.rows.push_back({versions, std::stoll(m_db.GetColumn(1)), m_db.GetColumn(5)});
+            returned.rows.push_back(
+                {versions, std::stoll(m_db.GetColumn(1)), m_db.GetColumn(5), m_db.GetColumn(6)});
     }
     if (!returned.rows.empty())
         m_returned.push_back(std::move(returned));
@@ -237,6 +238,7 @@ void CMerge::NameReturned()
         return;
     for (const SReturned& returned : m_returned)
     {
+        std::vector<std::string> labels;
         std::vector<std::string> named;
         for (const SReturnedRow& row : returned.rows)
         {
@@ -248,13 +250,15 @@ void CMerge::NameReturned()
             while (held && m_db.Fetch())
             {
             }
-            if (held)
-                named.push_back(row.text);
+            if (!held)
+                continue;
+            labels.push_back(row.label);
+            named.push_back(row.label + " (" + row.values + ")");
         }
         Tell("brought back " + CountText(static_cast<long long>(named.size()), returned.one, returned.what) +
                  " deleted from your catalogue that its shipped data held, with today's values (delete "
                  "again what you do not want): " +
-                 Listed(named, named.size()),
+                 Listed(labels, labels.size()),
              returned.what + " deleted from your catalogue that its shipped data held, brought back with "
                              "today's values",
              named);

@@ -238,18 +238,17 @@ void CMerge::MarkUserOrigins(bool marked)
 void CMerge::DropComputedOutOfLine()
 {
     const STable t = AlGapTable();
+    // The parts of the gap model's rows, of today's data alone, are few
+    // beside the user's: a pass over the origins finds them.
     const std::vector<std::pair<std::int64_t, std::string>> refused = RefusedOfEachPart(
-        m_db,
-        "SELECT n.Manufacturer_Part_Number, n.Manufacturer, n.MaterialName, n.Gap, n.ALValue, n.rowid, "
-        "CASE WHEN g.Origin = 'model' AND n.Gap <> 0 THEN 1 ELSE 0 END, " +
-            WindowHeightSql() +
-            " FROM temp.merge_parts k JOIN "
-            "main.AlGap n ON k.p = n.Manufacturer_Part_Number AND k.m = n.Manufacturer AND k.t = "
-            "n.MaterialName LEFT JOIN main.AlGapOrigin g ON " +
-            SameKey(kKey, "g", "n") +
-            " WHERE EXISTS (SELECT 1 FROM main.AlGapOrigin c WHERE c.Manufacturer_Part_Number = k.p AND "
-            "c.Manufacturer = k.m AND c.MaterialName = k.t AND c.Origin = 'model' AND c.Gap <> 0) "
-            "ORDER BY 1, 2, 3, 4");
+        m_db, "SELECT n.Manufacturer_Part_Number, n.Manufacturer, n.MaterialName, n.Gap, n.ALValue, n.rowid, "
+              "CASE WHEN g.Origin = 'model' AND n.Gap <> 0 THEN 1 ELSE 0 END, " +
+                  WindowHeightSql() +
+                  " FROM (SELECT DISTINCT Manufacturer_Part_Number p, Manufacturer m, MaterialName t FROM "
+                  "main.AlGapOrigin WHERE Origin = 'model' AND Gap <> 0) x JOIN temp.merge_parts k ON k.p = "
+                  "x.p AND k.m = x.m AND k.t = x.t JOIN main.AlGap n ON k.p = n.Manufacturer_Part_Number AND "
+                  "k.m = n.Manufacturer AND k.t = n.MaterialName LEFT JOIN main.AlGapOrigin g ON " +
+                  SameKey(kKey, "g", "n") + " ORDER BY 1, 2, 3, 4");
     for (const auto& [rowid, cause] : refused)
     {
         m_db.ExecuteWrite(

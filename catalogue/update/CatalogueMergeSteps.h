@@ -104,7 +104,8 @@ private:
     {
         std::uint32_t versions = 0;
         std::int64_t rid = 0;
-        std::string text;
+        std::string label;
+        std::string values;
     };
     struct SReturned
     {

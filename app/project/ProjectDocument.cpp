@@ -9,6 +9,7 @@
 #include "util/TextCompare.h"
 
 #include "util/AtomicFile.h"
+#include "util/TextHelpers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -327,12 +328,6 @@ std::string JoinedNames(const std::vector<std::string>& names)
     return joined;
 }
 
-/// "1 winding", "3 windings".
-std::string CountText(std::size_t n, const std::string& noun)
-{
-    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
-}
-
 bool AllFinite(std::initializer_list<double> values)
 {
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
@@ -417,7 +412,8 @@ std::vector<std::string> ResultsLacking(const CMagComponent& c, const CManufactu
     const std::size_t listed = entries ? entries->size() : 0;
     if (listed < has)
         lacking.push_back("it lists " +
-                          (listed == 0 ? std::string("no winding") : CountText(listed, "winding")) +
+                          (listed == 0 ? std::string("no winding")
+                                       : CountText(static_cast<long long>(listed), "winding", "windings")) +
                           " of the " + std::to_string(has) + " it has");
     if (const std::vector<std::string> names = ResultsNotFinite(c, r); !names.empty())
         lacking.push_back("its " + JoinedNames(names) +

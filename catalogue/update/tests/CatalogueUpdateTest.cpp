@@ -15,6 +15,7 @@
 #include "catalogue/CatalogueAge.h"
 #include "catalogue/DbCatalogueLookup.h"
 #include "catalogue/DbControllerInterface.h"
+#include "catalogue/DoubleEx.h"
 #include "catalogue/odbc/DataSource.h"
 #include "catalogue/odbc/IDSQLDirect.h"
 #include "catalogue/odbc/tests/OdbcTestSupport.h"
@@ -265,6 +266,8 @@ TEST_F(CatalogueUpdateTest, TheUntouchedCatalogueOfEachEarlierVersionNamesNoRowA
         const std::string told = Update();
         EXPECT_EQ(told.find("kept"), std::string::npos) << told;
         EXPECT_EQ(told.find("you entered"), std::string::npos) << told;
+        // Today's rows the version did not ship are new, not deleted ones brought back.
+        EXPECT_EQ(told.find("brought back"), std::string::npos) << told;
         if (std::string_view(c.version) != "2cd9c77")
         {
             EXPECT_NE(told.find(c.version), std::string::npos) << told;
@@ -311,11 +314,15 @@ TEST_F(CatalogueUpdateTest, RecordsSavedThroughAnEarlierProgramStayTheUsersWithB
     EXPECT_EQ(Rows("SELECT WindowHt FROM core WHERE Manufacturer = 'TDK' AND Manufacturer_Part_Number = "
                    "'PQ 32/30'"),
               std::vector<std::string>{"99.0"});
-    // Each kept in place of today's shipped value is named with both; the one between, as kept.
+    // Each kept in place of today's shipped value is named with both, in the figures the catalogue
+    // writes (FormatGeneral); the one between, as kept.
+    const auto figure = [](const std::string& text) { return FormatGeneral(std::stod(text)); };
     for (const std::string& named :
-         {"TDK PQ 32/30 N97 at 1.32 mm: ALValue 150.0 (today's shipped data: " + shippedPq[1].substr(5) + ")",
-          "TDK PQ 32/30 N97 at 2.1 mm: ALValue 100.0 (today's shipped data: " + shippedPq[2].substr(4) + ")",
-          "PQ 32/30 (TDK): WindowHt 99.0 (today's shipped data: " + shippedHeight[0] + ")",
+         {"TDK PQ 32/30 N97 at 1.32 mm: ALValue 150 (today's shipped data: " +
+              figure(shippedPq[1].substr(5)) + ")",
+          "TDK PQ 32/30 N97 at 2.1 mm: ALValue 100 (today's shipped data: " + figure(shippedPq[2].substr(4)) +
+              ")",
+          "PQ 32/30 (TDK): WindowHt 99 (today's shipped data: " + figure(shippedHeight[0]) + ")",
           std::string("TDK PQ 32/30 N97 at 1.2 mm")})
         EXPECT_NE(told.find(named), std::string::npos) << named << " in:\n" << told;
 }
@@ -323,17 +330,23 @@ TEST_F(CatalogueUpdateTest, RecordsSavedThroughAnEarlierProgramStayTheUsersWithB
 TEST_F(CatalogueUpdateTest, AUsersRowTodaysMakersRowsLeaveOutOfLineIsNamedAndNotWritten)
 {
     // Rows saved through 4fcbfe1's program on TDK RM 8 in N41, whose table TDK gives as 1600 nH at
-    // 0.04 mm, 630 at 0.11, 250 at 0.24 and 160 at 0.49 (today's makers' rows).
+    // 0.04 mm, 630 at 0.11, 250 at 0.24 and 160 at 0.49 (today's makers' rows), and on TDK RM 4 in
+    // N87, whose window TDK gives as 7.2 mm high: a gap cut in the centre post cannot be longer.
     struct SCase
     {
         const char* name;
+        const char* part;
+        const char* material;
         double gap;
         double al;
         const char* reason;
     };
     const SCase cases[] = {
-        {"not falling after the maker's 250 nH at 0.24 mm", 0.3, 260, "falls as the gap grows"},
-        {"not below the AL without gap", 0.02, 4000, "below the AL without gap"},
+        {"not falling after the maker's 250 nH at 0.24 mm", "RM 8", "N41", 0.3, 260,
+         "falls as the gap grows"},
+        {"not below the AL without gap", "RM 8", "N41", 0.02, 4000, "below the AL without gap"},
+        {"longer than RM 4's window", "RM 4", "N87", 8, 50,
+         "its gap of 8 mm is longer than the part's window height of 7.2 mm"},
     };
     for (const SCase& c : cases)
     {
@@ -344,20 +357,20 @@ TEST_F(CatalogueUpdateTest, AUsersRowTodaysMakersRowsLeaveOutOfLineIsNamedAndNot
         {
             CIDSQLDirect db;
             db.Connect(CConnectionTarget::SqliteFile(m_file));
-            db.ExecuteWrite(
-                "DELETE FROM AlGap WHERE Manufacturer = 'TDK' AND Manufacturer_Part_Number = 'RM 8' "
-                "AND MaterialName = 'N41' AND Gap = ?",
-                {c.gap});
-            db.ExecuteWrite("INSERT INTO AlGap VALUES ('RM 8', ?, ?, 'TDK', 'N41')", {c.al, c.gap});
+            db.ExecuteWrite("DELETE FROM AlGap WHERE Manufacturer = 'TDK' AND Manufacturer_Part_Number = ? "
+                            "AND MaterialName = ? AND Gap = ?",
+                            {c.part, c.material, c.gap});
+            db.ExecuteWrite("INSERT INTO AlGap VALUES (?, ?, ?, 'TDK', ?)",
+                            {c.part, c.al, c.gap, c.material});
         }
         const std::string told = Update();
-        const std::string row = "TDK RM 8 N41 (AL " + std::to_string(static_cast<int>(c.al)) + " nH at gap ";
-        EXPECT_NE(told.find("left out 1 AL/gap rows you entered"), std::string::npos) << told;
-        EXPECT_EQ(
-            Rows("SELECT COUNT(*) FROM AlGap WHERE Manufacturer_Part_Number = 'RM 8' AND MaterialName = "
-                 "'N41' AND abs(Gap - " +
-                 std::to_string(c.gap) + ") < 1e-9"),
-            std::vector<std::string>{"0"});
+        const std::string part = std::string(c.part) + "' AND MaterialName = '" + c.material + "'";
+        const std::string row = "TDK " + std::string(c.part) + " " + c.material + " (AL " +
+                                std::to_string(static_cast<int>(c.al)) + " nH at gap ";
+        EXPECT_NE(told.find("left out 1 AL/gap row you entered"), std::string::npos) << told;
+        EXPECT_EQ(Rows("SELECT COUNT(*) FROM AlGap WHERE Manufacturer_Part_Number = '" + part +
+                       " AND abs(Gap - " + std::to_string(c.gap) + ") < 1e-9"),
+                  std::vector<std::string>{"0"});
         // The report beside the catalogue names the row, its value and the reason.
         std::string report;
         for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
@@ -366,13 +379,96 @@ TEST_F(CatalogueUpdateTest, AUsersRowTodaysMakersRowsLeaveOutOfLineIsNamedAndNot
         EXPECT_NE(report.find(row), std::string::npos) << report;
         EXPECT_NE(report.find(c.reason), std::string::npos) << report;
         // The part's rows as written keep the rules: they fall as the gap grows.
-        const std::vector<std::string> al = Rows("SELECT ALValue FROM AlGap WHERE Manufacturer_Part_Number = "
-                                                 "'RM 8' AND MaterialName = 'N41' AND Gap > 0 ORDER BY Gap");
+        const std::vector<std::string> al =
+            Rows("SELECT ALValue FROM AlGap WHERE Manufacturer_Part_Number = '" + part +
+                 " AND Gap > 0 ORDER BY Gap");
         for (std::size_t i = 1; i < al.size(); ++i)
             EXPECT_LT(std::stod(al[i]), std::stod(al[i - 1])) << i;
         for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
             std::filesystem::remove(entry.path());
     }
+}
+
+TEST_F(CatalogueUpdateTest, AShippedRecordTheUserDeletedComesBackNamed)
+{
+    // Records the old catalogue's version shipped and the user deleted: today's data bring them
+    // back, and the lines and the report name each with today's values.
+    struct SCase
+    {
+        const char* version;
+        const char* deleted; ///< SQL
+        const char* line;
+        const char* named;
+        const char* held; ///< SQL: 1 where the new catalogue holds them all
+    };
+    const SCase cases[] = {
+        {"2cd9c77", "DELETE FROM core WHERE Manufacturer = 'TDK' AND Manufacturer_Part_Number = 'RM 4'",
+         "brought back 1 core deleted from your catalogue", "RM 4 (TDK) (FamilyName RM, ",
+         "SELECT COUNT(*) FROM core WHERE Manufacturer = 'TDK' AND Manufacturer_Part_Number = 'RM 4'"},
+        {"4fcbfe1", "DELETE FROM core WHERE Manufacturer = 'TDK' AND Manufacturer_Part_Number = 'RM 4'",
+         "brought back 1 core deleted from your catalogue", "RM 4 (TDK) (FamilyName RM, ",
+         "SELECT COUNT(*) FROM core WHERE Manufacturer = 'TDK' AND Manufacturer_Part_Number = 'RM 4'"},
+        {"817f1bc",
+         "DELETE FROM CoreLossData WHERE MagneticMaterialName = 'N87' AND Manufacturer = 'TDK' AND Frequency "
+         "= 100000 AND Bvalues IN (0.1, 0.2)",
+         "brought back 2 core loss figures deleted from your catalogue", "N87 (TDK) at 100000 Hz, 0.2 T",
+         "SELECT COUNT(*) = 2 FROM CoreLossData WHERE MagneticMaterialName = 'N87' AND Manufacturer = 'TDK' "
+         "AND Frequency = 100000 AND Bvalues IN (0.1, 0.2)"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.version) + ": " + c.deleted);
+        std::filesystem::remove(m_file);
+        SetUp();
+        MakeEarlierCatalogue(c.version);
+        {
+            CIDSQLDirect db;
+            db.Connect(CConnectionTarget::SqliteFile(m_file));
+            EXPECT_GT(db.ExecuteWrite(c.deleted), 0);
+        }
+        const std::string told = Update();
+        EXPECT_NE(told.find(c.line), std::string::npos) << told;
+        EXPECT_EQ(Rows(c.held), std::vector<std::string>{"1"});
+        std::string report;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
+            if (entry.path().string().find(".update-report-") != std::string::npos)
+                report += FileBytes(entry.path());
+        EXPECT_NE(report.find(c.named), std::string::npos) << report;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
+            std::filesystem::remove(entry.path());
+    }
+}
+
+TEST_F(CatalogueUpdateTest, TheLinesGiveCountsAndFiguresAsTheProgramWritesThem)
+{
+    // One record of some kinds, two of others, and figures of a real's whole value (100000 Hz, a
+    // gap of 0) and of a fraction (0.45 mm), in the lines of an update of 4fcbfe1's catalogue.
+    MakeEarlierCatalogue("4fcbfe1");
+    {
+        CIDSQLDirect db;
+        db.Connect(CConnectionTarget::SqliteFile(m_file));
+        db.ExecuteWrite("INSERT INTO vendor VALUES ('Acme', 'A. Smith', '', '', '', '', '')");
+        db.ExecuteWrite(
+            "INSERT INTO core VALUES ('EE', 'Acme', 'AC 1', 1000, 50, 20, 5, 10, 5, 4000, 20, 10, 600)");
+        db.ExecuteWrite("INSERT INTO CoreLossData VALUES ('AF1', 100000, 50, 0.1, 'Acme')");
+        db.ExecuteWrite("INSERT INTO CoreLossData VALUES ('AF1', 100000, 300, 0.2, 'Acme')");
+        // The part's rows of an earlier program that kept no rules: 250 nH at 0.5 mm rises.
+        db.ExecuteWrite("INSERT INTO AlGap VALUES ('AC 1', 1000, 0, 'Acme', 'AF1')");
+        db.ExecuteWrite("INSERT INTO AlGap VALUES ('AC 1', 200, 0.45, 'Acme', 'AF1')");
+        db.ExecuteWrite("INSERT INTO AlGap VALUES ('AC 1', 250, 0.5, 'Acme', 'AF1')");
+    }
+    const std::string told = Update();
+    for (const char* line : {
+             "kept 1 vendor: Acme\n",
+             "kept 1 core: AC 1 (Acme)\n",
+             "kept 2 core loss figures: AF1 (Acme) at 100000 Hz, 0.1 T, AF1 (Acme) at 100000 Hz, 0.2 T\n",
+             "kept 2 AL/gap rows: Acme AC 1 AF1 at 0 mm, Acme AC 1 AF1 at 0.45 mm\n",
+             "left out 1 AL/gap row you entered that the AL/gap rules refuse with today's makers' rows and "
+             "cores: Acme AC 1 AF1 (AL 250 nH at gap 0.5 mm): its AL does not fall below the row at gap 0.45 "
+             "mm "
+             "(AL 200 nH at gap 0.45 mm) at the smaller gap; the AL falls as the gap grows\n",
+         })
+        EXPECT_NE(told.find(line), std::string::npos) << line << "in:\n" << told;
 }
 
 TEST_F(CatalogueUpdateTest, TheHistoryOfTheShippedRowsHoldsEveryRowOfTodaysShippedCatalogue)
@@ -400,7 +496,8 @@ TEST_F(CatalogueUpdateTest, TheHistoryOfTheShippedRowsHoldsEveryRowOfTodaysShipp
         db.ExecuteQuery("SELECT DISTINCT " + ValueTextSql("t", NameColumn(table)) + " FROM " +
                         std::string(table) + " t");
         while (db.Fetch())
-            EXPECT_TRUE(history.Shipped(table, RowHash(db.GetColumn(1)))) << table << " " << db.GetColumn(1);
+            EXPECT_NE(history.VersionsOfName(table, RowHash(db.GetColumn(1))), 0u)
+                << table << " " << db.GetColumn(1);
     }
 }
 

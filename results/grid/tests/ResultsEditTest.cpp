@@ -796,7 +796,7 @@ TEST(ResultsRefresh, ACopyWhoseTurnsPutAnOutputOffEndsWith50AndItsWarning)
             expected = "WARNING: Output S1: turns " + std::to_string(np) + ":" +
                        std::to_string(s[0].GetTurns()) + ":" + std::to_string(s[1].GetTurns()) +
                        " give about " + significant(12.0 * s[1].GetTurns() / s[0].GetTurns()) +
-                       " V for 24 V asked";
+                       " V before the rectifiers' drops for 24 V asked";
         else
             expected = "WARNING: Output S0: turns " + std::to_string(np) + ":" +
                        std::to_string(s[0].GetTurns()) + " give " +

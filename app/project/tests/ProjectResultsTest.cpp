@@ -288,7 +288,8 @@ TEST_F(ProjectResultsTest, AResultNoPartCanHaveOpensAsNotMadeNamingItsBound)
             c.spoil(*spoilt.component, *spoilt.report);
 
             CProjectDocument reopened;
-            const SProjectOutcome opened = SaveResultsAndOpen(kind, std::move(spoilt), "spoilt.frx", reopened);
+            const SProjectOutcome opened =
+                SaveResultsAndOpen(kind, std::move(spoilt), "spoilt.frx", reopened);
             ASSERT_TRUE(opened.Ok()) << opened.detail;
             EXPECT_THAT(opened.errorLines, ::testing::ElementsAre(NotMadeLine("Spoilt", lacking)));
             EXPECT_EQ(reopened.GetReport(0)->getDesignStatus(), 50u);
@@ -319,7 +320,8 @@ TEST_F(ProjectResultsTest, EveryFinishedDesignOpensAgainAsMade)
                 test::SFinishedDesign finished = test::FinishedDesign(name, wire, secondaries);
                 ASSERT_EQ(finished.report->getDesignStatus(), 0u);
                 CProjectDocument reopened;
-                const SProjectOutcome opened = SaveResultsAndOpen(kind, std::move(finished), "made.frx", reopened);
+                const SProjectOutcome opened =
+                    SaveResultsAndOpen(kind, std::move(finished), "made.frx", reopened);
                 ASSERT_TRUE(opened.Ok()) << opened.detail;
                 EXPECT_THAT(opened.errorLines, ::testing::IsEmpty());
                 EXPECT_EQ(reopened.GetReport(0)->getDesignStatus(), 0u);

@@ -614,4 +614,9 @@ int CountDecimals(const char* text)
     return count;
 }
 
+std::string CountText(std::size_t n, const std::string& noun)
+{
+    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
 } // namespace toroxa

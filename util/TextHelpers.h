@@ -97,4 +97,7 @@ std::string TimeStampText();
 /// Digits directly after the first "." of text.
 int CountDecimals(const char* text);
 
+/// A count with its noun: "1 winding", "3 windings", "0 rows".
+std::string CountText(std::size_t n, const std::string& noun);
+
 } // namespace toroxa

@@ -7,6 +7,7 @@
 #include "model/TransformerComponent.h"
 #include "ports/MessagePort.h"
 #include "util/TextCompare.h"
+#include "util/TextHelpers.h"
 
 #include "util/AtomicFile.h"
 
@@ -325,12 +326,6 @@ std::string JoinedNames(const std::vector<std::string>& names)
     for (std::size_t i = 0; i < names.size(); ++i)
         joined += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
     return joined;
-}
-
-/// "1 winding", "3 windings".
-std::string CountText(std::size_t n, const std::string& noun)
-{
-    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
 }
 
 bool AllFinite(std::initializer_list<double> values)

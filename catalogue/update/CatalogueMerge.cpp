@@ -116,6 +116,64 @@ std::string SameKey(const std::vector<std::string_view>& key, std::string_view l
     return text;
 }
 
+const std::vector<STable>& RecordTables()
+{
+    static const std::vector<STable> tables = {
+        {kTableVendor, "vendors", {"VendorName"}, "o.VendorName"},
+        {kTableMagmaterial, "materials", {"Name", "Manufacturer"}, "o.Name || ' (' || o.Manufacturer || ')'"},
+        {kTableCoreLossData,
+         "core loss figures",
+         {"MagneticMaterialName", "Manufacturer", "Frequency", "Bvalues"},
+         "o.MagneticMaterialName || ' (' || o.Manufacturer || ') at ' || o.Frequency || ' Hz, ' || "
+         "o.Bvalues || ' T'"},
+        {kTableMaterialProperties,
+         "materials' engineering data",
+         {"Name", "Manufacturer"},
+         "o.Name || ' (' || o.Manufacturer || ')'"},
+        {kTableLossTemperatureShape,
+         "loss temperature shapes",
+         {"Name", "Manufacturer", "Frequency", "FluxDensity"},
+         "o.Name || ' (' || o.Manufacturer || ') at ' || o.Frequency || ' Hz, ' || o.FluxDensity || ' "
+         "T'"},
+        {kTableCore,
+         "cores",
+         {"Manufacturer_Part_Number", "Manufacturer"},
+         "o.Manufacturer_Part_Number || ' (' || o.Manufacturer || ')'"},
+        {kTablePartNumMaterialMap,
+         "part-to-material mappings",
+         {"Part_Num", "Material_Name", "Manufacturer"},
+         "o.Part_Num || ' in ' || o.Material_Name || ' (' || o.Manufacturer || ')'"},
+        {kTableBobbin,
+         "bobbins",
+         {"Bobin_Part_number", "Manufacturer_Part_Number"},
+         "o.Bobin_Part_number || ' of ' || o.Manufacturer_Part_Number"},
+        {kTableWireDetails,
+         "wires",
+         {"Wire_Gauge_Number", "WireType"},
+         "o.WireType || ' ' || o.Wire_Gauge_Number"},
+    };
+    return tables;
+}
+
+STable InsulationMaterials()
+{
+    return {kTableInsulationMaterial, "insulation materials", {"Material_Name"}, "o.Material_Name"};
+}
+
+STable InsulationThicknesses()
+{
+    // A user's material takes a key of its own in the new catalogue.
+    return {kTableInsulationThickness,
+            "insulation thicknesses",
+            {"ThicknessFK", "Thickness"},
+            "(SELECT m.Material_Name FROM old.InsulationMaterial m WHERE m.ThicknessPK = o.ThicknessFK) || ' "
+            "' || "
+            "o.Thickness || ' mm'",
+            "n.Thickness IS o.Thickness AND (SELECT m.Material_Name FROM main.InsulationMaterial m WHERE "
+            "m.ThicknessPK = n.ThicknessFK) = (SELECT m.Material_Name FROM old.InsulationMaterial m WHERE "
+            "m.ThicknessPK = o.ThicknessFK)"};
+}
+
 CMerge::CMerge(CIDSQLDirect& db, const CShippedRows& history) : m_db(db), m_history(history)
 {
     m_db.ExecuteWrite("CREATE TEMP TABLE merge_rows (rid INTEGER PRIMARY KEY, versions INTEGER NOT NULL "
@@ -253,8 +311,7 @@ void CMerge::WriteUserRows(const STable& t)
 
 void CMerge::KeepInsulations()
 {
-    const STable materials{
-        kTableInsulationMaterial, "insulation materials", {"Material_Name"}, "o.Material_Name"};
+    const STable materials = InsulationMaterials();
     MarkChanged(materials);
     NameRows(materials);
     // A material of the user's own takes the next free key; one that today's
@@ -282,12 +339,7 @@ void CMerge::KeepInsulations()
                       Rows(materials) + " WHERE r.versions = 0)");
 
     // The thicknesses, by their material's name.
-    const STable thicknesses{kTableInsulationThickness,
-                             "insulation thicknesses",
-                             {"ThicknessFK", "Thickness"},
-                             "(SELECT m.Material_Name FROM old.InsulationMaterial m WHERE m.ThicknessPK = "
-                             "o.ThicknessFK) || ' ' || "
-                             "o.Thickness || ' mm'"};
+    const STable thicknesses = InsulationThicknesses();
     MarkChanged(thicknesses);
     NameRows(thicknesses);
     m_db.ExecuteWrite(
@@ -330,47 +382,12 @@ void CMerge::WriteReport()
 void MergeUserCatalogue(CIDSQLDirect& db, std::vector<std::string>& lines)
 {
     merge::CMerge merge(db, CShippedRows::BuiltIn());
+    // The owner's tables are copied as they are, whatever their foreign keys
+    // say, as the update's replacement copies them.
+    db.ExecuteWrite("PRAGMA foreign_keys = OFF");
     {
         CSqlTransaction transaction(db);
-        using merge::STable;
-        const STable tables[] = {
-            {kTableVendor, "vendors", {"VendorName"}, "o.VendorName"},
-            {kTableMagmaterial,
-             "materials",
-             {"Name", "Manufacturer"},
-             "o.Name || ' (' || o.Manufacturer || ')'"},
-            {kTableCoreLossData,
-             "core loss figures",
-             {"MagneticMaterialName", "Manufacturer", "Frequency", "Bvalues"},
-             "o.MagneticMaterialName || ' (' || o.Manufacturer || ') at ' || o.Frequency || ' Hz, ' || "
-             "o.Bvalues || ' T'"},
-            {kTableMaterialProperties,
-             "materials' engineering data",
-             {"Name", "Manufacturer"},
-             "o.Name || ' (' || o.Manufacturer || ')'"},
-            {kTableLossTemperatureShape,
-             "loss temperature shapes",
-             {"Name", "Manufacturer", "Frequency", "FluxDensity"},
-             "o.Name || ' (' || o.Manufacturer || ') at ' || o.Frequency || ' Hz, ' || o.FluxDensity || ' "
-             "T'"},
-            {kTableCore,
-             "cores",
-             {"Manufacturer_Part_Number", "Manufacturer"},
-             "o.Manufacturer_Part_Number || ' (' || o.Manufacturer || ')'"},
-            {kTablePartNumMaterialMap,
-             "part-to-material mappings",
-             {"Part_Num", "Material_Name", "Manufacturer"},
-             "o.Part_Num || ' in ' || o.Material_Name || ' (' || o.Manufacturer || ')'"},
-            {kTableBobbin,
-             "bobbins",
-             {"Bobin_Part_number", "Manufacturer_Part_Number"},
-             "o.Bobin_Part_number || ' of ' || o.Manufacturer_Part_Number"},
-            {kTableWireDetails,
-             "wires",
-             {"Wire_Gauge_Number", "WireType"},
-             "o.WireType || ' ' || o.Wire_Gauge_Number"},
-        };
-        for (const STable& table : tables)
+        for (const merge::STable& table : merge::RecordTables())
         {
             if (!merge.OldHas(table.table))
                 continue;
@@ -381,6 +398,7 @@ void MergeUserCatalogue(CIDSQLDirect& db, std::vector<std::string>& lines)
         if (merge.OldHas(kTableInsulationMaterial))
             merge.KeepInsulations();
         merge.KeepAlGapRows();
+        merge.KeepOwnersOwn();
         transaction.Commit();
     }
     merge.WriteReport();

@@ -20,14 +20,6 @@ namespace
 
 const std::vector<std::string_view> kKey{"Manufacturer_Part_Number", "Manufacturer", "MaterialName", "Gap"};
 
-STable AlGapTable()
-{
-    return {
-        kTableAlGap, "AL/gap rows", kKey,
-        "o.Manufacturer || ' ' || o.Manufacturer_Part_Number || ' ' || o.MaterialName || ' at ' || o.Gap || "
-        "' mm'"};
-}
-
 bool SameName(std::string_view a, std::string_view b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
@@ -117,6 +109,14 @@ std::vector<SAlGapFault> JudgeKeptRows(const std::vector<SAlGapRow>& kept,
                                        const std::vector<SAlGapRow>& followed)
 {
     return AlGapFaults(kept, followed);
+}
+
+STable AlGapTable()
+{
+    return {
+        kTableAlGap, "AL/gap rows", kKey,
+        "o.Manufacturer || ' ' || o.Manufacturer_Part_Number || ' ' || o.MaterialName || ' at ' || o.Gap || "
+        "' mm'"};
 }
 
 void CMerge::KeepAlGapRows()

@@ -280,6 +280,14 @@ std::vector<std::string> SchemaStatements(SqlDialect dialect)
     return statements;
 }
 
+std::string SqlName(std::string_view name)
+{
+    std::string text = "\"";
+    for (char c : name)
+        text += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return text + "\"";
+}
+
 void CreateCatalogueSchema(CIDSQLDirect& db)
 {
     CSqlTransaction transaction(db);

@@ -97,6 +97,10 @@ bool CatalogueHasColumn(CIDSQLDirect& db, std::string_view table, std::string_vi
 /// Drops the tables where they exist (test fixtures, tools).
 void DropCatalogueSchema(CIDSQLDirect& db);
 
+/// A name as a quoted SQL name ("a""b"), whatever characters it holds: for
+/// names read from a database (the tables and columns a user made).
+std::string SqlName(std::string_view name);
+
 /// The select-list expression that reads a column so that its stored value
 /// comes back exactly. The SQLite driver renders a REAL with 15 significant
 /// digits, so there a number column is read as printf('%!.17g') text of the

@@ -10,6 +10,7 @@
 #include "ports/MessagePort.h"
 #include "ports/NumberField.h"
 #include "util/TextCompare.h"
+#include "util/TextHelpers.h"
 
 #include "util/AtomicFile.h"
 #include "util/TextHelpers.h"

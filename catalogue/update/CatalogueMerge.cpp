@@ -141,6 +141,72 @@ std::string SameKey(const std::vector<std::string_view>& key, std::string_view l
     return text;
 }
 
+const std::vector<STable>& RecordTables()
+{
+    static const std::vector<STable> tables = {
+        {kTableVendor, "vendor", "vendors", {"VendorName"}, "o.VendorName"},
+        {kTableMagmaterial,
+         "material",
+         "materials",
+         {"Name", "Manufacturer"},
+         "o.Name || ' (' || o.Manufacturer || ')'"},
+        {kTableCoreLossData,
+         "core loss figure",
+         "core loss figures",
+         {"MagneticMaterialName", "Manufacturer", "Frequency", "Bvalues"},
+         "o.MagneticMaterialName || ' (' || o.Manufacturer || ') at ' || " + FigureSql("o", "Frequency") +
+             " || ' Hz, ' || " + FigureSql("o", "Bvalues") + " || ' T'"},
+        {kTableMaterialProperties,
+         "material's engineering data",
+         "materials' engineering data",
+         {"Name", "Manufacturer"},
+         "o.Name || ' (' || o.Manufacturer || ')'"},
+        {kTableLossTemperatureShape,
+         "loss temperature shape",
+         "loss temperature shapes",
+         {"Name", "Manufacturer", "Frequency", "FluxDensity"},
+         "o.Name || ' (' || o.Manufacturer || ') at ' || " + FigureSql("o", "Frequency") + " || ' Hz, ' || " +
+             FigureSql("o", "FluxDensity") + " || ' T'"},
+        {kTableCore,
+         "core",
+         "cores",
+         {"Manufacturer_Part_Number", "Manufacturer"},
+         "o.Manufacturer_Part_Number || ' (' || o.Manufacturer || ')'"},
+        {kTablePartNumMaterialMap,
+         "part-to-material mapping",
+         "part-to-material mappings",
+         {"Part_Num", "Material_Name", "Manufacturer"},
+         "o.Part_Num || ' in ' || o.Material_Name || ' (' || o.Manufacturer || ')'"},
+        {kTableBobbin,
+         "bobbin",
+         "bobbins",
+         {"Bobin_Part_number", "Manufacturer_Part_Number"},
+         "o.Bobin_Part_number || ' of ' || o.Manufacturer_Part_Number"},
+        {kTableWireDetails, "wire", "wires", {"Wire_Gauge_Number", "WireType"}, "o.WireType || ' ' || o.Wire_Gauge_Number"},
+    };
+    return tables;
+}
+
+STable InsulationMaterials()
+{
+    return {kTableInsulationMaterial, "insulation material", "insulation materials", {"Material_Name"},
+            "o.Material_Name"};
+}
+
+STable InsulationThicknesses()
+{
+    // A user's material takes a key of its own in the new catalogue.
+    return {kTableInsulationThickness,
+            "insulation thickness",
+            "insulation thicknesses",
+            {"ThicknessFK", "Thickness"},
+            "(SELECT m.Material_Name FROM old.InsulationMaterial m WHERE m.ThicknessPK = o.ThicknessFK) || ' ' || " +
+                FigureSql("o", "Thickness") + " || ' mm'",
+            "n.Thickness IS o.Thickness AND (SELECT m.Material_Name FROM main.InsulationMaterial m WHERE "
+            "m.ThicknessPK = n.ThicknessFK) = (SELECT m.Material_Name FROM old.InsulationMaterial m WHERE "
+            "m.ThicknessPK = o.ThicknessFK)"};
+}
+
 CMerge::CMerge(CIDSQLDirect& db, const CShippedRows& history)
     : m_db(db), m_history(history),
       m_oldVersions(static_cast<std::uint32_t>((std::uint64_t{1} << history.Versions().size()) - 1))
@@ -341,11 +407,7 @@ void CMerge::WriteUserRows(const STable& t)
 
 void CMerge::KeepInsulations()
 {
-    const STable materials{kTableInsulationMaterial,
-                           "insulation material",
-                           "insulation materials",
-                           {"Material_Name"},
-                           "o.Material_Name"};
+    const STable materials = InsulationMaterials();
     MarkChanged(materials);
     NameRows(materials);
     MarkReturned(materials);
@@ -374,13 +436,7 @@ void CMerge::KeepInsulations()
                       Rows(materials) + " WHERE r.versions = 0)");
 
     // The thicknesses, by their material's name.
-    const STable thicknesses{kTableInsulationThickness,
-                             "insulation thickness",
-                             "insulation thicknesses",
-                             {"ThicknessFK", "Thickness"},
-                             "(SELECT m.Material_Name FROM old.InsulationMaterial m WHERE m.ThicknessPK = "
-                             "o.ThicknessFK) || ' ' || " +
-                                 FigureSql("o", "Thickness") + " || ' mm'"};
+    const STable thicknesses = InsulationThicknesses();
     MarkChanged(thicknesses);
     NameRows(thicknesses);
     MarkReturned(thicknesses);
@@ -424,56 +480,12 @@ void CMerge::WriteReport()
 void MergeUserCatalogue(CIDSQLDirect& db, std::vector<std::string>& lines)
 {
     merge::CMerge merge(db, CShippedRows::BuiltIn());
+    // The owner's tables are copied as they are, whatever their foreign keys
+    // say, as the update's replacement copies them.
+    db.ExecuteWrite("PRAGMA foreign_keys = OFF");
     {
         CSqlTransaction transaction(db);
-        using merge::STable;
-        const STable tables[] = {
-            {kTableVendor, "vendor", "vendors", {"VendorName"}, "o.VendorName"},
-            {kTableMagmaterial,
-             "material",
-             "materials",
-             {"Name", "Manufacturer"},
-             "o.Name || ' (' || o.Manufacturer || ')'"},
-            {kTableCoreLossData,
-             "core loss figure",
-             "core loss figures",
-             {"MagneticMaterialName", "Manufacturer", "Frequency", "Bvalues"},
-             "o.MagneticMaterialName || ' (' || o.Manufacturer || ') at ' || " +
-                 merge::FigureSql("o", "Frequency") + " || ' Hz, ' || " + merge::FigureSql("o", "Bvalues") +
-                 " || ' T'"},
-            {kTableMaterialProperties,
-             "material's engineering data",
-             "materials' engineering data",
-             {"Name", "Manufacturer"},
-             "o.Name || ' (' || o.Manufacturer || ')'"},
-            {kTableLossTemperatureShape,
-             "loss temperature shape",
-             "loss temperature shapes",
-             {"Name", "Manufacturer", "Frequency", "FluxDensity"},
-             "o.Name || ' (' || o.Manufacturer || ') at ' || " + merge::FigureSql("o", "Frequency") +
-                 " || ' Hz, ' || " + merge::FigureSql("o", "FluxDensity") + " || ' T'"},
-            {kTableCore,
-             "core",
-             "cores",
-             {"Manufacturer_Part_Number", "Manufacturer"},
-             "o.Manufacturer_Part_Number || ' (' || o.Manufacturer || ')'"},
-            {kTablePartNumMaterialMap,
-             "part-to-material mapping",
-             "part-to-material mappings",
-             {"Part_Num", "Material_Name", "Manufacturer"},
-             "o.Part_Num || ' in ' || o.Material_Name || ' (' || o.Manufacturer || ')'"},
-            {kTableBobbin,
-             "bobbin",
-             "bobbins",
-             {"Bobin_Part_number", "Manufacturer_Part_Number"},
-             "o.Bobin_Part_number || ' of ' || o.Manufacturer_Part_Number"},
-            {kTableWireDetails,
-             "wire",
-             "wires",
-             {"Wire_Gauge_Number", "WireType"},
-             "o.WireType || ' ' || o.Wire_Gauge_Number"},
-        };
-        for (const STable& table : tables)
+        for (const merge::STable& table : merge::RecordTables())
         {
             if (!merge.OldHas(table.table))
                 continue;
@@ -486,6 +498,7 @@ void MergeUserCatalogue(CIDSQLDirect& db, std::vector<std::string>& lines)
             merge.KeepInsulations();
         merge.KeepAlGapRows();
         merge.NameReturned();
+        merge.KeepOwnersOwn();
         transaction.Commit();
     }
     merge.WriteReport();

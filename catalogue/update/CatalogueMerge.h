@@ -5,7 +5,10 @@
 // shipped it (the history of the shipped rows, README.md); what was kept, and
 // the earlier shipped records that gave way, are told a line per table, and
 // every record not carried over as it was is named with its old and new
-// values in a report beside the old catalogue.
+// values in a report beside the old catalogue. What the catalogue's owner
+// added beside the catalogue's own (tables, views, indexes, triggers, columns
+// of its tables) is carried over as it is, or the merge throws, naming each
+// that cannot be and why.
 
 #include <string>
 #include <vector>

@@ -22,13 +22,6 @@ namespace
 
 const std::vector<std::string_view> kKey{"Manufacturer_Part_Number", "Manufacturer", "MaterialName", "Gap"};
 
-STable AlGapTable()
-{
-    return {kTableAlGap, "AL/gap row", "AL/gap rows", kKey,
-            "o.Manufacturer || ' ' || o.Manufacturer_Part_Number || ' ' || o.MaterialName || ' at ' || " +
-                FigureSql("o", "Gap") + " || ' mm'"};
-}
-
 bool SameName(std::string_view a, std::string_view b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
@@ -135,6 +128,13 @@ std::vector<SAlGapFault> JudgeKeptRows(const std::vector<SAlGapRow>& kept,
                                        std::optional<double> windowHeight)
 {
     return AlGapFaults(kept, followed, std::nullopt, windowHeight);
+}
+
+STable AlGapTable()
+{
+    return {kTableAlGap, "AL/gap row", "AL/gap rows", kKey,
+            "o.Manufacturer || ' ' || o.Manufacturer_Part_Number || ' ' || o.MaterialName || ' at ' || " +
+                FigureSql("o", "Gap") + " || ' mm'"};
 }
 
 void CMerge::KeepAlGapRows()

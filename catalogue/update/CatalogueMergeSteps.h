@@ -34,7 +34,20 @@ struct STable
     std::string_view what;             ///< its records, as lines name them ("cores")
     std::vector<std::string_view> key; ///< a record's key: the columns that name it
     std::string label;                 ///< SQL naming a record of alias o
+    /// SQL: whether row n of the new catalogue is the record of old row o;
+    /// empty when the same key tells it.
+    std::string sameRecord = {};
 };
+
+/// The tables whose records the merge keys by their key alone, in the order
+/// it merges them.
+const std::vector<STable>& RecordTables();
+/// The insulation materials, by name, and their thicknesses, by their
+/// material's name (KeepInsulations).
+STable InsulationMaterials();
+STable InsulationThicknesses();
+/// The AL/gap rows (KeepAlGapRows).
+STable AlGapTable();
 
 /// The faults of a part's kept rows judged against the rows designs follow
 /// of the part (its makers' rows and the AL without gap) and its window
@@ -84,6 +97,13 @@ public:
 
     void KeepInsulations();
     void KeepAlGapRows();
+    /// Carries into the new catalogue, as they are, the tables (with their
+    /// rows), views, indexes and triggers of the catalogue's owner, and the
+    /// columns the owner added to a catalogue table (with their values, each
+    /// on its record); a line names them. Throws, naming each and why, when
+    /// one cannot be kept. The merge's last step: the owner's triggers fire
+    /// on none of its writes.
+    void KeepOwnersOwn();
 
     /// Adds a line, and the report's section of rows, when rows is not empty.
     void Tell(const std::string& line, const std::string& heading, const std::vector<std::string>& rows);

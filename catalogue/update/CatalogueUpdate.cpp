@@ -61,15 +61,6 @@ std::string Quoted(const std::filesystem::path& file)
     return "\"" + file.string() + "\"";
 }
 
-// "x" as a SQL name.
-std::string SqlName(const std::string& name)
-{
-    std::string text = "\"";
-    for (char c : name)
-        text += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return text + "\"";
-}
-
 std::uint32_t BigEndian32(const unsigned char* bytes)
 {
     return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |

@@ -7,6 +7,9 @@
 //          lets go
 //   quit   toroxa-import makes the user's first catalogue: Quit on the
 //          window ends the program, the catalogue neither copied nor opened
+//   unmarked  the catalogue's lock file cannot be opened: no window, the
+//          program starts at once and its output window says why and what
+//          that means
 
 #include "testing/gui/GuiDriving.h"
 #include "testing/gui/GuiTestSupport.h"
@@ -110,13 +113,22 @@ class CCatalogueWaitTest : public CGuiTestApp
             m_catalogue = fs::path(TempFolder()) / "catalogue.db";
             m_tool = Take(CatalogueRewriter::Update);
         }
-        else
+        else if (m_case == "quit")
         {
             // The user's catalogue as a first start makes it, from the
             // build's shipped one.
             m_catalogue = fs::path(TempFolder()) / "data" / "toroxa" / "catalogue.db";
             fs::create_directories(m_catalogue.parent_path());
             m_tool = Take(CatalogueRewriter::Import);
+        }
+        else
+        {
+            // A folder where the lock file belongs: it cannot be opened for
+            // writing, whoever runs the test.
+            UseCatalogueCopy(TOROXA_SHIPPED_CATALOGUE);
+            m_catalogue = fs::path(TempFolder()) / "catalogue.db";
+            fs::create_directories(CatalogueLockFile(m_catalogue));
+            return;
         }
         m_boundMs = ScaledMs(kShowWithinMs);
         m_seen.EndUnlessShownWithin(m_boundMs);
@@ -137,6 +149,12 @@ class CCatalogueWaitTest : public CGuiTestApp
             AddStep("a window names the import within 2 s",
                     [this] { WindowNamesTheTool("toroxa-import", "is rewriting"); });
             AddStep("Quit ends the program", [this] { QuitEnds(); });
+        }
+        else if (m_case == "unmarked")
+        {
+            AddStep("the start goes on and says why the catalogue is not marked open",
+                    [this] { UnmarkedIsTold(); });
+            AddStep("screenshot", [this] { Screenshot(GetMainFrame(), "catalogue-unmarked.png"); });
         }
         else
         {
@@ -244,6 +262,25 @@ class CCatalogueWaitTest : public CGuiTestApp
             CCatalogueLock::TakeForUpdate(m_catalogue, CatalogueRewriter::Update, refusal, why);
         Check(!update.Held() && refusal == CCatalogueLock::Refusal::ProgramOpen,
               "the program holds its catalogue open: an update is refused");
+    }
+
+    void UnmarkedIsTold()
+    {
+        Check(GetMainFrame() && WaitFor([this] { return GetMainFrame()->IsShownOnScreen(); }),
+              "the main window shows");
+        Check(m_seen.ShownAtMs() < 0 && WaitWindow() == nullptr, "no waiting window");
+        const auto& lines = GetOutputLog().GetLines();
+        const auto note = std::find_if(lines.begin(), lines.end(),
+                                       [](const SOutputLine& line) {
+                                           return line.text.rfind("Toroxa cannot mark its catalogue", 0) == 0;
+                                       });
+        Check(note != lines.end() && note->kind == OutputKind::Error &&
+                  note->text.find("\"" + CatalogueLockFile(m_catalogue).string() +
+                                  "\" is there but cannot be opened for writing") != std::string::npos &&
+                  note->text.find("could replace the catalogue while Toroxa runs") != std::string::npos,
+              "an error line names the lock file, what to do and what may happen meanwhile");
+        Check(GetMainFrame()->IsOutputWindowShown(), "the output window shows the line");
+        Check(GetCore().IsCatalogueConnected() && !GetCore().IsCatalogueFailed(), "the catalogue is loaded");
     }
 
     void QuitEnds()

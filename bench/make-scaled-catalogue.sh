@@ -32,14 +32,14 @@ INSERT INTO PartNumMaterialMap SELECT Part_Num || ' #' || k, Material_Name, Manu
 INSERT INTO AlGap SELECT Manufacturer_Part_Number || ' #' || k, ALValue, Gap, Manufacturer || ' #' || k, MaterialName
   FROM AlGap, copies WHERE Manufacturer_Part_Number NOT LIKE '% #%';
 INSERT INTO AlGapOrigin SELECT Manufacturer_Part_Number || ' #' || k, Manufacturer || ' #' || k, MaterialName, Gap,
-  Origin, Source FROM AlGapOrigin, copies WHERE Manufacturer_Part_Number NOT LIKE '% #%';
+  Origin, Source, ALValue FROM AlGapOrigin, copies WHERE Manufacturer_Part_Number NOT LIKE '% #%';
 -- A user's own vendor, core, mapping and AL/gap rows.
 INSERT INTO vendor VALUES ('Acme', 'A. Smith', '', '', '', '', '');
 INSERT INTO core VALUES ('EE', 'Acme', 'AC 1', 1000, 50, 20, 5, 10, 5, 4000, 20, 10, 600);
 INSERT INTO PartNumMaterialMap VALUES ('AC 1', 'N87', 'Acme', 'EE');
 INSERT INTO AlGap VALUES ('AC 1', 1000, 0, 'Acme', 'N87');
 INSERT INTO AlGap VALUES ('AC 1', 200, 0.5, 'Acme', 'N87');
-INSERT INTO AlGapOrigin VALUES ('AC 1', 'Acme', 'N87', 0.5, 'user', '');
+INSERT INTO AlGapOrigin VALUES ('AC 1', 'Acme', 'N87', 0.5, 'user', '', 200);
 COMMIT;
 SQL
 for table in vendor core PartNumMaterialMap AlGap; do

@@ -72,12 +72,15 @@ public:
                 m_stored.push_back(Rounded(row));
     }
 
-    // Each row alone, then the rows of one gap.
-    void JudgeRows()
+    // Each row alone and against the part's window, then the rows of one gap.
+    void JudgeRows(std::optional<double> windowHeight)
     {
         for (std::size_t i = 0; i < m_written.size(); ++i)
             if (const int code = RowFault(m_written[i]))
                 Refuse(Fault(i, code, AlGapOther::None, 0, {}));
+            else if (windowHeight && *windowHeight > 0 && m_written[i].gap > CatalogueNumber(*windowHeight))
+                Refuse(Fault(i, kAlGapGapOutOfRange, AlGapOther::Window, 0,
+                             {0.0, CatalogueNumber(*windowHeight)}));
         for (std::size_t i = 0; i < m_written.size(); ++i)
             for (std::size_t j = 0; j < i && !m_refused[i]; ++j)
                 if (!m_refused[j] && m_written[j].gap == m_written[i].gap)
@@ -182,10 +185,11 @@ private:
 } // namespace
 
 std::vector<SAlGapFault> AlGapFaults(const std::vector<SAlGapRow>& written,
-                                     const std::vector<SAlGapRow>& stored, std::optional<double> ungapped)
+                                     const std::vector<SAlGapRow>& stored, std::optional<double> ungapped,
+                                     std::optional<double> windowHeight)
 {
     CJudge judge(written, stored);
-    judge.JudgeRows();
+    judge.JudgeRows(windowHeight);
     std::vector<SHeld> held = judge.Held();
     judge.JudgeBelowUngapped(held, ungapped);
     judge.JudgeFalling(held);
@@ -249,6 +253,7 @@ std::string AlGapCause(const SAlGapFault& fault, const std::vector<SAlGapRow>& w
         other = ungappedName + " (" + Figure(fault.otherValues.al, "nH") + ")";
         break;
     case AlGapOther::None:
+    case AlGapOther::Window:
         break;
     }
     // A stored row out of line with the written one is written anew with it.
@@ -262,6 +267,10 @@ std::string AlGapCause(const SAlGapFault& fault, const std::vector<SAlGapRow>& w
         return "its AL of " + Figure(row.al, "nH") + " is outside " + FormatGeneral(kAlGapAlMin) + " to " +
                FormatGeneral(kAlGapAlMax) + " nH";
     case kAlGapGapOutOfRange:
+        if (fault.other == AlGapOther::Window)
+            return "its gap of " + Figure(row.gap, "mm") + " is longer than the part's window height of " +
+                   Figure(fault.otherValues.gap, "mm") +
+                   "; the gap cut in the centre post of a pair of cores cannot exceed the window height";
         return "its gap of " + Figure(row.gap, "mm") + " is neither 0 (no gap) nor within " +
                FormatGeneral(kAlGapGapMin) + " to " + FormatGeneral(kAlGapGapMax) + " mm";
     case kAlGapGapRepeated:

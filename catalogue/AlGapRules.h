@@ -5,7 +5,9 @@
 //
 // A row is judged as the catalogue stores it (CatalogueNumber): its AL and
 // gap finite, the AL within 1 to 100000 nH, the gap 0 (no gap) or within
-// 0.005 to 10 mm; one AL per gap; a row with a gap below the part's AL
+// 0.005 to 10 mm and not longer than the part's window height, where the
+// writer knows it (the gap cut in the centre post of a pair of cores cannot
+// exceed the window beside it); one AL per gap; a row with a gap below the part's AL
 // without gap (a design leaves a row that is not out); the AL falling as
 // the gap grows. A row is judged against the rows designs follow: the
 // makers' and the users' (and the AL without gap); the gap model's computed
@@ -43,6 +45,7 @@ enum class AlGapOther
     Written,  ///< another row of the same write (otherRow)
     Stored,   ///< a row the part holds already
     Ungapped, ///< the AL without gap the writer gave (a table's, the part's own)
+    Window,   ///< the part's window height (otherValues.gap)
 };
 
 /// One refused row of a write.
@@ -61,10 +64,11 @@ struct SAlGapFault
 /// without gap the writer gives in place of the rows' own. Of two rows at
 /// one gap the later is refused; where a written row and a stored one break
 /// a rule together, the written row is refused; stored rows alone are not
-/// judged.
+/// judged. windowHeight (mm), where given, bounds the gaps written.
 std::vector<SAlGapFault> AlGapFaults(const std::vector<SAlGapRow>& written,
                                      const std::vector<SAlGapRow>& stored = {},
-                                     std::optional<double> ungapped = std::nullopt);
+                                     std::optional<double> ungapped = std::nullopt,
+                                     std::optional<double> windowHeight = std::nullopt);
 
 /// Of others (the part's computed rows), those out of line with the rows
 /// held (the rows designs follow, as the part will hold them): at a held

@@ -1,5 +1,6 @@
 #include "catalogue/CatalogueRewrite.h"
 
+#include "catalogue/Schema.h"
 #include "catalogue/StatusCodes.h"
 #include "util/AtomicFile.h"
 
@@ -32,15 +33,6 @@ std::string ModeText(mode_t mode)
     char text[8] = {};
     std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
     return text;
-}
-
-// "x" as a SQL name.
-std::string SqlName(const std::string& name)
-{
-    std::string text = "\"";
-    for (char c : name)
-        text += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return text + "\"";
 }
 
 std::uint32_t BigEndian32(const unsigned char* bytes)
@@ -442,7 +434,7 @@ template <class Step> void CCatalogueRewrite::Waiting(CIDSQLDirect& db, const St
     SetBusyWait(db, 0);
 }
 
-CIDSQLDirect& CCatalogueRewrite::HoldOld()
+CIDSQLDirect& CCatalogueRewrite::HoldOld(const std::function<void(CIDSQLDirect& old)>& check)
 {
     CIDSQLDirect& old = m_old.emplace();
     old.SetSuppressErrors(true);
@@ -463,6 +455,10 @@ CIDSQLDirect& CCatalogueRewrite::HoldOld()
         throw SCatalogueDamaged(
             problem.empty() ? "is damaged (SQLite cannot read it: " + failure.DriverText() + ")" : problem);
     }
+    // Before the working file is attached: a read of it in the transaction
+    // would keep the update's merge from writing it.
+    if (check)
+        check(old);
     old.ExecuteWrite("PRAGMA foreign_keys = OFF");
     old.ExecuteWrite("ATTACH DATABASE ? AS new", {(m_folder / m_working).string()});
     // The write lock on the old file alone, held to the commit: a write

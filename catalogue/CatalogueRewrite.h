@@ -106,12 +106,12 @@ public:
     std::filesystem::path MakeWorkingFile(std::string_view bytes);
 
     /// Opens the old catalogue, reads it (SQLite rolls a crash's journal
-    /// back first), takes its write lock and checks it with SQLite, with
-    /// the working file attached as "new". Throws SCatalogueDamaged for a
-    /// file SQLite cannot read or whose check fails, SCatalogueRefused when
-    /// another program holds it. The connection is the old file's until
-    /// Commit.
-    CIDSQLDirect& HoldOld();
+    /// back first), lets check look at it (and refuse it by throwing), takes
+    /// its write lock and checks it with SQLite, with the working file
+    /// attached as "new". Throws SCatalogueDamaged for a file SQLite cannot
+    /// read or whose check fails, SCatalogueRefused when another program
+    /// holds it. The connection is the old file's until Commit.
+    CIDSQLDirect& HoldOld(const std::function<void(CIDSQLDirect& old)>& check = {});
 
     /// Copies the old catalogue, as it is under the write lock, to a hidden
     /// file of this run's own beside it: its bytes, or through SQLite when a

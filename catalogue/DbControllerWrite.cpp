@@ -30,10 +30,11 @@ std::vector<SAlGapRow> RowsOf(const CAlGapValues& values)
 
 // Refuses the values at their first fault, naming its row as the values
 // hold it, counted from 1.
-void RequireAlGapRules(const CAlGapValues& values, const std::vector<SAlGapRow>& stored)
+void RequireAlGapRules(const CAlGapValues& values, const std::vector<SAlGapRow>& stored,
+                       std::optional<double> windowHeight = std::nullopt)
 {
     const std::vector<SAlGapRow> rows = RowsOf(values);
-    const std::vector<SAlGapFault> faults = AlGapFaults(rows, stored);
+    const std::vector<SAlGapFault> faults = AlGapFaults(rows, stored, std::nullopt, windowHeight);
     if (!faults.empty())
         RaiseRefusal(CStatus::RefusingRow(faults.front().code,
                                           AlGapRefusal(faults.front(), rows,
@@ -99,6 +100,7 @@ struct SStoredRows
 {
     std::vector<SAlGapRow> followed;
     std::vector<SAlGapRow> computed;
+    std::optional<double> windowHeight; ///< of the part's core, mm, where the catalogue holds it
 };
 
 SStoredRows ReadStoredRows(CDbSession& s, const CAlGapValues& values)
@@ -137,6 +139,11 @@ SStoredRows ReadStoredRows(CDbSession& s, const CAlGapValues& values)
             StoredOrigin(row.al, row.gap, marksHeld, mark == marks.end() ? nullptr : &mark->second);
         (row.gap > 0 && origin == EAlOrigin::Computed ? stored.computed : stored.followed).push_back(row);
     }
+    s.Query("SELECT " + s.NumberColumn("WindowHt") +
+                " FROM core WHERE Manufacturer_Part_Number = ? AND Manufacturer = ? AND WindowHt IS NOT NULL",
+            {values.GetManufacturerPartNumber(), values.GetManufacturer()});
+    while (s.Fetch())
+        stored.windowHeight = s.Number(1);
     return stored;
 }
 
@@ -152,7 +159,7 @@ void UpsertAlGap(CDbSession& s, const CAlGapValues& values)
     // Another writer of the same pair would find no row either and add a second.
     s.LockForWrite(kTableAlGap);
     const SStoredRows stored = ReadStoredRows(s, values);
-    RequireAlGapRules(values, stored.followed);
+    RequireAlGapRules(values, stored.followed, stored.windowHeight);
     std::vector<SAlGapRow> held = RowsOf(values);
     const auto written = [&](double gap) { return std::find(gaps.begin(), gaps.end(), gap) != gaps.end(); };
     for (const SAlGapRow& row : stored.followed)

@@ -280,6 +280,14 @@ std::vector<std::string> SchemaStatements(SqlDialect dialect)
     return statements;
 }
 
+std::string SqlName(std::string_view name)
+{
+    std::string text = "\"";
+    for (char c : name)
+        text += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return text + "\"";
+}
+
 void CreateCatalogueSchema(CIDSQLDirect& db)
 {
     CSqlTransaction transaction(db);
@@ -288,25 +296,28 @@ void CreateCatalogueSchema(CIDSQLDirect& db)
     transaction.Commit();
 }
 
-std::string TableExistsQuery(SqlDialect dialect, std::string_view schema)
+std::string TableExistsQuery(SqlDialect dialect, bool ofSchema)
 {
-    if (!schema.empty() && !IsIdentifier(schema))
-        throw CDbException(kStatusUnexpected, "no schema name \"" + std::string(schema) + "\"");
+    // The schema's name is bound as the table's is: SQLite's list of the
+    // tables of every database attached, PostgreSQL's namespaces by name.
     if (dialect == SqlDialect::SQLite)
-        return "SELECT name FROM " + (schema.empty() ? std::string() : std::string(schema) + ".") +
-               "sqlite_master WHERE type = 'table' AND lower(name) = lower(?)";
-    const std::string where = schema.empty()
-                                  ? std::string("pg_catalog.pg_table_is_visible(c.oid)")
-                                  : "c.relnamespace = (SELECT n.oid FROM pg_catalog.pg_namespace n "
-                                    "WHERE n.nspname = lower('" +
-                                        std::string(schema) + "'))";
-    return "SELECT c.relname FROM pg_catalog.pg_class c WHERE c.relkind IN ('r', 'p', 'v') AND " + where +
-           " AND lower(c.relname) = lower(?)";
+        return std::string(
+                   "SELECT name FROM pragma_table_list WHERE type = 'table' AND lower(name) = lower(?) "
+                   "AND ") +
+               (ofSchema ? "lower(schema) = lower(?)" : "schema = 'main'");
+    return std::string("SELECT c.relname FROM pg_catalog.pg_class c WHERE c.relkind IN ('r', 'p', 'v') AND "
+                       "lower(c.relname) = lower(?) AND ") +
+           (ofSchema ? "c.relnamespace = (SELECT n.oid FROM pg_catalog.pg_namespace n WHERE n.nspname = "
+                       "lower(?))"
+                     : "pg_catalog.pg_table_is_visible(c.oid)");
 }
 
 bool CatalogueHasTable(CIDSQLDirect& db, std::string_view table, std::string_view schema)
 {
-    db.ExecuteQuery(TableExistsQuery(db.GetDialect(), schema), {std::string(table)});
+    std::vector<CSqlParam> params{std::string(table)};
+    if (!schema.empty())
+        params.emplace_back(std::string(schema));
+    db.ExecuteQuery(TableExistsQuery(db.GetDialect(), !schema.empty()), params);
     const bool found = db.Fetch();
     while (found && db.Fetch())
     {

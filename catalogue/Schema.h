@@ -77,13 +77,13 @@ std::vector<std::string> SchemaStatements(SqlDialect dialect);
 /// data source refuses.
 void CreateCatalogueSchema(CIDSQLDirect& db);
 
-/// A query with one text marker, the name of a table: it returns a row when
+/// A query with a text marker for the name of a table: it returns a row when
 /// the catalogue holds that table (letter case ignored), none otherwise;
 /// also for a table the user has no right on (which PostgreSQL's
 /// information_schema would hide), so that a refused right is told as such.
-/// With a schema: the table of that schema (SQLite: a database ATTACHed under
-/// that name), else the tables the connection sees.
-std::string TableExistsQuery(SqlDialect dialect, std::string_view schema = {});
+/// ofSchema: a second marker names the schema whose table it asks of (SQLite:
+/// a database ATTACHed under that name); else the tables the connection sees.
+std::string TableExistsQuery(SqlDialect dialect, bool ofSchema = false);
 
 /// Whether the catalogue holds the table (letter case ignored): the one check
 /// of every reader and writer. schema as TableExistsQuery's:
@@ -96,6 +96,10 @@ bool CatalogueHasColumn(CIDSQLDirect& db, std::string_view table, std::string_vi
 
 /// Drops the tables where they exist (test fixtures, tools).
 void DropCatalogueSchema(CIDSQLDirect& db);
+
+/// A name as a quoted SQL name ("a""b"), whatever characters it holds: for
+/// names read from a database (the tables and columns a user made).
+std::string SqlName(std::string_view name);
 
 /// The select-list expression that reads a column so that its stored value
 /// comes back exactly. The SQLite driver renders a REAL with 15 significant

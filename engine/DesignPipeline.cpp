@@ -536,6 +536,18 @@ void RunFullDesign(const SElectricalRequest& request, const SDesignSetup& setup,
                                             LargerPartCheckOn(request, setup, core, wires, catalogue));
     const SLossResult& losses = rated.losses;
     report.setMissesOnlyAskedFigures(rated.missesOnlyAskedFigures);
+    if (!request.resultLinesLeft)
+    {
+        std::vector<double> resistances;
+        for (const SWindingLosses& w : losses.windings)
+        {
+            resistances.push_back(w.dcResistance);
+        }
+        for (const std::string& line : PowerOutputLines(request, e, resistances))
+        {
+            outcome.Line(ELineKind::Info, line);
+        }
+    }
 
     WriteCommon(core, e, setup.insulationName, report);
     report.setCurrentDensity(losses.currentDensity);

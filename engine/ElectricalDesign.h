@@ -216,10 +216,14 @@ struct SElectricalDesign
     /// output voltages that miss the asked ones by more than the regulation.
     std::vector<std::string> warnings;
     /// Info lines of the design's results for the output window and the
-    /// printed report: an output its turns put more than kOutputOffNoted off
-    /// the one asked, within what the design allows (not written where the
-    /// request leaves the lines of its results, resultLinesLeft).
+    /// printed report: a flyback's output its turns put more than
+    /// kOutputOffNoted off the one asked, within what the design allows (not
+    /// written where the request leaves the lines of its results,
+    /// resultLinesLeft). A power transformer's outputs are judged on the
+    /// windings laid (PowerOutputLines).
     std::vector<std::string> notes;
+    /// The secondaries (0: S0) a warning names as outside what was asked.
+    std::vector<std::size_t> outputsWarned;
     /// A flyback secondary that cannot discharge within the off-time.
     bool secondaryDoesNotReset = false;
     /// The gap is longer than the core set can hold (GapBound.h).
@@ -240,6 +244,18 @@ struct SElectricalDesign
 /// with 46, 50 or 51.
 SElectricalDesign DesignElectrical(const SElectricalRequest& request, const SCoreModel& core,
                                    CDesignOutcome& outcome);
+
+/// The info lines of a power transformer's outputs on its laid windings, one
+/// for each output more than kOutputOffNoted off the one asked that no
+/// warning names already: "Output S0: turns 59:6 give 23.39 V open circuit,
+/// about 23.3 V at full load for 24 V asked (-2.9 %, within the regulation of
+/// 5 %)." The full load is Vp·Ns/Np less the drops of the windings' RMS
+/// currents in their resistances (Ω per record; the DC resistances at the
+/// operating temperature the results give), the primary's referred:
+/// Vp·Ns/Np − (Ip·Rp·Ns/Np + Is·Rs), a pulse's flat top carried during the
+/// share D 1/√D times those drops. None for the other kinds.
+std::vector<std::string> PowerOutputLines(const SElectricalRequest& request, const SElectricalDesign& design,
+                                          const std::vector<double>& resistances);
 
 /// Whether the outcome holds no design error but the one of the design's
 /// outputs outside what was asked (none at all: true). Holds until a later

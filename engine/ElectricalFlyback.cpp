@@ -260,9 +260,12 @@ double FlybackOutputMiss(const SElectricalRequest& r, const SFlybackTurnsSet& se
     return (set.outputs[k] - vk) / vk;
 }
 
-// "Output S1: turns 37:5:2 give about 4.8 V for 5 V asked (−4.0 %, tolerance
-// 5 %) with S0 regulated at 12 V, every secondary at its volts per turn":
-// output k of the set on np primary turns, within the tolerance or not.
+// "Output S1: turns 37:5:2 give about 4.8 V before the rectifiers' drops for
+// 5 V asked (−4.0 %, tolerance 5 %) with S0 regulated at 12 V, every
+// secondary at its volts per turn": output k of the set on np primary turns,
+// within the tolerance or not. The design models ideal rectifiers: with a
+// diode's drop Vf on each, the output lies at (V1 + Vf)·Nk/N1 − Vf, lower
+// than V1·Nk/N1 where Nk < N1.
 std::string FlybackOutputLine(const SElectricalRequest& r, int np, const SFlybackTurnsSet& set, std::size_t k,
                               const std::vector<std::string>& names, bool within)
 {
@@ -273,7 +276,7 @@ std::string FlybackOutputLine(const SElectricalRequest& r, int np, const SFlybac
     }
     const double tolerance = 100.0 * FlybackOutputTolerance(r);
     return "Output " + names[k + 1] + ": turns " + turns + " give about " + Significant(set.outputs[k], 4) +
-           " V for " + Significant(r.secondaries[k].voltage, 4) + " V asked (" +
+           " V before the rectifiers' drops for " + Significant(r.secondaries[k].voltage, 4) + " V asked (" +
            SignedPercent(FlybackOutputMiss(r, set, k)) +
            (within ? ", within the tolerance of " : ", tolerance ") + Significant(tolerance, 3) +
            " %) with " + names[1] + " regulated at " + Significant(r.secondaries.front().voltage, 4) +

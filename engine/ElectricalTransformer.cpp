@@ -189,28 +189,15 @@ SOutputFigure OutputFigure(const SOutputSide& side, const physics::STurnsChoice&
     return f;
 }
 
-// A power transformer's outputs run open loop: one its chosen turns put more
-// than kOutputOffNoted off the one asked gets a note with the volts the turns
-// give (the results show the winding voltage asked).
-void NoteOutputsOff(SElectricalDesign& d, const SElectricalRequest& r, const SOutputSide& side,
-                    const physics::STurnsChoice& turns, const std::vector<std::string>& names)
+// "Output S0: turns 59:6 give 23.39 V open circuit, about 23.3 V at full
+// load for 24 V asked (-2.9 %": the start of an output's line, on np:ns.
+std::string OutputVoltsLine(const std::string& name, int np, int ns, const SOutputFigure& f,
+                            const char* voltageForm)
 {
-    for (std::size_t i = 0; i < side.targets.size(); ++i)
-    {
-        const SOutputFigure f = OutputFigure(side, turns, i);
-        if (std::abs(f.miss) <= kOutputOffNoted + 1e-9)
-        {
-            continue;
-        }
-        d.notes.push_back("Output " + names[i + 1] + ": turns " + std::to_string(turns.primary) + ":" +
-                          std::to_string(turns.secondaries[i]) + " give " + Significant(f.openCircuit, 4) +
-                          " V open circuit" + side.voltageForm + ", about " + Significant(f.fullLoad, 4) +
-                          " V at full load for " + Significant(f.asked, 4) + " V asked (" +
-                          SignedPercent(f.miss) +
-                          (std::abs(f.miss) <= r.AskedRegulationShare() + 1e-9 ? ", within the regulation of "
-                                                                               : ", regulation asked ") +
-                          Significant(r.AskedRegulation(), 3) + " %).");
-    }
+    return "Output " + name + ": turns " + std::to_string(np) + ":" + std::to_string(ns) + " give " +
+           Significant(f.openCircuit, 4) + " V open circuit" + voltageForm + ", about " +
+           Significant(f.fullLoad, 4) + " V at full load for " + Significant(f.asked, 4) + " V asked (" +
+           SignedPercent(f.miss);
 }
 
 // The turns whose full-load outputs, Vp·Ns/Np less the windings' own drops
@@ -268,10 +255,6 @@ physics::STurnsChoice OutputTurnsOnCore(SElectricalDesign& d, const SElectricalR
     const physics::SOutputTurns found = Require(searched);
     if (found.meets)
     {
-        if (!side.reach)
-        {
-            NoteOutputsOff(d, r, side, found.choice, names);
-        }
         return found.choice;
     }
     const physics::STurnsChoice& turns = found.choice;
@@ -324,11 +307,9 @@ physics::STurnsChoice OutputTurnsOnCore(SElectricalDesign& d, const SElectricalR
         {
             how = ", not reached";
         }
-        std::string line = "Output " + names[i + 1] + ": turns " + std::to_string(turns.primary) + ":" +
-                           std::to_string(turns.secondaries[i]) + " give " + Significant(f.openCircuit, 4) +
-                           " V open circuit" + side.voltageForm + ", about " + Significant(f.fullLoad, 4) +
-                           " V at full load for " + Significant(f.asked, 4) + " V asked (" +
-                           SignedPercent(f.miss) + how + "): ";
+        std::string line =
+            OutputVoltsLine(names[i + 1], turns.primary, turns.secondaries[i], f, side.voltageForm) + how +
+            "): ";
         if (above)
         {
             // The output follows the duty cycle: the loop brings it down to the one asked.
@@ -336,6 +317,7 @@ physics::STurnsChoice OutputTurnsOnCore(SElectricalDesign& d, const SElectricalR
                     " % duty cycle instead of the " + Significant(100.0 * r.duty, 3) + " % asked; ";
         }
         d.warnings.push_back(line + remedy + ".");
+        d.outputsWarned.push_back(i);
     }
     return turns;
 }
@@ -497,6 +479,49 @@ double AddForwardReset(SElectricalDesign& d, const SElectricalRequest& r,
 }
 
 } // namespace
+
+std::vector<std::string> PowerOutputLines(const SElectricalRequest& r, const SElectricalDesign& d,
+                                          const std::vector<double>& resistances)
+{
+    std::vector<std::string> lines;
+    if (r.kind != EDesignKind::Power || d.windings.size() < r.secondaries.size() + 1 ||
+        resistances.size() < d.windings.size())
+    {
+        return lines;
+    }
+    const auto names = RecordNames(r);
+    // The output is the flat top's amplitude: a pulse's RMS currents carried during the share D.
+    const double form = r.waveform == physics::PowerWaveform::Pulse ? 1.0 / std::sqrt(r.duty) : 1.0;
+    const SWindingElectrical& p = d.windings.front();
+    for (std::size_t i = 0; i < r.secondaries.size(); ++i)
+    {
+        if (std::find(d.outputsWarned.begin(), d.outputsWarned.end(), i) != d.outputsWarned.end())
+        {
+            continue; // the turns search's own line names it
+        }
+        const SWindingElectrical& s = d.windings[i + 1];
+        const double ratio = Ratio(s.turns, p.turns);
+        SOutputFigure f;
+        f.openCircuit = p.windingVoltage * ratio;
+        f.fullLoad = f.openCircuit -
+                     form * (p.rmsCurrent * resistances[0] * ratio + s.rmsCurrent * resistances[i + 1]);
+        f.asked = r.secondaries[i].voltage;
+        f.miss = (f.fullLoad - f.asked) / f.asked;
+        if (!(std::abs(f.miss) > kOutputOffNoted + 1e-9))
+        {
+            continue;
+        }
+        std::string verdict;
+        if (const double asked = r.AskedRegulation(); asked > 0.0)
+        {
+            verdict = (std::abs(f.miss) <= r.AskedRegulationShare() + 1e-9 ? ", within the regulation of "
+                                                                           : ", regulation asked ") +
+                      Significant(asked, 3) + " %";
+        }
+        lines.push_back(OutputVoltsLine(names[i + 1], p.turns, s.turns, f, "") + verdict + ").");
+    }
+    return lines;
+}
 
 SElectricalDesign DesignPower(const SElectricalRequest& r, const SCoreModel& core,
                               CDesignOutcome& /*outcome*/)

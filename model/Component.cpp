@@ -1,3 +1,4 @@
+#include "catalogue/StorableText.h"
 #include "model/DesignKinds.h"
 #include "model/InductorComponent.h"
 #include "model/MagComponent.h"
@@ -17,6 +18,26 @@ std::string ProposedCoreKey(const CCore& core)
     return core.geometry.GetManufacturerPartNumber() + '\n' + core.GetMaterial().GetName();
 }
 } // namespace
+
+std::string MostParallelCoresText()
+{
+    return "a design stacks at most " + std::to_string(kMostParallelCores) + " cores in parallel";
+}
+
+std::string ParallelCoresFault(const CMagComponent& design)
+{
+    const int count = design.NoParallelCores;
+    if (count >= 1 && count <= kMostParallelCores)
+        return {};
+    const std::string bound = count < 1 ? "a design stacks at least 1 core" : MostParallelCoresText();
+    // The inductor's engine takes no parallel cores (engine/InductorEngine.cpp).
+    const std::string fate = IsTransformerKind(design.GetKind())
+                                 ? "it is not designed again; File > New Project starts a design whose "
+                                   "template sets the count"
+                                 : "an inductor is designed on one core, whatever the count";
+    return "design " + VisibleText(design.GetName()) + " stacks " + std::to_string(count) +
+           " cores in parallel, where " + bound + ": " + fate;
+}
 
 // ---- CMagComponent --------------------------------------------------------
 

@@ -2,6 +2,7 @@
 // design driver.
 
 #include "model/DesignEngineDriver.h"
+#include "model/DesignLines.h"
 #include "util/CountCasts.h"
 
 #include "catalogue/StatusCodes.h"
@@ -17,6 +18,7 @@ namespace
 constexpr unsigned int kNoEngine = 44;         // engine could not be loaded
 constexpr unsigned int kUnexpectedError = 4;   // anything but a status code
 constexpr unsigned int kInvalidComponent = 45; // the component's kind has no engine
+constexpr unsigned int kInvalidData = 50;      // invalid input or calculated data
 
 std::mutex& ContextMutex()
 {
@@ -105,6 +107,14 @@ bool CDesignEngineDriver::CallTransformerEngine(const CTransformerComponent& c, 
     if (!type)
     {
         Fail(kInvalidComponent, report);
+        return false;
+    }
+    // A count of parallel cores outside the bound (a project file's) would
+    // be designed into figures of no part: the design stops, saying why.
+    if (const std::string fault = ParallelCoresFault(c); !fault.empty())
+    {
+        CDesignLineRecorder::Record("WARNING: " + fault);
+        Fail(kInvalidData, report);
         return false;
     }
     const std::unique_ptr<CTransformerDesignSpecs> specs = MakeTransformerSpecs(c);

@@ -31,6 +31,21 @@ namespace toroxa
 /// third, where n stacked sets give n times both.
 inline constexpr int kMostParallelCores = 8;
 
+/// "a design stacks at most 8 cores in parallel": why a larger count of
+/// parallel cores is not taken.
+std::string MostParallelCoresText();
+
+class CMagComponent;
+
+/// A design's count of parallel cores outside 1 to kMostParallelCores, named
+/// with the bound and what becomes of the design: a transformer is not
+/// designed again on it, an inductor is designed on one core whatever it
+/// holds; empty for a count within the bound. Only a project file holds
+/// such a count (a template's is held to the bound and no step sets one):
+/// the file's open names it, and every engine call on a transformer that
+/// holds it ends with it (status 50).
+std::string ParallelCoresFault(const CMagComponent& design);
+
 class CMagComponent
 {
 public:

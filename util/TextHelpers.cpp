@@ -614,4 +614,9 @@ int CountDecimals(const char* text)
     return count;
 }
 
+std::string CountText(long long n, std::string_view one, std::string_view many)
+{
+    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
 } // namespace toroxa

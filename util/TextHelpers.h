@@ -97,4 +97,7 @@ std::string TimeStampText();
 /// Digits directly after the first "." of text.
 int CountDecimals(const char* text);
 
+/// A count with its noun in the count's number: "1 core", "3 cores", "0 cores".
+std::string CountText(long long n, std::string_view one, std::string_view many);
+
 } // namespace toroxa

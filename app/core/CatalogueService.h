@@ -4,8 +4,10 @@
 // catalogue controller is built. DefaultCatalogueService() is the one the
 // program uses; tests hand in their own.
 
+#include "catalogue/CatalogueLock.h"
 #include "catalogue/odbc/StatusCode.h"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -23,13 +25,35 @@ struct SCataloguePreparation
     std::string message; ///< for the output window; empty when there is nothing to say
 };
 
+/// What a start met at the program's own catalogue file.
+struct SCatalogueClaim
+{
+    /// Held also when the catalogue is a data source (no file of the
+    /// program's own to mark).
+    CCatalogueLock::OpenTry outcome = CCatalogueLock::OpenTry::Held;
+    std::filesystem::path file; ///< the catalogue file; empty for a data source
+    SCatalogueHolder holder;    ///< the tool that rewrites it (Rewriting)
+    std::string why;            ///< why the lock file cannot be used, and what to do (NoLockFile)
+};
+
 class ICatalogueService
 {
 public:
     virtual ~ICatalogueService() = default;
 
+    /// Start-up's first catalogue step, before the catalogue is copied or
+    /// opened: marks the program's own catalogue file open for as long as
+    /// the program runs (so that toroxa-update-catalogue and toroxa-import
+    /// --sqlite refuse meanwhile), without waiting. While a tool rewrites the
+    /// file the start tries again (CCatalogueWaitPresenter); once held, or
+    /// when the lock file cannot be used, PrepareDefault takes the claim as
+    /// it is.
+    virtual SCatalogueClaim ClaimCatalogue() { return {}; }
+
     /// First start of the embedded catalogue: copies the shipped one when
     /// the user's catalogue file does not exist. Never makes an empty one.
+    /// Without a claim made before, it marks the catalogue open itself and
+    /// waits meanwhile while a tool rewrites it.
     virtual SCataloguePreparation PrepareDefault() = 0;
 
     /// Connects once and lets go; throws 53 as an unsigned int when the

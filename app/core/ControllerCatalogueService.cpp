@@ -57,6 +57,35 @@ const char* const kFreshCopyAdvice =
 class CControllerCatalogueService : public ICatalogueService
 {
 public:
+    SCatalogueClaim ClaimCatalogue() override
+    {
+        SCatalogueClaim claim;
+        try
+        {
+            claim.file = CatalogueConnectionTarget().GetFile();
+        }
+        catch (const std::exception&)
+        {
+            // No catalogue file to mark: the connection tells why.
+            return claim;
+        }
+        if (claim.file.empty() || (m_catalogueOpen.Held() && claim.file == m_openFile))
+            return claim;
+        m_catalogueOpen = CCatalogueLock::TryHoldOpen(claim.file, claim.outcome, claim.why);
+        if (claim.outcome == CCatalogueLock::OpenTry::Rewriting)
+        {
+            claim.holder = ReadCatalogueHolder(claim.file);
+            m_openFile.clear();
+        }
+        else
+        {
+            // Held, or a lock file that cannot be used: the start goes on
+            // and PrepareDefault does not try again.
+            m_openFile = claim.file;
+        }
+        return claim;
+    }
+
     SCataloguePreparation PrepareDefault() override
     {
         SCataloguePreparation result;
@@ -176,14 +205,15 @@ public:
 
 private:
     /// Marks the program's own catalogue file open for as long as the
-    /// program runs, so that toroxa-update-catalogue refuses meanwhile; it
-    /// waits here while an update works on it.
+    /// program runs, so that toroxa-update-catalogue refuses meanwhile,
+    /// unless ClaimCatalogue has settled it; it waits here while an update
+    /// works on it.
     void HoldCatalogueOpen()
     {
         try
         {
             const std::filesystem::path file = CatalogueConnectionTarget().GetFile();
-            if (m_catalogueOpen.Held() && file == m_openFile)
+            if (!file.empty() && file == m_openFile)
                 return;
             m_catalogueOpen = file.empty() ? CCatalogueLock() : CCatalogueLock::HoldOpen(file);
             m_openFile = file;
@@ -230,7 +260,7 @@ private:
 
     bool m_questionsInstalled = false;
     CCatalogueLock m_catalogueOpen;
-    std::filesystem::path m_openFile;
+    std::filesystem::path m_openFile; ///< the file the mark was settled for (held, or cannot be had)
 };
 
 } // namespace

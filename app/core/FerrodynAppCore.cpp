@@ -5,8 +5,9 @@
 namespace toroxa
 {
 
-void CFerrodynAppCore::StartCatalogue(ICatalogueService& catalogue)
+void CFerrodynAppCore::StartCatalogue(ICatalogueService& catalogue, const std::string& claimNote)
 {
+    m_claimNote = claimNote;
     m_startupMessages.clear();
     m_startupErrors.clear();
     m_unreachable.clear();
@@ -65,6 +66,8 @@ void CFerrodynAppCore::LoadCatalogue(ICatalogueService& catalogue, std::vector<s
 
 void CFerrodynAppCore::ReportCatalogueStartup(IOutputSink& output)
 {
+    if (!m_claimNote.empty())
+        output.OutputMessage(static_cast<int>(OutputKind::Error), m_claimNote);
     for (const std::string& line : m_startupMessages)
         output.OutputMessage(static_cast<int>(OutputKind::Info), line);
     if (!m_catalogueConnected)
@@ -77,6 +80,7 @@ void CFerrodynAppCore::ReportCatalogueStartup(IOutputSink& output)
     }
     for (const std::string& line : m_startupErrors)
         output.OutputMessage(static_cast<int>(OutputKind::Error), line);
+    m_claimNote.clear();
     m_startupMessages.clear();
     m_startupErrors.clear();
     m_unreachable.clear();

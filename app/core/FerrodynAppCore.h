@@ -20,15 +20,18 @@ namespace toroxa
 class CFerrodynAppCore
 {
 public:
-    /// Start-up steps before the main window shows: prepares the default
-    /// catalogue, tests the connection (a failure clears the connected
-    /// flag, and so does a default catalogue that could not be prepared:
-    /// nothing is then connected to), then installs ReportStatusMessage as
-    /// the status callback and loads the catalogue. What goes wrong is kept
-    /// for ReportCatalogueStartup.
-    void StartCatalogue(ICatalogueService& catalogue);
+    /// Start-up steps before the main window shows, once the catalogue is
+    /// claimed (CCatalogueWaitPresenter): prepares the default catalogue,
+    /// tests the connection (a failure clears the connected flag, and so
+    /// does a default catalogue that could not be prepared: nothing is then
+    /// connected to), then installs ReportStatusMessage as the status
+    /// callback and loads the catalogue. What goes wrong is kept for
+    /// ReportCatalogueStartup, and so is claimNote (the claim's StartNote:
+    /// the catalogue could not be marked open), told first as an error line.
+    void StartCatalogue(ICatalogueService& catalogue, const std::string& claimNote = {});
 
-    /// Start-up steps after the main window shows: without a connection,
+    /// Start-up steps after the main window shows: the claim's note (error
+    /// line); without a connection,
     /// status 53 (info line, through the status reporter), the reason
     /// (error line: which catalogue, what the driver said, what to change)
     /// and message 1090 (error line); after a failed load, the code's text,
@@ -79,6 +82,7 @@ private:
     bool m_helpInitialised = false;
     DesignMode m_mode = DesignMode::Design;
     SStepState m_spareState;
+    std::string m_claimNote;                    ///< why the catalogue is not marked open
     std::vector<std::string> m_startupMessages; ///< info lines of the preparation
     std::vector<std::string> m_startupErrors;   ///< error lines of the load
     std::vector<std::string> m_unreachable;     ///< why the catalogue is not connected

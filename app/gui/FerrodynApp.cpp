@@ -4,6 +4,7 @@
 #include "app/core/DocTemplateRules.h"
 #include "app/core/ProjectCarry.h"
 #include "app/gui/AboutDlg.h"
+#include "app/gui/CatalogueWaitDlg.h"
 #include "app/gui/DesignFrame.h"
 #include "app/gui/DocManager.h"
 #include "app/gui/FerrodynDoc.h"
@@ -193,13 +194,35 @@ bool CFerrodynApp::OnInit()
         return true;
     }
 
+    // 8. The catalogue's own file, before anything copies or opens it:
+    // while a tool rewrites it, a window says so and the start goes on once
+    // the tool is done (or ends, when the user quits).
+    if (m_catalogueWait.Try() == CatalogueWait::Wait)
+    {
+        new CCatalogueWaitDlg(m_catalogueWait, m_output,
+                              [this](CatalogueWait state)
+                              {
+                                  if (state == CatalogueWait::Start)
+                                      CompleteStart();
+                                  else
+                                      ExitMainLoop();
+                              });
+        return true;
+    }
+    CompleteStart();
+    return true;
+}
+
+void CFerrodynApp::CompleteStart()
+{
+    m_started = true;
     CreateDocumentTemplates();
     // 10. Automation on the session bus.
     StartAutomation();
     CreateMainFrame();
 
     // 15, 16. Catalogue: connection test, status callback, load.
-    m_core.StartCatalogue(DefaultCatalogueService());
+    m_core.StartCatalogue(DefaultCatalogueService(), m_catalogueWait.StartNote());
     InstallProductDesignContext();
 
     ShowMaximised();
@@ -211,7 +234,6 @@ bool CFerrodynApp::OnInit()
             static_cast<int>(OutputKind::Info),
             wxString::Format(_("Automation is unavailable (%s)."), wxString::FromUTF8(m_automationProblem))
                 .utf8_string());
-    return true;
 }
 
 int CFerrodynApp::OnRun()
@@ -223,14 +245,14 @@ int CFerrodynApp::OnRun()
 
 int CFerrodynApp::OnExit()
 {
-    if (!m_secondInstance)
+    if (m_started)
     {
         m_core.ExitCatalogue(DefaultCatalogueService());
         m_automation.Stop();
     }
     if (m_profile)
     {
-        if (!m_secondInstance)
+        if (m_started)
             m_recentFiles.Save(*m_profile);
         m_profile->Flush();
     }

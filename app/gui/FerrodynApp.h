@@ -6,6 +6,7 @@
 
 #include "app/automation/AutomationServer.h"
 #include "app/core/AppProfile.h"
+#include "app/core/CatalogueWaitPresenter.h"
 #include "app/core/FerrodynAppCore.h"
 #include "app/core/HelpTopics.h"
 #include "app/core/OutputLog.h"
@@ -142,6 +143,10 @@ protected:
 private:
     // The stages of start-up (OnInit).
     void InstallServices();
+    /// The start once the catalogue is the program's: the document
+    /// templates, automation, the main window, the catalogue and what went
+    /// wrong with it.
+    void CompleteStart();
     void CreateDocumentTemplates();
     void CreateMainFrame();
     void ShowMaximised();
@@ -162,6 +167,8 @@ private:
     std::vector<wxMenu*> m_fileMenus;
     std::unique_ptr<wxSingleInstanceChecker> m_instance;
     bool m_secondInstance = false;
+    CCatalogueWaitPresenter m_catalogueWait{DefaultCatalogueService()};
+    bool m_started = false; ///< the start went past the catalogue's wait
     CMultDocManager* m_docManager = nullptr;
     wxDocTemplate* m_designTemplate = nullptr;
     wxDocTemplate* m_verifyTemplate = nullptr;

@@ -359,9 +359,7 @@ std::vector<std::string> ApplyDesignTemplate(const SDesignTemplate& designTempla
     else if (cores.state == NumberState::Invalid)
         errors.push_back(NotTakenLine(
             designTemplate.file, "PARALEL_CORES", v.parallelCores,
-            cores.fault == NumberFault::TooLarge
-                ? "a design stacks at most " + std::to_string(kMostParallelCores) + " cores in parallel"
-                : NotTakenReason(cores.fault),
+            cores.fault == NumberFault::TooLarge ? MostParallelCoresText() : NotTakenReason(cores.fault),
             "the design keeps its number of parallel cores, " + std::to_string(slot0->NoParallelCores)));
     return errors;
 }

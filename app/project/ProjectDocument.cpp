@@ -5,10 +5,15 @@
 #include "model/DesignKinds.h"
 #include "model/InductorComponent.h"
 #include "model/TransformerComponent.h"
+#include "physics/PhysicsConstants.h"
+#include "physics/Thermal.h"
 #include "ports/MessagePort.h"
+#include "ports/NumberField.h"
 #include "util/TextCompare.h"
+#include "util/TextHelpers.h"
 
 #include "util/AtomicFile.h"
+#include "util/TextHelpers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -327,12 +332,6 @@ std::string JoinedNames(const std::vector<std::string>& names)
     return joined;
 }
 
-/// "1 winding", "3 windings".
-std::string CountText(std::size_t n, const std::string& noun)
-{
-    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
-}
-
 bool AllFinite(std::initializer_list<double> values)
 {
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
@@ -402,6 +401,113 @@ std::vector<std::string> WindingsNotFinite(const CMagComponent& c, const CManufa
 /// wire fills far more than a millionth of a percent of its window.
 constexpr double kLeastResult = 1e-6;
 
+// The bounds a finished design's results keep, from the physics the engines
+// design by, each far beyond what a finished design reaches so that only a
+// figure no part can have is refused. No loss, rise, fill or efficiency is
+// below 0: the losses heat the part above its surroundings.
+//
+// A transformer's loss is at most the power it delivers: above it its
+// efficiency, Po/(Po + losses), would be below 50 %, where a finished
+// design meets the efficiency asked on step 2 (95 % unless the user types
+// another); the engines' designs lose a few percent of Po.
+//
+// An inductor has no power of its own (nor has a transformer whose power is
+// no positive number), and its loss is held by what a part sheds: at the
+// rise of kMostRise the engines' thermal laws (physics/Thermal.h) shed
+// 10 kW only through a quarter of a square metre or more (a wound toroid
+// 0.26 m², a lamination 0.4 m², a core set 2.4 m²), over three times the
+// surface of the largest lamination the catalogue ships (EI 150, 790 cm²),
+// which at the rise a finished design keeps (below the 180 °C of
+// insulation class H) sheds some 200 W.
+constexpr double kMostShedLoss = 10e3; // W
+/// K: the rise to the operating temperature at which the engines stop a
+/// design as running away (1000 °C); a finished design keeps below 180 °C.
+constexpr double kMostRise = physics::kMaxOperatingTemperatureC - physics::kAmbientTemperatureC;
+/// %: a window full of copper. Round wires pack at most 91 % of it and
+/// foils lose their insulation's share; a winding that does not fit ends
+/// the design with an error, not a success.
+constexpr double kMostFill = 100.0;
+/// %: Po/(Po + losses) reaches 100 only without losses.
+constexpr double kMostEfficiency = 100.0;
+
+/// A result of a design with its figures in the design and its report, its
+/// unit and the most it may be.
+struct SBoundedResult
+{
+    const char* name;
+    std::vector<double> figures;
+    const char* unit;
+    double most;
+    std::string mostText; ///< "the 100 W the design delivers", "100 %"
+};
+
+/// The results of a design whose figure (in the design or its report) is
+/// a finite number outside its bounds, one phrase for each bound broken:
+/// "its core loss of -1.5 W is below 0", "its core loss (2 W) and copper
+/// loss (3 W) are above the 1 W the design delivers".
+std::vector<std::string> ResultsOutOfBounds(const CMagComponent& c, const CManufactureReport& r)
+{
+    const CTransformerManufactureReport* tr = AsTransformer(&r);
+    const CTransformerComponent* t = AsTransformer(&c);
+    const bool delivers = t && std::isfinite(t->Power) && t->Power > 0.0;
+    const double mostLoss = delivers ? t->Power : kMostShedLoss;
+    const std::string mostLossText = delivers ? "the " + SentenceText(t->Power) + " W the design delivers"
+                                              : SentenceText(kMostShedLoss) + " W, more than any part sheds";
+    std::vector<SBoundedResult> results = {
+        {"core loss", {c.CoreLoss, r.getCoreLoss()}, "W", mostLoss, mostLossText},
+        {"copper loss", {c.TotalCuLoss, r.getTotalCuLoss()}, "W", mostLoss, mostLossText},
+        {"temperature rise",
+         {c.TempRise, r.getTempRise()},
+         "K",
+         kMostRise,
+         SentenceText(kMostRise) + " K, the rise at which the engines stop a design as running away"},
+        {"window fill",
+         {c.UtilisationFactor, r.getUtilisationFactor()},
+         "%",
+         kMostFill,
+         SentenceText(kMostFill) + " %, a window full of copper"},
+    };
+    // An inductor's efficiency is no result of its design.
+    if (t && tr)
+        results.push_back({"efficiency",
+                           {c.AchievedEfficiency, tr->getEff()},
+                           "%",
+                           kMostEfficiency,
+                           SentenceText(kMostEfficiency) + " %"});
+    // The results breaking each bound (name and figure), in the order found.
+    struct SBroken
+    {
+        std::string bound;
+        std::vector<std::pair<std::string, std::string>> results;
+    };
+    std::vector<SBroken> broken;
+    for (const SBoundedResult& result : results)
+    {
+        // A figure that is no finite number is named as such, not here.
+        const auto outside =
+            std::find_if(result.figures.begin(), result.figures.end(),
+                         [&](double v) { return std::isfinite(v) && !(v >= 0.0 && v <= result.most); });
+        if (outside == result.figures.end())
+            continue;
+        const std::string bound = *outside < 0.0 ? "below 0" : "above " + result.mostText;
+        auto it =
+            std::find_if(broken.begin(), broken.end(), [&](const SBroken& b) { return b.bound == bound; });
+        if (it == broken.end())
+            it = broken.insert(broken.end(), {bound, {}});
+        it->results.emplace_back(result.name, SentenceText(*outside) + " " + result.unit);
+    }
+    std::vector<std::string> phrases;
+    for (const SBroken& b : broken)
+    {
+        const bool one = b.results.size() == 1;
+        std::vector<std::string> names;
+        for (const auto& [name, figure] : b.results)
+            names.push_back(one ? name + " of " + figure : name + " (" + figure + ")");
+        phrases.push_back("its " + JoinedNames(names) + (one ? " is " : " are ") + b.bound);
+    }
+    return phrases;
+}
+
 /// What a design of the results step that records a success (status 0)
 /// lacks of the results that back it, one phrase each; none when it lacks
 /// nothing. A design the engines finished has every result a finite number,
@@ -417,7 +523,8 @@ std::vector<std::string> ResultsLacking(const CMagComponent& c, const CManufactu
     const std::size_t listed = entries ? entries->size() : 0;
     if (listed < has)
         lacking.push_back("it lists " +
-                          (listed == 0 ? std::string("no winding") : CountText(listed, "winding")) +
+                          (listed == 0 ? std::string("no winding")
+                                       : CountText(static_cast<long long>(listed), "winding", "windings")) +
                           " of the " + std::to_string(has) + " it has");
     if (const std::vector<std::string> names = ResultsNotFinite(c, r); !names.empty())
         lacking.push_back("its " + JoinedNames(names) +
@@ -425,8 +532,11 @@ std::vector<std::string> ResultsLacking(const CMagComponent& c, const CManufactu
     if (const std::vector<std::string> numbers = WindingsNotFinite(c, r); !numbers.empty())
         lacking.push_back("the figures of " + std::string(numbers.size() == 1 ? "winding " : "windings ") +
                           JoinedNames(numbers) + " are not all finite numbers");
+    for (std::string& phrase : ResultsOutOfBounds(c, r))
+        lacking.push_back(std::move(phrase));
     const double results[] = {c.CoreLoss, c.TotalCuLoss, c.TempRise, c.UtilisationFactor};
-    if (std::all_of(std::begin(results), std::end(results), [](double v) { return v < kLeastResult; }))
+    if (std::all_of(std::begin(results), std::end(results),
+                    [](double v) { return v >= 0.0 && v < kLeastResult; }))
         lacking.emplace_back("its core loss, copper loss, temperature rise and window fill are all 0 (none "
                              "reaches a millionth of a watt, a degree or a percent)");
     return lacking;
@@ -530,6 +640,13 @@ SProjectOutcome CProjectDocument::OnOpenDocument(const std::filesystem::path& pa
     outcome.errorLines = std::move(droppedLines);
     if (m_wizard.reachedStep >= kResultsStep)
         MarkDesignsWithoutResults(m_slots, ShownFileName(path), outcome.errorLines);
+    // A count of parallel cores no design stacks stays as the file holds it,
+    // named with the bound; a design run on it says the same.
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        if (const CMagComponent* design = GetComponent(slot))
+            if (const std::string fault = ParallelCoresFault(*design); !fault.empty())
+                outcome.errorLines.push_back("In the project file " + ShownFileName(path) + ", " + fault +
+                                             ".");
     for (std::string& line : WriteSubcircuitFiles())
         outcome.errorLines.push_back(std::move(line));
     RebuildCutShortLibrary(outcome);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -269,7 +270,15 @@ static void ReadProjectBody(CFrxReader& in, SProjectFile& file)
             auto report = std::make_unique<CTransformerManufactureReport>();
             ReadTransformerComponentRecord(in, *component, layout);
             if (withReports)
+            {
                 ReadTransformerReportRecord(in, *report);
+                // A transformer's record holds no count of parallel cores: its
+                // report holds the one it was designed on (0 in a report
+                // written without one).
+                if (const unsigned cores = report->getNoParallelCores(); cores != 0)
+                    component->NoParallelCores =
+                        static_cast<int>(std::min<unsigned>(cores, std::numeric_limits<int>::max()));
+            }
             slot.component = std::move(component);
             slot.report = std::move(report);
         }

@@ -13,7 +13,9 @@
 //   then, where the file goes on: N again and N times the design's lines
 //     (CMagComponent::GetDesignLines: a 32-bit count, then the texts); a
 //     file that ends before them holds no lines.
-// Kinds 0 to 3 use the transformer records, kind 4 the inductor records.
+// Kinds 0 to 3 use the transformer records, kind 4 the inductor records. A
+// transformer's record holds no count of parallel cores: a design read with
+// its report takes the report's (a report's 0 leaves the record's 1).
 //
 // After the final design (the results step), the component records'
 // operating and maximum flux densities (and the report's operating one) are

@@ -184,12 +184,13 @@ bool PublishedGappedAlTable::Read(std::istream& in, const std::string& fileName,
 }
 
 bool PublishedGappedAlTable::RowsBelowPartUngapped(const Table& table, double partUngapped,
-                                                   const std::string& material, ImportLog& log)
+                                                   const std::string& material,
+                                                   std::optional<double> windowHeight, ImportLog& log)
 {
     std::vector<SAlGapRow> points;
     for (const Point& point : table.points)
         points.push_back({point.al, point.gap});
-    const std::vector<SAlGapFault> faults = AlGapFaults(points, {}, partUngapped);
+    const std::vector<SAlGapFault> faults = AlGapFaults(points, {}, partUngapped, windowHeight);
     for (const SAlGapFault& fault : faults)
         log.Add(LogKind::Rejected, table.points[fault.row].where,
                 AlGapRowText(points[fault.row]) + ": " +
@@ -222,7 +223,10 @@ PublishedGappedAlTable::UsableTables(const CoreRow& core, const std::map<std::st
             continue;
         }
         const double tableUngapped = table.ungapped ? *table.ungapped : own->second;
-        if (!RowsBelowPartUngapped(table, tableUngapped, material, log))
+        // A toroid's window height is its outer diameter: no gap's bound.
+        const std::optional<double> window =
+            core.shapeCode == kShapeToroid ? std::nullopt : std::optional<double>(core.windowHeight);
+        if (!RowsBelowPartUngapped(table, tableUngapped, material, window, log))
         {
             whole = false;
             continue;

@@ -102,10 +102,11 @@ private:
     std::vector<Usable> UsableTables(const CoreRow& core, const std::map<std::string, double>& ungapped,
                                      ImportLog& log, bool& whole);
     /// The part-dependent check of a table's rows: every AL below the part's
-    /// own ungapped AL in the table's material; each other is refused with
-    /// its file and line.
+    /// own ungapped AL in the table's material, every gap within the window
+    /// height of a core with a centre post (windowHeight); each other is
+    /// refused with its file and line.
     static bool RowsBelowPartUngapped(const Table& table, double partUngapped, const std::string& material,
-                                      ImportLog& log);
+                                      std::optional<double> windowHeight, ImportLog& log);
     /// Gives one material a row at each of the table's gaps (its AL in the
     /// table's material, CarriedOverAl in another); returns the gaps given.
     std::vector<double> GiveRows(const CoreRow& core, const std::string& material, double ungapped,

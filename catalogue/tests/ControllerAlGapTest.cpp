@@ -133,6 +133,41 @@ TEST_P(ControllerAlGap, RowsAreJudgedAgainstTheRowsDesignsFollow)
     }
 }
 
+// The gap cut in the centre post of a pair of cores cannot be longer than the window beside it:
+// E-200 given the window of TDK's RM 4 (7.2 mm high) and its AL without gap in N87 (1004.31 nH).
+TEST_P(ControllerAlGap, AGapLongerThanThePartsWindowIsRefused)
+{
+    Exec("UPDATE core SET WindowHt = 7.2 WHERE Manufacturer_Part_Number = 'E-200'");
+    Exec("DELETE FROM AlGap WHERE Manufacturer_Part_Number = 'E-200'");
+    Exec("DELETE FROM AlGapOrigin WHERE Manufacturer_Part_Number = 'E-200'");
+    StoreImported("E-200", "F", {{1004.31, 0.0, ""}});
+    struct SCase
+    {
+        double gap;
+        int code;
+        const char* told; ///< in the refusal
+    };
+    const SCase cases[] = {
+        {7.2, kStatusOk, ""}, // the whole window: just inside
+        {7.21, kAlGapGapOutOfRange, "its gap of 7.21 mm is longer than the part's window height of 7.2 mm"},
+        {8.0, kAlGapGapOutOfRange, "its gap of 8 mm is longer than the part's window height of 7.2 mm"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.gap) + " mm");
+        const CTableSnapshot before = Snapshot();
+        const CStatus status = m_controller.SaveAlGapValues(MakeAlGap("E-200", "F", {{50.0, c.gap}}));
+        EXPECT_EQ(status, c.code);
+        if (c.code == kStatusOk)
+        {
+            EXPECT_EQ(Read("E-200", "F")[c.gap], std::make_pair(50.0, kUser));
+            continue;
+        }
+        EXPECT_NE(StatusMessage(status).find(c.told), std::string::npos) << StatusMessage(status);
+        EXPECT_EQ(Snapshot(), before);
+    }
+}
+
 // A row another writer changed or added (an earlier program on a shared catalogue, a hand edit)
 // is the user's: its origin record marks another AL, or it has none. A record of an origin text
 // the program does not know is read as the user's and told once at the load, with its part and
@@ -225,6 +260,14 @@ TEST_P(ControllerAlGap, ATableIsFoundInTheSchemaAsked)
         EXPECT_FALSE(CatalogueHasTable(m_db, "OnlyThere"));
         EXPECT_FALSE(CatalogueHasTable(m_db, kTableAlGap, "old"));
         Exec("DETACH DATABASE old");
+    }
+    // A schema's name is a value asked of, never SQL run: one with a quote is answered.
+    EXPECT_FALSE(CatalogueHasTable(m_db, kTableAlGap, "x') OR 1 = 1 OR ('"));
+    EXPECT_FALSE(CatalogueHasTable(m_db, kTableAlGap, "main'; DROP TABLE AlGap; --"));
+    EXPECT_TRUE(CatalogueHasTable(m_db, kTableAlGap));
+    if (IsSQLite())
+    {
+        EXPECT_TRUE(CatalogueHasTable(m_db, kTableAlGap, "main"));
         return;
     }
     m_db.ExecuteQuery("SELECT current_schema()");

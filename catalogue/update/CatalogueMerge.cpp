@@ -5,6 +5,7 @@
 #include "catalogue/odbc/IDSQLDirect.h"
 #include "catalogue/update/CatalogueMergeSteps.h"
 #include "catalogue/update/ShippedRows.h"
+#include "util/TextHelpers.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -60,7 +61,7 @@ std::string SameRow(const STable& t, std::string_view left, std::string_view rig
 
 std::string Value(std::string_view alias, std::string_view column)
 {
-    return "ifnull(" + std::string(alias) + "." + std::string(column) + ", 'empty')";
+    return "ifnull(" + FigureSql(alias, column) + ", 'empty')";
 }
 
 // "WindowHt 99 (<other> 21.3); ..." over the values of o that n holds otherwise.
@@ -99,7 +100,31 @@ std::string Listed(const std::vector<std::string>& names, std::size_t count)
     return text + (count > std::min(names.size(), kNamed) ? ", ..." : "");
 }
 
+std::string Count(std::size_t n, const STable& t)
+{
+    return CountText(static_cast<long long>(n), t.one, t.what);
+}
+
+// The label of a row of main: the table's label over main's rows (a label
+// that looks a value up in old, as a thickness's material, looks in main).
+std::string LabelInMain(const STable& t)
+{
+    std::string label = t.label;
+    for (std::size_t at = label.find("old."); at != std::string::npos; at = label.find("old.", at))
+        label.replace(at, 4, "main.");
+    return label;
+}
+
 } // namespace
+
+std::string FigureSql(std::string_view alias, std::string_view column)
+{
+    // The catalogue stores a figure to six significant digits (CatalogueNumber):
+    // "%.15g" gives them as FormatGeneral does, "99" where a real's text is
+    // "99.0", and writes out a frequency of "3000000" that "%g" gives as "3e+06".
+    const std::string c = std::string(alias) + "." + std::string(column);
+    return "CASE WHEN typeof(" + c + ") = 'real' THEN printf('%.15g', " + c + ") ELSE " + c + " END";
+}
 
 std::string KeyHeldSql(const STable& t)
 {
@@ -116,7 +141,75 @@ std::string SameKey(const std::vector<std::string_view>& key, std::string_view l
     return text;
 }
 
-CMerge::CMerge(CIDSQLDirect& db, const CShippedRows& history) : m_db(db), m_history(history)
+const std::vector<STable>& RecordTables()
+{
+    static const std::vector<STable> tables = {
+        {kTableVendor, "vendor", "vendors", {"VendorName"}, "o.VendorName"},
+        {kTableMagmaterial,
+         "material",
+         "materials",
+         {"Name", "Manufacturer"},
+         "o.Name || ' (' || o.Manufacturer || ')'"},
+        {kTableCoreLossData,
+         "core loss figure",
+         "core loss figures",
+         {"MagneticMaterialName", "Manufacturer", "Frequency", "Bvalues"},
+         "o.MagneticMaterialName || ' (' || o.Manufacturer || ') at ' || " + FigureSql("o", "Frequency") +
+             " || ' Hz, ' || " + FigureSql("o", "Bvalues") + " || ' T'"},
+        {kTableMaterialProperties,
+         "material's engineering data",
+         "materials' engineering data",
+         {"Name", "Manufacturer"},
+         "o.Name || ' (' || o.Manufacturer || ')'"},
+        {kTableLossTemperatureShape,
+         "loss temperature shape",
+         "loss temperature shapes",
+         {"Name", "Manufacturer", "Frequency", "FluxDensity"},
+         "o.Name || ' (' || o.Manufacturer || ') at ' || " + FigureSql("o", "Frequency") + " || ' Hz, ' || " +
+             FigureSql("o", "FluxDensity") + " || ' T'"},
+        {kTableCore,
+         "core",
+         "cores",
+         {"Manufacturer_Part_Number", "Manufacturer"},
+         "o.Manufacturer_Part_Number || ' (' || o.Manufacturer || ')'"},
+        {kTablePartNumMaterialMap,
+         "part-to-material mapping",
+         "part-to-material mappings",
+         {"Part_Num", "Material_Name", "Manufacturer"},
+         "o.Part_Num || ' in ' || o.Material_Name || ' (' || o.Manufacturer || ')'"},
+        {kTableBobbin,
+         "bobbin",
+         "bobbins",
+         {"Bobin_Part_number", "Manufacturer_Part_Number"},
+         "o.Bobin_Part_number || ' of ' || o.Manufacturer_Part_Number"},
+        {kTableWireDetails, "wire", "wires", {"Wire_Gauge_Number", "WireType"}, "o.WireType || ' ' || o.Wire_Gauge_Number"},
+    };
+    return tables;
+}
+
+STable InsulationMaterials()
+{
+    return {kTableInsulationMaterial, "insulation material", "insulation materials", {"Material_Name"},
+            "o.Material_Name"};
+}
+
+STable InsulationThicknesses()
+{
+    // A user's material takes a key of its own in the new catalogue.
+    return {kTableInsulationThickness,
+            "insulation thickness",
+            "insulation thicknesses",
+            {"ThicknessFK", "Thickness"},
+            "(SELECT m.Material_Name FROM old.InsulationMaterial m WHERE m.ThicknessPK = o.ThicknessFK) || ' ' || " +
+                FigureSql("o", "Thickness") + " || ' mm'",
+            "n.Thickness IS o.Thickness AND (SELECT m.Material_Name FROM main.InsulationMaterial m WHERE "
+            "m.ThicknessPK = n.ThicknessFK) = (SELECT m.Material_Name FROM old.InsulationMaterial m WHERE "
+            "m.ThicknessPK = o.ThicknessFK)"};
+}
+
+CMerge::CMerge(CIDSQLDirect& db, const CShippedRows& history)
+    : m_db(db), m_history(history),
+      m_oldVersions(static_cast<std::uint32_t>((std::uint64_t{1} << history.Versions().size()) - 1))
 {
     m_db.ExecuteWrite("CREATE TEMP TABLE merge_rows (rid INTEGER PRIMARY KEY, versions INTEGER NOT NULL "
                       "DEFAULT 0, held INTEGER NOT NULL)");
@@ -130,10 +223,10 @@ bool CMerge::OldHas(std::string_view table)
 
 std::vector<std::string> CMerge::ColumnsOf(std::string_view schema, std::string_view table)
 {
-    m_db.ExecuteQuery("PRAGMA " + std::string(schema) + ".table_info(" + std::string(table) + ")");
+    m_db.ExecuteQuery("SELECT name FROM pragma_table_info(?, ?)", {std::string(table), std::string(schema)});
     std::vector<std::string> names;
     while (m_db.Fetch())
-        names.push_back(m_db.GetColumn(2));
+        names.push_back(m_db.GetColumn(1));
     return names;
 }
 
@@ -160,7 +253,7 @@ void CMerge::MarkChanged(const STable& t)
     m_db.ExecuteQuery("SELECT DISTINCT " + name + Rows(t));
     std::vector<std::string> names;
     while (m_db.Fetch())
-        if (std::string text = m_db.GetColumn(1); m_history.Shipped(t.table, RowHash(text)))
+        if (std::string text = m_db.GetColumn(1); m_history.VersionsOfName(t.table, RowHash(text)))
             names.push_back(std::move(text));
     m_db.ExecuteWrite("DELETE FROM temp.merge_names");
     for (const std::string& shippedName : names)
@@ -172,8 +265,70 @@ void CMerge::MarkChanged(const STable& t)
         if (const std::uint32_t versions = m_history.VersionsOf(t.table, RowHash(m_db.GetColumn(2))))
             shipped.emplace_back(std::stoll(m_db.GetColumn(1)), versions);
     for (const auto& [rid, versions] : shipped)
+    {
+        m_oldVersions &= versions;
         m_db.ExecuteWrite("UPDATE temp.merge_rows SET versions = ? WHERE rid = ?",
                           {static_cast<std::int64_t>(versions), rid});
+    }
+}
+
+void CMerge::MarkReturned(const STable& t)
+{
+    const std::string table(t.table);
+    const std::string_view name = NameColumn(t.table);
+    const std::string nameGone = "NOT EXISTS (SELECT 1 FROM old." + table + " x WHERE x." +
+                                 std::string(name) + " = o." + std::string(name) + ")";
+    m_db.ExecuteQuery("SELECT o.rowid, " + RowTextSql(t.table, "o") + ", " + ValueTextSql("o", name) + ", " +
+                      nameGone + ", " + LabelInMain(t) + ", " + ValuesSql(t) + " FROM main." + table +
+                      " o WHERE NOT EXISTS (SELECT 1 FROM old." + table + " x WHERE " +
+                      SameKey(t.key, "x", "o") + ") ORDER BY o.rowid");
+    SReturned returned{table, std::string(t.one), std::string(t.what), {}};
+    while (m_db.Fetch())
+    {
+        std::uint32_t versions = m_history.VersionsOf(t.table, RowHash(m_db.GetColumn(2)));
+        // A record whose values today's data changed is told by its name.
+        if (m_db.GetColumn(4) == "1")
+            versions |= m_history.VersionsOfName(t.table, RowHash(m_db.GetColumn(3)));
+        if (versions != 0)
+            returned.rows.push_back(
+                {versions, std::stoll(m_db.GetColumn(1)), m_db.GetColumn(5), m_db.GetColumn(6)});
+    }
+    if (!returned.rows.empty())
+        m_returned.push_back(std::move(returned));
+}
+
+void CMerge::NameReturned()
+{
+    // None when the old catalogue's rows hold no one version's.
+    if (m_oldVersions == 0)
+        return;
+    for (const SReturned& returned : m_returned)
+    {
+        std::vector<std::string> labels;
+        std::vector<std::string> named;
+        for (const SReturnedRow& row : returned.rows)
+        {
+            if ((row.versions & m_oldVersions) != m_oldVersions)
+                continue;
+            // A row of the gap model today's kept rows left out of line is gone again.
+            m_db.ExecuteQuery("SELECT 1 FROM main." + returned.table + " WHERE rowid = ?", {row.rid});
+            const bool held = m_db.Fetch();
+            while (held && m_db.Fetch())
+            {
+            }
+            if (!held)
+                continue;
+            labels.push_back(row.label);
+            named.push_back(row.label + " (" + row.values + ")");
+        }
+        Tell("brought back " + CountText(static_cast<long long>(named.size()), returned.one, returned.what) +
+                 " deleted from your catalogue that its shipped data held, with today's values (delete "
+                 "again what you do not want): " +
+                 Listed(labels, labels.size()),
+             returned.what + " deleted from your catalogue that its shipped data held, brought back with "
+                             "today's values",
+             named);
+    }
 }
 
 void CMerge::Tell(const std::string& line, const std::string& heading, const std::vector<std::string>& rows)
@@ -198,7 +353,7 @@ void CMerge::NameRows(const STable& t)
     {
     }
     if (count > 0)
-        lines.push_back("kept " + std::to_string(count) + " " + what + ": " +
+        lines.push_back("kept " + Count(count, t) + ": " +
                         Listed(ReadLabels("SELECT " + t.label + kept + " ORDER BY o.rowid LIMIT " +
                                           std::to_string(kNamed)),
                                count));
@@ -207,9 +362,8 @@ void CMerge::NameRows(const STable& t)
     const std::vector<std::string> changed = ReadLabels(
         "SELECT " + t.label + " || ': ' || " + DifferenceSql(t, "today's shipped data:") + atKey +
         " WHERE r.versions = 0 AND r.held = 1 AND NOT (" + SameRow(t, "n", "o") + ") ORDER BY o.rowid");
-    Tell("kept " + std::to_string(changed.size()) + " " + what +
-             " as you entered them where today's shipped data hold them otherwise (the report names both "
-             "values): " +
+    Tell("kept " + Count(changed.size(), t) +
+             " as you entered where today's shipped data differ (the report names both values): " +
              Listed(changed, changed.size()),
          "Kept as you entered them, " + what + " today's shipped data hold otherwise", changed);
 
@@ -233,10 +387,10 @@ void CMerge::NameRows(const STable& t)
     }
     if (replaced.empty() && dropped.empty())
         return;
-    lines.push_back(std::to_string(replaced.size() + dropped.size()) + " " + what +
-                    " of the shipped data of " + m_history.Names(versions) +
-                    " gave way to today's: " + std::to_string(replaced.size()) + " hold today's values, " +
-                    std::to_string(dropped.size()) + " are no longer shipped (the report names each)");
+    lines.push_back(Count(replaced.size() + dropped.size(), t) + " of the shipped data of " +
+                    m_history.Names(versions) + " gave way to today's: " + std::to_string(replaced.size()) +
+                    " now with today's values, " + std::to_string(dropped.size()) +
+                    " no longer shipped (the report names each)");
     Tell({}, what + " of earlier shipped data that now hold today's values (old value, now)", replaced);
     Tell({}, what + " of earlier shipped data no longer shipped (with their values)", dropped);
 }
@@ -253,10 +407,10 @@ void CMerge::WriteUserRows(const STable& t)
 
 void CMerge::KeepInsulations()
 {
-    const STable materials{
-        kTableInsulationMaterial, "insulation materials", {"Material_Name"}, "o.Material_Name"};
+    const STable materials = InsulationMaterials();
     MarkChanged(materials);
     NameRows(materials);
+    MarkReturned(materials);
     // A material of the user's own takes the next free key; one that today's
     // data also hold keeps today's key and takes the user's strength.
     m_db.ExecuteQuery("SELECT o.ThicknessPK" + Rows(materials) +
@@ -282,14 +436,10 @@ void CMerge::KeepInsulations()
                       Rows(materials) + " WHERE r.versions = 0)");
 
     // The thicknesses, by their material's name.
-    const STable thicknesses{kTableInsulationThickness,
-                             "insulation thicknesses",
-                             {"ThicknessFK", "Thickness"},
-                             "(SELECT m.Material_Name FROM old.InsulationMaterial m WHERE m.ThicknessPK = "
-                             "o.ThicknessFK) || ' ' || "
-                             "o.Thickness || ' mm'"};
+    const STable thicknesses = InsulationThicknesses();
     MarkChanged(thicknesses);
     NameRows(thicknesses);
+    MarkReturned(thicknesses);
     m_db.ExecuteWrite(
         "INSERT INTO main.InsulationThickness (ThicknessFK, Thickness) SELECT n.ThicknessPK, o.Thickness" +
         Rows(thicknesses) +
@@ -327,57 +477,25 @@ std::string ReportLine(const std::filesystem::path& report, bool written)
 void MergeUserCatalogue(CIDSQLDirect& db, std::vector<std::string>& lines, std::string& report)
 {
     merge::CMerge merge(db, CShippedRows::BuiltIn());
+    // The owner's tables are copied as they are, whatever their foreign keys
+    // say, as the update's replacement copies them.
+    db.ExecuteWrite("PRAGMA foreign_keys = OFF");
     {
         CSqlTransaction transaction(db);
-        using merge::STable;
-        const STable tables[] = {
-            {kTableVendor, "vendors", {"VendorName"}, "o.VendorName"},
-            {kTableMagmaterial,
-             "materials",
-             {"Name", "Manufacturer"},
-             "o.Name || ' (' || o.Manufacturer || ')'"},
-            {kTableCoreLossData,
-             "core loss figures",
-             {"MagneticMaterialName", "Manufacturer", "Frequency", "Bvalues"},
-             "o.MagneticMaterialName || ' (' || o.Manufacturer || ') at ' || o.Frequency || ' Hz, ' || "
-             "o.Bvalues || ' T'"},
-            {kTableMaterialProperties,
-             "materials' engineering data",
-             {"Name", "Manufacturer"},
-             "o.Name || ' (' || o.Manufacturer || ')'"},
-            {kTableLossTemperatureShape,
-             "loss temperature shapes",
-             {"Name", "Manufacturer", "Frequency", "FluxDensity"},
-             "o.Name || ' (' || o.Manufacturer || ') at ' || o.Frequency || ' Hz, ' || o.FluxDensity || ' "
-             "T'"},
-            {kTableCore,
-             "cores",
-             {"Manufacturer_Part_Number", "Manufacturer"},
-             "o.Manufacturer_Part_Number || ' (' || o.Manufacturer || ')'"},
-            {kTablePartNumMaterialMap,
-             "part-to-material mappings",
-             {"Part_Num", "Material_Name", "Manufacturer"},
-             "o.Part_Num || ' in ' || o.Material_Name || ' (' || o.Manufacturer || ')'"},
-            {kTableBobbin,
-             "bobbins",
-             {"Bobin_Part_number", "Manufacturer_Part_Number"},
-             "o.Bobin_Part_number || ' of ' || o.Manufacturer_Part_Number"},
-            {kTableWireDetails,
-             "wires",
-             {"Wire_Gauge_Number", "WireType"},
-             "o.WireType || ' ' || o.Wire_Gauge_Number"},
-        };
-        for (const STable& table : tables)
+        for (const merge::STable& table : merge::RecordTables())
         {
             if (!merge.OldHas(table.table))
                 continue;
             merge.MarkChanged(table);
             merge.NameRows(table);
+            merge.MarkReturned(table);
             merge.WriteUserRows(table);
         }
         if (merge.OldHas(kTableInsulationMaterial))
             merge.KeepInsulations();
         merge.KeepAlGapRows();
+        merge.NameReturned();
+        merge.KeepOwnersOwn();
         transaction.Commit();
     }
     report = merge.ReportText();

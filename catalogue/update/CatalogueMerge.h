@@ -6,7 +6,10 @@
 // the earlier shipped records that gave way, are told a line per table, and
 // every record not carried over as it was is named with its old and new
 // values in a report, which the update writes beside the catalogue once the
-// new one is in place.
+// new one is in place. What the catalogue's owner added beside the
+// catalogue's own (tables, views, indexes, triggers, columns of its tables)
+// is carried over as it is, or the merge throws, naming each that cannot be
+// and why.
 
 #include <filesystem>
 #include <string>

@@ -123,7 +123,7 @@ public:
         CheckShipped(merge);
 
         // The old file: read, copied and replaced under its write lock.
-        CheckOld(m_rewrite.HoldOld());
+        m_rewrite.HoldOld([this](CIDSQLDirect& old) { CheckOld(old); });
         merge.ExecuteWrite("ATTACH DATABASE ? AS old", {m_catalogue.string()});
         m_rewrite.KeepCopy();
         std::string report;

@@ -122,9 +122,9 @@ std::uint32_t CShippedRows::VersionsOf(std::string_view table, std::uint64_t has
     return Find(m_tables, table, hash);
 }
 
-bool CShippedRows::Shipped(std::string_view table, std::uint64_t nameHash) const
+std::uint32_t CShippedRows::VersionsOfName(std::string_view table, std::uint64_t nameHash) const
 {
-    return Find(m_names, table, nameHash) != 0;
+    return Find(m_names, table, nameHash);
 }
 
 std::uint32_t CShippedRows::Find(const Tables& tables, std::string_view table, std::uint64_t hash)

@@ -48,9 +48,9 @@ public:
     /// The versions (a bit each, in the order of Versions) that shipped a
     /// row of table with this hash; 0 when none did.
     std::uint32_t VersionsOf(std::string_view table, std::uint64_t hash) const;
-    /// Whether a version shipped a row of table whose name (NameColumn's
-    /// ValueTextSql) has this hash.
-    bool Shipped(std::string_view table, std::uint64_t nameHash) const;
+    /// The versions that shipped a row of table whose name (NameColumn's
+    /// ValueTextSql) has this hash; 0 when none did.
+    std::uint32_t VersionsOfName(std::string_view table, std::uint64_t nameHash) const;
     /// The names of the versions of a mask, as "817f1bc and 4fcbfe1".
     std::string Names(std::uint32_t versions) const;
     const std::vector<std::string>& Versions() const { return m_versions; }

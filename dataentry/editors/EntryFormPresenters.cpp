@@ -239,6 +239,15 @@ std::vector<SAlGapRow> CAlGapPresenter::StoredRows() const
     return rows;
 }
 
+std::optional<double> CAlGapPresenter::WindowHeight() const
+{
+    for (const auto& core : m_catalogue.GetCores())
+        if (core->geometry.GetManufacturerPartNumber() == Selected(kAlGapCorePart) &&
+            core->GetManufacturer() == Selected(kAlGapVendor))
+            return core->geometry.GetWindowHeight();
+    return std::nullopt;
+}
+
 int CAlGapPresenter::ValidateEntries()
 {
     for (int list : {kAlGapFamily, kAlGapMaterial, kAlGapVendor, kAlGapCorePart})
@@ -248,7 +257,7 @@ int CAlGapPresenter::ValidateEntries()
     const STyped typed = TypedRows(faults);
     // The rules every writer of the rows keeps, with the part's stored rows.
     const auto name = [&](std::size_t row) { return FormRow(typed.formRows.at(row)); };
-    for (const SAlGapFault& fault : AlGapFaults(typed.rows, StoredRows()))
+    for (const SAlGapFault& fault : AlGapFaults(typed.rows, StoredRows(), std::nullopt, WindowHeight()))
     {
         std::string line = AlGapRefusal(fault, typed.rows, name) + ".";
         line.front() = 'R';

@@ -8,6 +8,7 @@
 #include "catalogue/AlGapRules.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,8 @@ private:
     // The part's rows the catalogue holds that designs follow (none when they cannot be read:
     // the catalogue judges them again as it saves).
     std::vector<SAlGapRow> StoredRows() const;
+    // The window height of the part's core among the vendor's cores (none where the list lacks it).
+    std::optional<double> WindowHeight() const;
     // Asks, where neither the rows typed nor the stored ones give the AL
     // without gap, whether to save the rows with a gap all the same, telling
     // what a design does with each; true when not asked or the user says Yes.

@@ -1,6 +1,7 @@
 #include "dataentry/editors/RecordUses.h"
 
 #include "util/TextCompare.h"
+#include "util/TextHelpers.h"
 
 #include <algorithm>
 
@@ -22,11 +23,6 @@ std::string Joined(const std::vector<std::string>& items)
     for (std::size_t i = 0; i < items.size(); ++i)
         text += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
     return text;
-}
-
-std::string Count(long long n, const std::string& one, const std::string& many)
-{
-    return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 } // namespace
@@ -68,15 +64,15 @@ std::string DeleteInUseQuestion(const std::string& shownName, const SRecordUses&
 {
     std::vector<std::string> users;
     if (uses.parts > 0)
-        users.push_back(Count(uses.parts, "catalogue part", "catalogue parts") +
+        users.push_back(CountText(uses.parts, "catalogue part", "catalogue parts") +
                         (uses.alGapRows > 0
-                             ? " (with " + Count(uses.alGapRows, "AL/gap value", "AL/gap values") + ")"
+                             ? " (with " + CountText(uses.alGapRows, "AL/gap value", "AL/gap values") + ")"
                              : std::string()));
     else if (uses.alGapRows > 0)
-        users.push_back(Count(uses.alGapRows, "AL/gap value", "AL/gap values"));
+        users.push_back(CountText(uses.alGapRows, "AL/gap value", "AL/gap values"));
     if (!uses.templates.empty())
         users.push_back(
-            Count(static_cast<long long>(uses.templates.size()), "design template", "design templates") +
+            CountText(static_cast<long long>(uses.templates.size()), "design template", "design templates") +
             " (" + Joined(uses.templates) + ")");
     if (!uses.designs.empty())
         users.push_back("the open project (" + Joined(uses.designs) + ")");

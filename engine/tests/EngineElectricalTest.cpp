@@ -258,33 +258,23 @@ TEST(Electrical, PulseOutputsThatMissByMoreThanTheRegulationAreWarned)
     EXPECT_FALSE(HasWarning(WithTurns(specs, POWER_TRANSFORMER, core, {10, 5}), "Output"));
 }
 
-TEST(Electrical, APowerOutputItsTurnsPutOffTheOneAskedIsNamedWithItsVolts)
+TEST(Electrical, APowerOutputsVoltsAreLeftToTheWindingsLaid)
 {
-    // The pairs of PowerTurnsJudgedOnTheirOwnWindingDrops: 59:6 on 230 V gives 230·6/59 =
-    // 23.39 V open circuit, 23.303 V at full load by the windings' own drops (−2.9 %, within
-    // the 5 % asked); 61:31 on 24 V at 5 kHz 11.748 V (−2.1 %, beyond the 1 % asked: the
-    // drops are the regulation's to judge, the pair stands); 10:5 on 24 V 11.960 V (−0.3 %):
-    // no line.
+    // The pairs of PowerTurnsJudgedOnTheirOwnWindingDrops lie off the outputs asked by the turn
+    // search's estimate of the drops: 59:6 on 230 V −2.9 %, 61:31 on 24 V at 5 kHz −2.1 %. The
+    // electrical design, which the core proposal makes on every candidate, names neither: the
+    // design made names an output's volts from the windings it lays (their resistances and
+    // currents, ResultLines.APowerOutputIsNamedWithTheVoltsOfItsLaidWindings). Before, each
+    // electrical design wrote the line by the estimate.
     CCore e42 = CatalogueCore(kTdk, kEE, kN87, "E 42/21/15");
     const auto sine =
         WithTurns(PowerSpecs(100, 230, 24, 50e3, SINE_WAVEFORM, 0.5), POWER_TRANSFORMER, e42, {59, 6});
-    ASSERT_EQ(sine.notes.size(), 1U) << ::testing::PrintToString(sine.notes);
-    EXPECT_EQ(sine.notes.front(),
-              "Output S0: turns 59:6 give 23.39 V open circuit, about 23.3 V at full load "
-              "for 24 V asked (-2.9 %, within the regulation of 5 %).");
+    EXPECT_TRUE(sine.notes.empty()) << ::testing::PrintToString(sine.notes);
     auto tight = PowerSpecs(100, 24, 12, 5e3, SINE_WAVEFORM, 0.5);
     tight.setRegulation(1);
     const auto beyond = WithTurns(tight, POWER_TRANSFORMER, e42, {61, 31});
-    ASSERT_EQ(beyond.notes.size(), 1U) << ::testing::PrintToString(beyond.notes);
-    EXPECT_NE(
-        beyond.notes.front().find("about 11.75 V at full load for 12 V asked (-2.1 %, regulation asked 1 %)"),
-        std::string::npos)
-        << beyond.notes.front();
-    CCore e25 = CatalogueCore(kTdk, kEE, kN87, "E 25/13/7");
-    e25.geometry.SetMinCrossSectionArea(60.0);
-    auto pulse = PowerSpecs(60, 24, 12, 100e3, PULSE_WAVEFORM, 0.5);
-    pulse.setOperatingFluxDensity(0.2);
-    EXPECT_TRUE(WithTurns(pulse, POWER_TRANSFORMER, e25, {10, 5}).notes.empty());
+    EXPECT_TRUE(beyond.notes.empty()) << ::testing::PrintToString(beyond.notes);
+    EXPECT_TRUE(beyond.warnings.empty()) << ::testing::PrintToString(beyond.warnings);
 }
 
 TEST(Electrical, MagnetisingCurrentOfAMainsTransformerOnAPowderCore)
@@ -1221,7 +1211,8 @@ TEST(Electrical, AFlybackWhoseOutputsNoWholeTurnsReachSaysWhichAndFails)
     ASSERT_EQ(d.windings.size(), 3U);
     EXPECT_EQ(d.windings[1].turns, 3);
     EXPECT_EQ(d.windings[2].turns, 1);
-    EXPECT_TRUE(HasWarning(d, "Output S1: turns 28:3:1 give about 4 V for 5 V asked (-20.0 %, tolerance 5 %) "
+    EXPECT_TRUE(HasWarning(d, "Output S1: turns 28:3:1 give about 4 V before the rectifiers' drops for 5 V "
+                              "asked (-20.0 %, tolerance 5 %) "
                               "with S0 regulated at 12 V, every secondary at its volts per turn; the fewest "
                               "whole turns that meet it are 37:5:2, and the primary turns are given"))
         << ::testing::PrintToString(d.warnings);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -130,8 +131,10 @@ TEST_F(ResultLines, AGapJustBeyondTheBoundIsPrintedLongerThanIt)
 // secondaries share one volts per turn and the flyback models an ideal
 // rectifier (no diode drop), so with S0 regulated at 12 V the 5 V output
 // gives 12 V × 2/5 = 4.8 V, −4.0 %: within the 5 % the design allows, and no
-// figure of the results gives it. One line names the 4.8 V; the 12 V output,
-// regulated, has none. Before, no line did.
+// figure of the results gives it. One line names the 4.8 V and says they come
+// before the rectifiers' drops (with 0.4 to 0.8 V on each, the output lies at
+// (12 + Vf)·2/5 − Vf, 4.32 to 4.56 V); the 12 V output, regulated, has none.
+// Before, no line did, and then one that gave the 4.8 V as the output.
 TEST_F(ResultLines, AnOutputItsTurnsPutOffTheOneAskedIsNamedWithItsVolts)
 {
     auto specs =
@@ -147,12 +150,193 @@ TEST_F(ResultLines, AnOutputItsTurnsPutOffTheOneAskedIsNamedWithItsVolts)
     ASSERT_EQ(TurnsOf(final), "37:5:2");
     const double volts = 12.0 * 2 / 5;
     char expected[160];
-    std::snprintf(expected, sizeof expected,
-                  "INFO: Output S1: turns 37:5:2 give about %.4g V for 5 V asked (%+.1f %%", volts,
-                  100.0 * (volts / 5.0 - 1.0));
-    EXPECT_STREQ(expected, "INFO: Output S1: turns 37:5:2 give about 4.8 V for 5 V asked (-4.0 %");
+    std::snprintf(
+        expected, sizeof expected,
+        "INFO: Output S1: turns 37:5:2 give about %.4g V before the rectifiers' drops for 5 V asked "
+        "(%+.1f %%",
+        volts, 100.0 * (volts / 5.0 - 1.0));
+    EXPECT_STREQ(expected,
+                 "INFO: Output S1: turns 37:5:2 give about 4.8 V before the rectifiers' drops for 5 V "
+                 "asked (-4.0 %");
     EXPECT_EQ(Count(expected), 1U) << AllLines();
     EXPECT_FALSE(HasLine("Output S0")) << AllLines();
+}
+
+// An output of a power transformer as its final design's results give it:
+// Vp·Ns/Np open circuit, and at full load less the drops of the RMS currents
+// the records give in the resistances they give (the DC resistances at the
+// operating temperature), the primary's referred, Vp·Ns/Np − (Ip·Rp·Ns/Np +
+// Is·Rs); a pulse's output is the flat top, carried during the share 2D of the
+// period (D per switch), whose drops are 1/√(2D) times those of the RMS
+// currents.
+struct SOutputVolts
+{
+    double openCircuit = 0.0;
+    double fullLoad = 0.0;
+};
+
+SOutputVolts OutputVoltsOf(const CPowerTransformerDesignSpecs& specs, const CManufactureReport& report,
+                           std::size_t output)
+{
+    const CWindingParameter& p = Records(report)[0];
+    const CWindingParameter& s = Records(report)[output + 1];
+    const double ratio = static_cast<double>(s.getTurns()) / p.getTurns();
+    const double form =
+        specs.getWaveformType() == PULSE_WAVEFORM ? 1.0 / std::sqrt(2.0 * specs.getDutyCycle()) : 1.0;
+    SOutputVolts v;
+    v.openCircuit = specs.getPrimaryVoltage() * ratio;
+    v.fullLoad = v.openCircuit -
+                 form * (p.getDCCurremt() * p.getResistance() * ratio + s.getDCCurremt() * s.getResistance());
+    return v;
+}
+
+// Power transformers on the wizard's default path, Propose Part then the
+// final design on the winding proposal, laminations and ferrites with one to
+// three secondaries. Each output whose full-load volts by the report's own
+// windings (OutputVoltsOf) lie more than 1 % off the one asked gets one line
+// of the final design with those figures and the verdict against the
+// regulation asked; no other output gets one, and the winding proposal
+// writes none. Before, the line took the full load from the turn search's
+// estimate (ρ(90 °C)·MLT·J per turn at the current density asked) and came
+// from the electrical design of every candidate:
+// - 120 V → 2 × 9 V 1.5 A at 60 Hz on EI 78/39, 418:34:34: by its windings
+//   S0 gives 120·34/418 − 0.350436 A·11.9284 Ω·34/418 − 1.5 A·0.267376 Ω =
+//   9.761 − 0.340 − 0.401 = 9.020 V, +0.2 %, and S1 +0.1 %: no line. Before,
+//   "about 8.739 V at full load for 9 V asked (-2.9 %…)".
+// - 230 V → 5 V 10 VA at 50 Hz on EI 54/27, 1836:48: 6.013 V open circuit,
+//   6.013 − 0.0690624 A·200.88 Ω·48/1836 − 2 A·0.247459 Ω = 5.155 V, +3.1 %.
+//   Before, no line (the estimate put it within 1 %).
+// On the ferrites the copper drops a few tens of millivolts and the outputs
+// lie about where their turns put them; 230 V → 24 V + 12 V + 5 V on
+// ETD 29/16/10 gives S0 and S1 5.03 % above the ones asked by their
+// windings, beyond the 5 % regulation asked, which their line says.
+TEST_F(ResultLines, APowerOutputIsNamedWithTheVoltsOfItsLaidWindings)
+{
+    const double m400 = BMaxOf(*m_lookup, "Laminations", "M400-50A");
+    const double n87 = BMaxOf(*m_lookup, "TDK", "N87");
+    const double c94 = BMaxOf(*m_lookup, "Ferroxcube", "3C94");
+    const auto pulse = [](CPowerTransformerDesignSpecs specs, double duty)
+    {
+        specs.setWaveformType(PULSE_WAVEFORM);
+        specs.setDutyCycle(duty);
+        return specs;
+    };
+    // The parts Propose Part chooses among.
+    struct SParts
+    {
+        const char* vendor;
+        const char* family;
+        const char* material;
+    };
+    const SParts laminations{"Laminations", "EI", "M400-50A"};
+    const SParts tdk{"TDK", "ETD", "N87"};
+    const SParts ferroxcube{"Ferroxcube", "ETD", "3C94"};
+    struct SCase
+    {
+        const char* what;
+        SParts parts;
+        const char* part;    ///< the part Propose Part takes
+        const char* turns;   ///< the turns the design winds
+        const char* percent; ///< each output at full load by its windings against the one asked, %
+        CPowerTransformerDesignSpecs specs;
+    };
+    const SCase cases[] = {
+        {"120 V to 2 x 9 V, 60 Hz", laminations, "EI 78/39", "418:34:34", "+0.2 +0.1",
+         DefaultPathPower(120, {{9, 1.5}, {9, 1.5}}, 60, 0.82, 10, m400)},
+        {"230 V to 5 V 10 VA, 50 Hz", laminations, "EI 54/27", "1836:48", "+3.1",
+         DefaultPathPower(230, {{5, 2}}, 50, 0.75, 20, m400)},
+        {"230 V to 6.3 V 2 A at 2.9 A/mm², 50 Hz", laminations, "EI 60/30", "1487:46", "+3.2",
+         DefaultPathPower(230, {{6.3, 2}}, 50, 0.8, 12, m400, 2.9)},
+        {"230 V to 5 V 3 A + 12 V 1 A + 6.3 V 1 A at 3.6 A/mm², 50 Hz", laminations, "EI 78/39",
+         "880:21:51:27", "+1.5 +2.2 +3.0",
+         DefaultPathPower(230, {{5, 3}, {12, 1}, {6.3, 1}}, 50, 0.8, 10, m400, 3.6)},
+        {"230 V to 24 V 2 A, 100 kHz", tdk, "ETD 29/16/10", "46:5", "+4.0",
+         DefaultPathPower(230, {{24, 2}}, 100e3, 0.9, 5, n87, 5)},
+        {"230 V to 15 V + 15 V, 25 kHz", tdk, "ETD 29/16/10", "95:6:6", "-3.4 -3.5",
+         DefaultPathPower(230, {{15, 1}, {15, 1}}, 25e3, 0.95, 5, n87)},
+        {"230 V to 24 V + 12 V + 5 V, 50 kHz", tdk, "ETD 29/16/10", "91:10:5:2", "+5.0 +5.0 +0.8",
+         DefaultPathPower(230, {{24, 1}, {12, 1}, {5, 1}}, 50e3, 0.95, 5, n87)},
+        {"pulse 48 V to 12 V 2 A + 5 V 2 A, 100 kHz, 40 %", ferroxcube, "ETD 29/16/10", "19:5:2", "+5.0 +0.8",
+         pulse(DefaultPathPower(48, {{12, 2}, {5, 2}}, 100e3, 0.95, 5, c94), 0.4)},
+        {"pulse 100 V to 15 V + 15 V + 5 V, 50 kHz, 40 %", tdk, "ETD 29/16/10", "21:3:3:1", "-4.9 -4.9 -4.9",
+         pulse(DefaultPathPower(100, {{15, 2}, {15, 2}, {5, 1}}, 50e3, 0.9, 5, n87), 0.4)},
+    };
+    auto inputs = TransformerWindingInputs();
+    inputs.setInsulationMaterialName(m_controller.GetFirstInsulationName());
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        auto specs = c.specs;
+        CTransformerManufactureReport proposal;
+        CCore part;
+        ASSERT_EQ(Design(POWER_TRANSFORMER, specs, c.parts.vendor, c.parts.family, c.parts.material, proposal,
+                         false, &part),
+                  0U)
+            << AllLines();
+        ASSERT_EQ(part.geometry.GetManufacturerPartNumber(), c.part);
+        EXPECT_FALSE(HasLine("Output S")) << AllLines();
+        CTransformerEngine engine(POWER_TRANSFORMER, m_lookup.get());
+        CTransformerManufactureReport final;
+        ASSERT_EQ(Final(engine, specs, proposal, part, inputs, final), 0U) << AllLines();
+        ASSERT_EQ(TurnsOf(final), c.turns);
+        const auto volts = specs.getSecondaryVoltages();
+        std::string percent;
+        const std::string np = std::to_string(Records(final)[0].getTurns());
+        for (std::size_t k = 0; k < volts.size(); ++k)
+        {
+            const SOutputVolts v = OutputVoltsOf(specs, final, k);
+            const double miss = v.fullLoad / volts[k] - 1.0;
+            char figure[16];
+            std::snprintf(figure, sizeof figure, "%s%+.1f", k == 0 ? "" : " ", 100.0 * miss);
+            percent += figure;
+            const std::string name = "Output S" + std::to_string(k) + ":";
+            if (std::abs(miss) <= 0.01)
+            {
+                EXPECT_FALSE(HasLine(name)) << AllLines();
+                continue;
+            }
+            const bool within = std::abs(miss) <= specs.getRegulation() / 100.0;
+            char expected[256];
+            std::snprintf(expected, sizeof expected,
+                          "INFO: %s turns %s:%u give %.4g V open circuit, about %.4g V at full load for %g V "
+                          "asked (%+.1f %%, %s%g %%).",
+                          name.c_str(), np.c_str(), Records(final)[k + 1].getTurns(), v.openCircuit,
+                          v.fullLoad, volts[k], 100.0 * miss,
+                          within ? "within the regulation of " : "regulation asked ", specs.getRegulation());
+            EXPECT_EQ(Count(expected), 1U) << expected << "\n" << AllLines();
+            EXPECT_EQ(Count(name), 1U) << AllLines();
+        }
+        EXPECT_EQ(percent, c.percent);
+    }
+}
+
+// The 120 V → 2 × 9 V transformer of the table with S0 wound 418:30 where
+// the design wound 34, as a copy whose turns the user typed: 120·30/418 =
+// 8.612 V open circuit lies 11 % short by the turn search's estimate and by
+// the windings alike, beyond the 10 % regulation asked. The search's warning
+// names S0 with the remedy (design error 50) and no info line names it a
+// second time with other figures; S1, within 1 %, has no line either.
+TEST_F(ResultLines, AnOutputTheTurnSearchWarnsOfKeepsThatLineAlone)
+{
+    auto specs = DefaultPathPower(120, {{9, 1.5}, {9, 1.5}}, 60, 0.82, 10,
+                                  BMaxOf(*m_lookup, "Laminations", "M400-50A"));
+    CTransformerManufactureReport proposal;
+    CCore part;
+    ASSERT_EQ(Design(POWER_TRANSFORMER, specs, "Laminations", "EI", "M400-50A", proposal, false, &part), 0U)
+        << AllLines();
+    ASSERT_EQ(TurnsOf(proposal), "418:34:34");
+    (*proposal.getWindingDetails())[1].setTurns(30);
+    auto inputs = TransformerWindingInputs();
+    inputs.setInsulationMaterialName(m_controller.GetFirstInsulationName());
+    CTransformerEngine engine(POWER_TRANSFORMER, m_lookup.get());
+    CTransformerManufactureReport final;
+    lines.clear();
+    EXPECT_EQ(Final(engine, specs, proposal, part, inputs, final), 50U) << AllLines();
+    ASSERT_EQ(TurnsOf(final), "418:30:34");
+    EXPECT_EQ(Count("WARNING: Output S0: turns 418:30 give 8.612 V open circuit"), 1U) << AllLines();
+    EXPECT_EQ(Count("Output S0"), 1U) << AllLines();
+    EXPECT_FALSE(HasLine("Output S1")) << AllLines();
 }
 
 } // namespace

@@ -472,8 +472,12 @@ CFlybackTransformerDesignSpecs FlybackSpecs(double power, double inputVoltage, d
     return s;
 }
 
-CFlybackTransformerDesignSpecs MultiOutputFlyback(double vin, std::vector<std::pair<double, double>> outputs,
-                                                  double frequency, double duty)
+namespace
+{
+
+// The requirements make(power, first output's volts) gives, with the outputs (V, A) and the
+// power their sum.
+template <class Make> auto WithOutputs(const std::vector<std::pair<double, double>>& outputs, Make make)
 {
     double power = 0.0;
     std::vector<double> volts;
@@ -484,11 +488,27 @@ CFlybackTransformerDesignSpecs MultiOutputFlyback(double vin, std::vector<std::p
         volts.push_back(v);
         amperes.push_back(i);
     }
-    auto specs = FlybackSpecs(power, vin, volts.front(), frequency, duty);
+    auto specs = make(power, volts.front());
     specs.setNumberofSecondaryWindings(static_cast<int>(volts.size()));
     specs.setSecondaryVoltages(volts);
     specs.setSecondaryCurrents(amperes);
     return specs;
+}
+
+} // namespace
+
+CFlybackTransformerDesignSpecs MultiOutputFlyback(double vin, std::vector<std::pair<double, double>> outputs,
+                                                  double frequency, double duty)
+{
+    return WithOutputs(outputs, [&](double power, double vout)
+                       { return FlybackSpecs(power, vin, vout, frequency, duty); });
+}
+
+CPowerTransformerDesignSpecs MultiOutputPower(double vin, std::vector<std::pair<double, double>> outputs,
+                                              double frequency, WAVEFORMTYPE waveform, double duty)
+{
+    return WithOutputs(outputs, [&](double power, double vout)
+                       { return PowerSpecs(power, vin, vout, frequency, waveform, duty); });
 }
 
 CInductorDesignSpecs InductorSpecs(double inductance, double dcCurrent, double ripple, double frequency)

@@ -74,6 +74,11 @@ CFlybackTransformerDesignSpecs FlybackSpecs(double power, double inputVoltage, d
 /// power is the outputs' sum.
 CFlybackTransformerDesignSpecs MultiOutputFlyback(double vin, std::vector<std::pair<double, double>> outputs,
                                                   double frequency, double duty);
+/// A power transformer with several outputs: primary voltage, outputs (V, A) and frequency; the
+/// power is the outputs' sum.
+CPowerTransformerDesignSpecs MultiOutputPower(double vin, std::vector<std::pair<double, double>> outputs,
+                                              double frequency, WAVEFORMTYPE waveform = SINE_WAVEFORM,
+                                              double duty = 1.0);
 CInductorDesignSpecs InductorSpecs(double inductance, double dcCurrent, double ripple, double frequency);
 
 CTransformerWindingInputs TransformerWindingInputs(WIRE wire = SINGLE_WIRE, STANDARD standard = AWG);

@@ -163,22 +163,29 @@ inline CFlybackTransformerDesignSpecs
 DefaultPathFlyback(double vin, const std::vector<std::pair<double, double>>& outputs, double frequency,
                    double duty, double efficiency, double bMax)
 {
-    std::vector<double> volts, amperes;
-    double power = 0.0;
-    for (const auto& [v, i] : outputs)
-    {
-        volts.push_back(v);
-        amperes.push_back(i);
-        power += v * i;
-    }
-    auto specs = FlybackSpecs(power, vin, volts.front(), frequency, duty);
-    specs.setNumberofSecondaryWindings(static_cast<int>(volts.size()));
-    specs.setSecondaryVoltages(volts);
-    specs.setSecondaryCurrents(amperes);
+    auto specs = MultiOutputFlyback(vin, outputs, frequency, duty);
     specs.setEfficiency(efficiency);
     specs.setCurrentDensity(5.0);
     specs.setUtilFactor(0.35);
     specs.setMaxB(0.75 * bMax);
+    return specs;
+}
+
+// A sine power transformer on the wizard's default path: the step-4 flux
+// density (0.75 BMax of the material), Ku 0.4 and the current density given
+// (the template's 4 A/mm²), the efficiency and regulation (%) asked, outputs
+// (V, A) with the power their sum.
+inline CPowerTransformerDesignSpecs DefaultPathPower(double vin,
+                                                     const std::vector<std::pair<double, double>>& outputs,
+                                                     double frequency, double efficiency, double regulation,
+                                                     double bMax, double currentDensity = 4.0)
+{
+    auto specs = MultiOutputPower(vin, outputs, frequency);
+    specs.setEfficiency(efficiency);
+    specs.setRegulation(regulation);
+    specs.setCurrentDensity(currentDensity);
+    specs.setUtilFactor(0.4);
+    specs.setOperatingFluxDensity(0.75 * bMax);
     return specs;
 }
 

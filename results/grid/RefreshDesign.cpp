@@ -118,10 +118,12 @@ std::vector<std::string> AskedFigureNotes(const CMagComponent& design)
     for (const SJudgedFigure& f : figures)
     {
         // Worse than asked as the grid shows it, but not by more than the
-        // rounding allowance: the design counts as meeting it.
+        // rounding allowance: the design counts as meeting it. A figure that is
+        // no number meets nothing and is judged by no line here: a design
+        // opened with it is shown as not made, with the line naming it.
         const std::string shown = ReportText(f.reached);
         const std::string asked = ReportText(f.asked);
-        if (f.Shortfall() <= 0.0 || f.Shortfall() > kAskedFigureTolerance || shown == asked)
+        if (!(f.Shortfall() > 0.0) || f.Shortfall() > kAskedFigureTolerance || shown == asked)
             continue;
         char allowance[32];
         std::snprintf(allowance, sizeof allowance, "%g", kAskedFigureTolerance);

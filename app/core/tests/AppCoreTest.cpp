@@ -1,9 +1,11 @@
 #include "app/core/FerrodynAppCore.h"
+#include "app/core/tests/ScriptedCatalogue.h"
 
 #include "framework/Messages.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <optional>
@@ -15,43 +17,7 @@ namespace toroxa
 namespace
 {
 
-class CScriptedCatalogue : public ICatalogueService
-{
-public:
-    SCataloguePreparation PrepareDefault() override { return preparation; }
-    void TestConnection() override
-    {
-        ++tests;
-        if (!connects)
-            throw 53U;
-    }
-    std::string DescribeConnectionProblem() const override { return reason; }
-    std::string DescribeLoadProblem() const override { return advice; }
-    void SetStatusCallback(CatalogueStatusCallback callback) override
-    {
-        callbackInstalled = static_cast<bool>(callback);
-    }
-    void LoadDatabase() override
-    {
-        ++loads;
-        if (loadFailure)
-            throw *loadFailure;
-    }
-    bool LeavesCatalogueUnusable(int status) const override { return status == 17 || status == 54; }
-    void FreeCaches() override { ++frees; }
-    std::string LoadedSummary() const override { return summary; }
-
-    std::string summary;
-    std::string reason;
-    std::string advice;
-    int tests = 0;
-    SCataloguePreparation preparation;
-    bool connects = true;
-    std::optional<unsigned> loadFailure;
-    bool callbackInstalled = false;
-    int loads = 0;
-    int frees = 0;
-};
+using test::CScriptedCatalogue;
 
 class CLinesSink : public IOutputSink
 {
@@ -227,6 +193,32 @@ TEST(AppCoreTest, ThePreparationIsToldFirst)
     out.lines.clear();
     app.ReportCatalogueStartup(out);
     EXPECT_TRUE(out.lines.empty());
+}
+
+// A catalogue the start could not mark open is told first, as an error
+// line that shows the output window, whether the catalogue then loads or
+// cannot be reached; it is told once.
+TEST(AppCoreTest, ACatalogueNotMarkedOpenIsToldFirst)
+{
+    for (const bool connects : {true, false})
+    {
+        SCOPED_TRACE(connects ? "loads" : "unreachable");
+        CFerrodynAppCore app;
+        CScriptedCatalogue catalogue;
+        catalogue.summary = "loaded";
+        catalogue.connects = connects;
+        CLinesSink out;
+        app.StartCatalogue(catalogue, "not marked open");
+        app.ReportCatalogueStartup(out);
+        ASSERT_FALSE(out.lines.empty());
+        EXPECT_EQ(out.lines.front(), (std::pair<int, std::string>{2, "not marked open"}));
+        // Then the summary, or status 53 and message 1090.
+        EXPECT_EQ(out.lines.size(), connects ? 2U : 3U);
+        out.lines.clear();
+        app.ReportCatalogueStartup(out);
+        EXPECT_TRUE(std::none_of(out.lines.begin(), out.lines.end(),
+                                 [](const auto& line) { return line.second == "not marked open"; }));
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // catalogue and an unreachable data source each get lines that name the
 // catalogue and say what to do, and never the data source's password.
 
+#include "app/core/CatalogueWaitPresenter.h"
 #include "app/core/FerrodynAppCore.h"
 #include "catalogue/CatalogueLock.h"
 
@@ -23,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
 
 namespace toroxa
 {
@@ -108,6 +110,17 @@ protected:
         return shipped;
     }
 
+    /// Why an update of the user's catalogue would be refused now (None
+    /// when it would not: the update's hold ends at once).
+    CCatalogueLock::Refusal UpdateRefusal() const
+    {
+        CCatalogueLock::Refusal refusal = CCatalogueLock::Refusal::None;
+        std::string why;
+        const CCatalogueLock update =
+            CCatalogueLock::TakeForUpdate(m_userFile, CatalogueRewriter::Update, refusal, why);
+        return refusal;
+    }
+
     CTempFolder m_folder;
     std::filesystem::path m_odbcIni = m_folder.Path() / "odbc.ini";
     std::filesystem::path m_userFile = m_folder.Path() / "data" / "toroxa" / "catalogue.db";
@@ -146,12 +159,70 @@ TEST_F(CatalogueStartup, AStartedProgramMarksItsCatalogueOpenForTheUpdate)
     CFerrodynAppCore app;
     const CLines out = Start(app);
     ASSERT_TRUE(app.IsCatalogueConnected()) << out.All();
+    EXPECT_EQ(UpdateRefusal(), CCatalogueLock::Refusal::ProgramOpen);
+}
+
+// A first start while toroxa-import makes the user's catalogue waits, the
+// catalogue neither copied nor opened, and names the import; once the import
+// lets go the start goes on, copies the shipped catalogue and marks it open.
+TEST_F(CatalogueStartup, AStartWaitsWhileAToolRewritesTheCatalogue)
+{
+    InstallShippedFixture();
+    std::filesystem::create_directories(m_userFile.parent_path());
     CCatalogueLock::Refusal refusal = CCatalogueLock::Refusal::None;
     std::string why;
-    const CCatalogueLock update =
-        CCatalogueLock::TakeForUpdate(m_userFile, CatalogueRewriter::Update, refusal, why);
-    EXPECT_FALSE(update.Held());
-    EXPECT_EQ(refusal, CCatalogueLock::Refusal::ProgramOpen) << why;
+    CCatalogueLock import =
+        CCatalogueLock::TakeForUpdate(m_userFile, CatalogueRewriter::Import, refusal, why);
+    ASSERT_TRUE(import.Held()) << why;
+
+    CCatalogueWaitPresenter wait(DefaultCatalogueService());
+    EXPECT_EQ(wait.Try(), CatalogueWait::Wait);
+    EXPECT_EQ(wait.Try(), CatalogueWait::Wait);
+    const std::string holder = "toroxa-import (process " + std::to_string(::getpid()) + ")";
+    EXPECT_EQ(
+        wait.Text().rfind(holder + " is rewriting Toroxa's catalogue \"" + m_userFile.string() + "\"", 0), 0U)
+        << wait.Text();
+    EXPECT_FALSE(std::filesystem::exists(m_userFile));
+
+    import = CCatalogueLock();
+    EXPECT_EQ(wait.Try(), CatalogueWait::Start);
+    CFerrodynAppCore app;
+    app.StartCatalogue(DefaultCatalogueService(), wait.StartNote());
+    CLines out;
+    app.ReportCatalogueStartup(out);
+    EXPECT_TRUE(app.IsCatalogueConnected());
+    EXPECT_FALSE(app.IsCatalogueFailed()) << out.All();
+    EXPECT_EQ(out.Find(kError, {}), nullptr) << out.All();
+    EXPECT_TRUE(std::filesystem::is_regular_file(m_userFile));
+    EXPECT_EQ(UpdateRefusal(), CCatalogueLock::Refusal::ProgramOpen);
+}
+
+// A lock file that cannot be opened does not hold the start up: the
+// catalogue loads, and the first line, an error line, says why the
+// catalogue is not marked open, what to do, and what may happen meanwhile.
+TEST_F(CatalogueStartup, ALockFileThatCannotBeOpenedIsToldAndTheStartGoesOn)
+{
+    InstallShippedFixture();
+    std::filesystem::create_directories(CatalogueLockFile(m_userFile));
+    CCatalogueWaitPresenter wait(DefaultCatalogueService());
+    EXPECT_EQ(wait.Try(), CatalogueWait::Start);
+    CFerrodynAppCore app;
+    app.StartCatalogue(DefaultCatalogueService(), wait.StartNote());
+    CLines out;
+    app.ReportCatalogueStartup(out);
+    EXPECT_TRUE(app.CanStartNewProject()) << out.All();
+    ASSERT_FALSE(out.lines.empty());
+    EXPECT_EQ(out.lines.front().kind, kError);
+    for (const std::string& part :
+         {"Toroxa cannot mark its catalogue \"" + m_userFile.string() + "\" as open",
+          "\"" + CatalogueLockFile(m_userFile).string() + "\" is there but cannot be opened for writing",
+          std::string("make it yours and writable"),
+          std::string("toroxa-update-catalogue or toroxa-import --sqlite could replace the catalogue while "
+                      "Toroxa runs")})
+        EXPECT_NE(out.lines.front().text.find(part), std::string::npos) << out.lines.front().text;
+    EXPECT_NE(out.Find(kInfo, {"Catalogue loaded from catalogue file \"" + m_userFile.string() + "\""}),
+              nullptr)
+        << out.All();
 }
 
 TEST_F(CatalogueStartup, CataloguesThatCannotServeSayWhichFileAndWhatToDo)

@@ -669,6 +669,31 @@ TEST(ResultsRefresh, ARefusedRedesignSaysWhyInItsBox)
     }
 }
 
+// A redesign of a design whose count of parallel cores no design stacks (a
+// project file's: no step sets one) is refused, its box naming the count
+// and the bound, where it ended in figures of no part.
+TEST(ResultsRefresh, ACountOfParallelCoresNoDesignStacksIsRefusedSayingSo)
+{
+    for (const int cores : {999999, 2147483647})
+    {
+        SCOPED_TRACE(cores);
+        SProject p("power", 2, SINGLE_WIRE,
+                   [cores](CMagComponent& design) { design.NoParallelCores = cores; });
+        const CMagComponent* before = p.document.GetComponent(1);
+        p.messages.answers.push_back(IDYES);
+        p.Edit(1, ResultField::CurrentDensity, FormatGeneral(before->GetCurrentDensity() * 1.25, 15));
+        EXPECT_FALSE(p.editing->RefreshDesign(1));
+        EXPECT_EQ(p.document.GetComponent(1), before);
+        ASSERT_FALSE(p.messages.boxes.empty());
+        EXPECT_EQ(
+            p.messages.boxes.back().text,
+            std::string(StatusText(50)) + "\n\nDesign " + before->GetName() + " stacks " +
+                std::to_string(cores) +
+                " cores in parallel, where a design stacks at most 8 cores in parallel: it is not designed "
+                "again; File > New Project starts a design whose template sets the count");
+    }
+}
+
 // A redesign that is built but misses a figure asked on step 2 becomes the
 // copy the user asked for, with a warning line for each figure it misses
 // saying by how much; a redesign that cannot be built (its copper above the
@@ -796,7 +821,7 @@ TEST(ResultsRefresh, ACopyWhoseTurnsPutAnOutputOffEndsWith50AndItsWarning)
             expected = "WARNING: Output S1: turns " + std::to_string(np) + ":" +
                        std::to_string(s[0].GetTurns()) + ":" + std::to_string(s[1].GetTurns()) +
                        " give about " + significant(12.0 * s[1].GetTurns() / s[0].GetTurns()) +
-                       " V for 24 V asked";
+                       " V before the rectifiers' drops for 24 V asked";
         else
             expected = "WARNING: Output S0: turns " + std::to_string(np) + ":" +
                        std::to_string(s[0].GetTurns()) + " give " +

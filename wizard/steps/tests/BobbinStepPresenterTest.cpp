@@ -580,6 +580,31 @@ TEST_F(BobbinStepTest, NextRunsTheFinalDesignForEveryKind)
     }
 }
 
+// Next does not design a design 0 whose count of parallel cores no design
+// stacks (a project file's: no step sets one): its box and the lines the
+// design keeps name the count and the bound, where the design ended in
+// figures of no part (an area product of 1e10 mm4, a gap of metres).
+TEST_F(BobbinStepTest, NextSaysACountOfParallelCoresNoDesignStacks)
+{
+    for (const std::string name : {"power-pulse", "forward-double", "flyback"})
+    {
+        SCOPED_TRACE(name);
+        shell.messages.boxes.clear();
+        Open(name);
+        Design0().NoParallelCores = 999999;
+        step.OnNext();
+        const std::string reason =
+            "esign Step5 stacks 999999 cores in parallel, where a design stacks at most 8 "
+            "cores in parallel: it is not designed again; File > New Project starts a "
+            "design whose template sets the count";
+        ASSERT_EQ(shell.messages.boxes.size(), 1u);
+        EXPECT_EQ(shell.messages.boxes[0].text, std::string(StatusText(50)) + "\n\nD" + reason);
+        const std::vector<std::string>& lines = Design0().GetDesignLines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "WARNING: d" + reason), lines.end());
+        EXPECT_EQ(Design0().NoParallelCores, 999999);
+    }
+}
+
 TEST_F(BobbinStepTest, NextWithResultsReachedKeepsThem)
 {
     Open("power", SINGLE_WIRE, 5);

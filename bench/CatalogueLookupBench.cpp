@@ -14,8 +14,8 @@
 #include "bench/ProposalFixtures.h"
 #include "catalogue/DbCatalogueLookup.h"
 #include "catalogue/DbControllerInterface.h"
-#include "catalogue/Schema.h"
 #include "catalogue/odbc/IDSQLDirect.h"
+#include "catalogue/odbc/tests/OdbcTestSupport.h"
 #include "engine/TransformerEngine.h"
 #include "engine/tests/FixtureCatalogue.h"
 
@@ -68,40 +68,6 @@ private:
     std::filesystem::path m_folder;
     std::filesystem::path m_file;
 };
-
-// Replaces the catalogue tables of to with every row of from.
-void CopyCatalogue(CIDSQLDirect& from, CIDSQLDirect& to)
-{
-    DropCatalogueSchema(to);
-    CreateCatalogueSchema(to);
-    CSqlTransaction transaction(to);
-    for (const CTableDef& table : CatalogueTables())
-    {
-        std::string markers;
-        for (std::size_t i = 0; i < table.columns.size(); ++i)
-            markers += i == 0 ? "?" : ", ?";
-        to.Prepare("INSERT INTO " + std::string(table.name) + " VALUES (" + markers + ")", SqlKind::Write);
-        from.ExecuteQuery("SELECT " + SelectList(table, from.GetDialect()) + " FROM " + std::string(table.name));
-        while (from.Fetch())
-        {
-            for (std::size_t i = 0; i < table.columns.size(); ++i)
-            {
-                const int column = static_cast<int>(i + 1);
-                const std::optional<std::string> value = from.GetColumnValue(column);
-                if (!value)
-                    to.BindNull(column);
-                else if (table.columns[i].form == ColumnForm::Number)
-                    to.BindDouble(column, from.GetColumnDouble(column).value_or(0.0));
-                else if (table.columns[i].form == ColumnForm::Integer)
-                    to.BindInt(column, std::stoll(*value));
-                else
-                    to.BindText(column, *value);
-            }
-            to.Execute();
-        }
-    }
-    transaction.Commit();
-}
 
 std::vector<Combination> Combinations(const CConnectionTarget& target)
 {

@@ -1,5 +1,7 @@
 #include "catalogue/odbc/tests/OdbcTestSupport.h"
 
+#include "catalogue/Schema.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -129,6 +131,40 @@ long long CountRows(CIDSQLDirect& db, const std::string& table)
     if (!db.Fetch())
         throw std::runtime_error("COUNT(*) gave no row");
     return std::stoll(db.GetColumn(1));
+}
+
+void CopyCatalogue(CIDSQLDirect& from, CIDSQLDirect& to)
+{
+    DropCatalogueSchema(to);
+    CreateCatalogueSchema(to);
+    CSqlTransaction transaction(to);
+    for (const CTableDef& table : CatalogueTables())
+    {
+        std::string markers;
+        for (std::size_t i = 0; i < table.columns.size(); ++i)
+            markers += i == 0 ? "?" : ", ?";
+        to.Prepare("INSERT INTO " + std::string(table.name) + " VALUES (" + markers + ")", SqlKind::Write);
+        from.ExecuteQuery("SELECT " + SelectList(table, from.GetDialect()) + " FROM " +
+                          std::string(table.name));
+        while (from.Fetch())
+        {
+            for (std::size_t i = 0; i < table.columns.size(); ++i)
+            {
+                const int column = static_cast<int>(i + 1);
+                const std::optional<std::string> value = from.GetColumnValue(column);
+                if (!value)
+                    to.BindNull(column);
+                else if (table.columns[i].form == ColumnForm::Number)
+                    to.BindDouble(column, from.GetColumnDouble(column).value_or(0.0));
+                else if (table.columns[i].form == ColumnForm::Integer)
+                    to.BindInt(column, std::stoll(*value));
+                else
+                    to.BindText(column, *value);
+            }
+            to.Execute();
+        }
+    }
+    transaction.Commit();
 }
 
 std::string FileBytes(const std::filesystem::path& file)

@@ -89,6 +89,10 @@ private:
     std::shared_ptr<std::vector<std::string>> m_messages;
 };
 
+/// Replaces the catalogue tables of to with every row of from (a catalogue
+/// copied to another driver: the shipped one onto PostgreSQL).
+void CopyCatalogue(CIDSQLDirect& from, CIDSQLDirect& to);
+
 /// A file's bytes as they stand (empty when it cannot be read).
 std::string FileBytes(const std::filesystem::path& file);
 

@@ -7,23 +7,17 @@
 // What the catalogue's owner added beside the catalogue's own (tables, views,
 // indexes, triggers, columns of a catalogue table) is carried over as it is,
 // each value on its record, or the update refuses and names what it cannot
-// keep.
-//
-// The catalogue of an earlier version is today's shipped one with the AL/gap
-// rows in which that version's differed (data/earlier-shipped-algap.txt; the
-// other tables those versions shipped are today's): 817f1bc (gap model 1),
-// d246923 (today's model, no makers' tables), 4fcbfe1 (5 of the 25 makers'
-// tables), none of them stamped or with origins, and 2cd9c77 (today's).
+// keep. The catalogues of earlier versions: UpdateTestSupport.h.
 
 #include "catalogue/update/CatalogueUpdate.h"
 #include "catalogue/CatalogueAge.h"
-#include "catalogue/DbCatalogueLookup.h"
 #include "catalogue/DbControllerInterface.h"
 #include "catalogue/DoubleEx.h"
 #include "catalogue/odbc/DataSource.h"
 #include "catalogue/odbc/IDSQLDirect.h"
 #include "catalogue/odbc/tests/OdbcTestSupport.h"
 #include "catalogue/update/ShippedRows.h"
+#include "catalogue/update/tests/UpdateTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +27,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,21 +45,9 @@ protected:
                                                  std::filesystem::perms::owner_write);
     }
 
-    // The rows of a question, each row's columns joined by '|'.
     std::vector<std::string> Rows(const std::string& sql)
     {
-        CIDSQLDirect db;
-        db.Connect(CConnectionTarget::SqliteFile(m_file));
-        db.ExecuteQuery(sql);
-        std::vector<std::string> rows;
-        while (db.Fetch())
-        {
-            std::string row;
-            for (int c = 1; c <= db.GetColumnCount(); ++c)
-                row += (c == 1 ? "" : "|") + db.GetColumn(c);
-            rows.push_back(row);
-        }
-        return rows;
+        return QueryRows(CConnectionTarget::SqliteFile(m_file), sql);
     }
 
     // Makes the catalogue the shipped one of an earlier version.
@@ -74,42 +55,7 @@ protected:
     {
         CIDSQLDirect db;
         db.Connect(CConnectionTarget::SqliteFile(m_file));
-        std::ifstream in(TOROXA_EARLIER_SHIPPED_ALGAP);
-        ASSERT_TRUE(in) << TOROXA_EARLIER_SHIPPED_ALGAP;
-        CSqlTransaction transaction(db);
-        std::size_t rows = 0;
-        for (std::string line; std::getline(in, line);)
-        {
-            if (line.empty() || line.front() == '#')
-                continue;
-            std::vector<std::string> f;
-            std::istringstream fields(line);
-            for (std::string field; std::getline(fields, field, '|');)
-                f.push_back(field);
-            ASSERT_EQ(f.size(), 7u) << line;
-            if (f[0] != version)
-                continue;
-            ++rows;
-            if (f[1] == "-")
-                EXPECT_EQ(db.ExecuteWrite(
-                              "DELETE FROM AlGap WHERE Manufacturer = ? AND Manufacturer_Part_Number = ? "
-                              "AND MaterialName = ? AND abs(Gap - ?) < 1e-9",
-                              {f[2], f[3], f[4], std::stod(f[5])}),
-                          1)
-                    << line;
-            else
-                db.ExecuteWrite(
-                    "INSERT INTO AlGap (Manufacturer, Manufacturer_Part_Number, MaterialName, Gap, "
-                    "ALValue) VALUES (?, ?, ?, ?, ?)",
-                    {f[2], f[3], f[4], std::stod(f[5]), std::stod(f[6])});
-        }
-        if (version != "2cd9c77")
-        {
-            EXPECT_GT(rows, 0u) << version;
-            db.ExecuteWrite("DROP TABLE AlGapOrigin");
-            db.ExecuteWrite("DROP TABLE CatalogueStamp");
-        }
-        transaction.Commit();
+        test::MakeEarlierCatalogue(db, version);
     }
 
     // Runs statements on the catalogue, in order.
@@ -164,22 +110,12 @@ protected:
         return told;
     }
 
-    // The rows of a part as a design reads them: AL and origin by gap.
     static std::map<double, std::pair<double, EAlOrigin>> RowsOf(const std::filesystem::path& file,
                                                                  const std::string& material,
                                                                  const std::string& vendor,
                                                                  const std::string& part)
     {
-        CDbControllerInterface controller; // Toroxa started again
-        controller.SetConnectionTarget(CConnectionTarget::SqliteFile(file));
-        EXPECT_EQ(controller.LoadDatabase(), 0);
-        const CDbCatalogueLookup lookup(controller);
-        CAlGapValues read;
-        EXPECT_EQ(lookup.GetAlGapValues(material, vendor, part, read), 0);
-        std::map<double, std::pair<double, EAlOrigin>> rows;
-        for (std::size_t i = 0; i < read.Gaps().size(); ++i)
-            rows[read.Gaps()[i]] = {read.ALValues()[i], read.OriginOf(i)};
-        return rows;
+        return DesignAlGapRows(CConnectionTarget::SqliteFile(file), material, vendor, part);
     }
 
     CTempFolder m_folder;

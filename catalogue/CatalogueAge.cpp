@@ -23,6 +23,12 @@ struct SDataVersion
 constexpr const char* kOrigins = "each gapped AL row's origin, so that a design follows the makers' tables "
                                  "and the rows a user entered and "
                                  "works out the rest with today's gap model";
+// The same, of a catalogue whose origins a save of AL/gap rows made: the rows
+// it held then were marked the gap model's.
+constexpr const char* kOriginsBeforeTheirSave =
+    "the origin of each gapped AL row it held before a save of AL/gap rows first marked their origins, so "
+    "that a design follows the makers' tables and the rows a user entered among them and works out the rest "
+    "with today's gap model";
 constexpr const char* kMakersTables =
     "the makers' gapped AL tables of 25 stock sets (Ferroxcube RM8/I, RM12/I, E14/3.5/5, RM6/I, RM14/I and "
     "ER23/3.6/13; TDK RM 5 to RM 14, EP 13, EFD 15 to EFD 30, ETD 29/16/10, ETD 39/20/13, E 65/32/27 and PM "
@@ -98,6 +104,14 @@ const SEarlierData* EarlierData(const std::vector<SAgeProbe>& probes)
     return nullptr;
 }
 
+const SEarlierData* EarlierDataNamed(const std::string& name)
+{
+    for (const SEarlierData& data : kEarlierData)
+        if (name == data.name)
+            return &data;
+    return nullptr;
+}
+
 int WholeNumber(const std::string& text)
 {
     int value = 0;
@@ -162,6 +176,8 @@ SCatalogueStamp ReadCatalogueStamp(CIDSQLDirect& db)
             stamp.dataVersion = WholeNumber(db.GetColumn(2));
         else if (name == kStampGapModel)
             stamp.gapModel = WholeNumber(db.GetColumn(2));
+        else if (name == kStampEarlierData)
+            stamp.earlierData = db.GetColumn(2);
     }
     return stamp;
 }
@@ -169,7 +185,7 @@ SCatalogueStamp ReadCatalogueStamp(CIDSQLDirect& db)
 std::vector<SAgeProbe> ReadAgeProbes(CIDSQLDirect& db, const SCatalogueStamp& stamp)
 {
     std::vector<SAgeProbe> probes;
-    if (stamp.dataVersion != 0)
+    if (stamp.dataVersion != 0 || !stamp.earlierData.empty())
         return probes;
     std::string rows;
     std::vector<CSqlParam> values;
@@ -189,17 +205,31 @@ std::vector<SAgeProbe> ReadAgeProbes(CIDSQLDirect& db, const SCatalogueStamp& st
     return probes;
 }
 
-std::string CatalogueAgeNote(const SCatalogueStamp& stamp, CatalogueKind kind,
-                             const std::vector<SAgeProbe>& probes)
+std::string EarlierDataOf(const std::vector<SAgeProbe>& probes)
 {
+    const SEarlierData* data = EarlierData(probes);
+    return data ? data->name : std::string();
+}
+
+std::string CatalogueAgeNote(const SCatalogueAge& age, CatalogueKind kind)
+{
+    const SCatalogueStamp& stamp = age.stamp;
     if (stamp.dataVersion >= kShippedDataVersion)
         return {};
     const std::string ships =
         "this version of Toroxa ships version " + std::to_string(kShippedDataVersion) + ".";
-    const std::string noOrigin =
-        " Its gapped AL rows carry no origin: a design takes them all as the gap model's and works their "
-        "gaps "
-        "out with today's model, so a maker's table or a row entered by hand in it is not followed.";
+    // Which rows a design follows: none of a catalogue without origins; of
+    // one whose origins a save made, those entered since.
+    const char* origins = age.originsHeld ? kOriginsBeforeTheirSave : kOrigins;
+    const std::string followed =
+        age.originsHeld
+            ? " Its gapped AL rows carry their origin since that save: a design follows the rows "
+              "entered by hand since, and takes the rows it held before as the gap model's and "
+              "works their gaps out with today's model, so a maker's table or a row entered by "
+              "hand before that save is not followed."
+            : " Its gapped AL rows carry no origin: a design takes them all as the gap model's and "
+              "works their gaps out with today's model, so a maker's table or a row entered by "
+              "hand in it is not followed.";
     std::string note;
     if (stamp.dataVersion > 0)
     {
@@ -214,26 +244,32 @@ std::string CatalogueAgeNote(const SCatalogueStamp& stamp, CatalogueKind kind,
                     "; a design works them out again with today's model " + std::to_string(kGapModelVersion) +
                     ".";
     }
-    else if (const SEarlierData* data = EarlierData(probes))
+    else if (const SEarlierData* data =
+                 stamp.earlierData.empty() ? EarlierData(age.probes) : EarlierDataNamed(stamp.earlierData))
         note = "This catalogue holds the shipped data of an earlier version (" + std::string(data->name) +
-               ", before the catalogues carried their version); " + ships + " " + data->told + " " +
-               kOrigins + "; and " + data->lacks + "." + noOrigin;
+               ", before the catalogues carried their version); " + ships + " " + data->told + " " + origins +
+               "; and " + data->lacks + "." + followed;
     else
         note =
             "This catalogue holds data from before the catalogues carried their version, whose version its "
             "AL/gap rows do not tell (changed since, or of a version this program does not know); " +
-            ships + " It lacks " + kOrigins + ", and may lack " + kMakersTables +
-            " and hold gapped AL rows of gap model 1, which gave up to 77 % less AL than today's." + noOrigin;
+            ships + " It lacks " + origins + ", and may lack " + kMakersTables +
+            " and hold gapped AL rows of gap model 1, which gave up to 77 % less AL than today's." + followed;
     if (kind == CatalogueKind::PerUserFile)
         note += " To bring it up to date, close Toroxa and run toroxa-update-catalogue: it takes the shipped "
                 "data, keeps what you entered (it names each record it does not carry over as it was, with "
                 "its old and "
                 "new values, in a report beside the catalogue) and leaves the old file beside the new one.";
     else
-        note += " To bring it up to date, have it filled again from the shipped data (toroxa-import --dsn "
-                "with its data source name; this replaces its contents, so keep a copy of the parts your "
-                "team entered).";
+        note += " To bring it up to date, " + SharedCatalogueRefill() + ".";
     return note;
+}
+
+std::string SharedCatalogueRefill()
+{
+    return "fill it again from the shipped data with toroxa-import --dsn and its data source name; this "
+           "replaces every row it holds, so what your team entered in it (parts, materials, AL/gap rows) is "
+           "lost unless a copy of it is kept first and entered again after";
 }
 
 } // namespace toroxa

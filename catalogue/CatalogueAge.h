@@ -6,8 +6,12 @@
 // its computed AL/gap rows (kGapModelVersion), and marks where each row with a
 // gap comes from (AlGapOrigin), with the AL of the row it marks. A catalogue
 // made before the stamp holds neither: its data are older than version 1 and
-// its rows count as the gap model's. A load tells a catalogue older than the program's own data once,
-// with what it lacks and how to bring it up to date.
+// its rows count as the gap model's, until a save of AL/gap rows makes its
+// origins (the rows it held then marked the gap model's). Such a catalogue's
+// version is told by a few of its rows (the probe rows); the first save of
+// AL/gap rows into it, which may drop or change them, keeps that version in
+// its stamp (kStampEarlierData). A load tells a catalogue older than the
+// program's own data once, with what it lacks and how to bring it up to date.
 
 #include "catalogue/CoreRecords.h"
 #include "catalogue/Schema.h"
@@ -32,9 +36,14 @@ inline constexpr int kShippedDataVersion = 1;
 /// rows out with: 1 before the fringing of the gap's faces, 2 with it.
 inline constexpr int kGapModelVersion = 2;
 
-/// The stamp's names in CatalogueStamp.
+/// The stamp's names in CatalogueStamp. A catalogue made before the stamp
+/// holds at most kStampEarlierData: the earlier version whose shipped data
+/// its probe rows told when a save of AL/gap rows first went into it (a
+/// program that does not know the name reads it as a catalogue without a
+/// stamp, as before).
 inline constexpr std::string_view kStampDataVersion = "data_version";
 inline constexpr std::string_view kStampGapModel = "gap_model";
+inline constexpr std::string_view kStampEarlierData = "earlier_data";
 
 /// An origin as stored in AlGapOrigin.Origin: "maker", "user", "model"
 /// (Unknown is stored as "model").
@@ -66,11 +75,12 @@ EAlOrigin StoredOrigin(double al, double gap, bool marksHeld, const SOriginMark*
 /// The stored Source of a row the importer worked out: "gap model <n>".
 std::string GapModelSource(int version = kGapModelVersion);
 
-/// What a catalogue's stamp says; 0 for what it does not hold.
+/// What a catalogue's stamp says; 0 (empty) for what it does not hold.
 struct SCatalogueStamp
 {
     int dataVersion = 0;
     int gapModel = 0;
+    std::string earlierData; ///< kStampEarlierData: an earlier version's name, as "4fcbfe1"
 };
 
 /// Reads the stamp (all 0 for a catalogue without one).
@@ -93,16 +103,35 @@ struct SAgeProbe
 };
 
 /// What the load reads for the age of a catalogue without a stamp (none
-/// for one with a stamp): the few rows that tell which earlier version's
-/// shipped data it holds, in one small query.
+/// for one with a stamp, or whose stamp keeps the earlier version its data
+/// came from): the few rows that tell which earlier version's shipped data
+/// it holds, in one small query.
 std::vector<SAgeProbe> ReadAgeProbes(CIDSQLDirect& db, const SCatalogueStamp& stamp);
+
+/// The earlier version whose shipped data the probe rows tell, as
+/// kStampEarlierData holds it ("4fcbfe1"); empty when they tell none.
+std::string EarlierDataOf(const std::vector<SAgeProbe>& probes);
+
+/// What a load knows of a catalogue's age: its stamp, whether it holds the
+/// origins of its AL/gap rows (AlGapOrigin), and its probe rows
+/// (ReadAgeProbes).
+struct SCatalogueAge
+{
+    SCatalogueStamp stamp;
+    bool originsHeld = false;
+    std::vector<SAgeProbe> probes;
+};
 
 /// The line a load tells for a catalogue older than the program's data:
 /// what it lacks and holds from an older model, as the version its data
-/// came from (the stamp, else the probe rows) tells, and how to bring it up
-/// to date. Empty when the catalogue is as new as the program's data or
-/// newer.
-std::string CatalogueAgeNote(const SCatalogueStamp& stamp, CatalogueKind kind,
-                             const std::vector<SAgeProbe>& probes = {});
+/// came from (the stamp, else the probe rows) tells, which of its rows a
+/// design follows, and how to bring it up to date. Empty when the catalogue
+/// is as new as the program's data or newer.
+std::string CatalogueAgeNote(const SCatalogueAge& age, CatalogueKind kind);
+
+/// How a shared catalogue (a data source) is brought up to date, and what
+/// that costs its team, as the age note and the update tool's refusal of a
+/// data source tell it: "fill it again ...", without a full stop.
+std::string SharedCatalogueRefill();
 
 } // namespace toroxa

@@ -554,17 +554,24 @@ private:
     void Report(const CStatus& status) const;
     void ResetLoadFailure() { m_loadFailureCause = 0; }
     int RemoveOrphanEngineeringData();
-    // The load's first read: the catalogue's stamp into m_ageNote and the
-    // origins of its AL/gap rows, with a line in m_openNotes for the origin
-    // texts the program does not know. A failure leaves both unread (the
-    // origins are read at the first AL/gap read).
+    // The load's first read: the origins of its AL/gap rows and the
+    // catalogue's age (its stamp, whether it holds origins, its probe rows)
+    // into m_ageNote, with a line in m_openNotes for the origin texts the
+    // program does not know. A failure leaves both unread (the origins are
+    // read at the first AL/gap read).
     void ReadCatalogueMarks();
+    // What a read of the origins found: whether the catalogue holds them, and
+    // the records whose text the program does not know, as a line names them.
+    struct SOriginsRead
+    {
+        bool held = false;
+        std::vector<std::string> unknown;
+    };
     // The origins of the catalogue's AL/gap rows (AlGapOrigin), read whole at
     // a load and again at the first read after a write of AL/gap rows or a
     // data-source change, so that a part's rows cost no statement of their
-    // own. Any thread; takes m_originsMutex. Returns the records whose text
-    // the program does not know, as a line names them.
-    std::vector<std::string> ReadAlGapOrigins(CDbSession& s) const;
+    // own. Any thread; takes m_originsMutex.
+    SOriginsRead ReadAlGapOrigins(CDbSession& s) const;
     // The origins of a part's rows (al and gaps in their order), as
     // StoredOrigin reads them.
     std::vector<EAlOrigin> OriginsOf(CDbSession& s, const std::string& part, const std::string& vendor,

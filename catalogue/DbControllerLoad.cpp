@@ -544,9 +544,10 @@ void CDbControllerInterface::ReadCatalogueMarks()
                 GetConnectionTarget().GetKind() == CConnectionTarget::Kind::ConnectionString
                     ? CatalogueKind::PerUserFile
                     : CatalogueKind::Shared;
+            const SOriginsRead origins = ReadAlGapOrigins(s);
             const SCatalogueStamp stamp = ReadCatalogueStamp(s.Db());
-            m_ageNote = CatalogueAgeNote(stamp, kind, ReadAgeProbes(s.Db(), stamp));
-            const std::vector<std::string> unknown = ReadAlGapOrigins(s);
+            m_ageNote = CatalogueAgeNote({stamp, origins.held, ReadAgeProbes(s.Db(), stamp)}, kind);
+            const std::vector<std::string>& unknown = origins.unknown;
             if (unknown.empty())
                 return 0;
             constexpr std::size_t kNamed = 5;
@@ -563,7 +564,7 @@ void CDbControllerInterface::ReadCatalogueMarks()
         });
 }
 
-std::vector<std::string> CDbControllerInterface::ReadAlGapOrigins(CDbSession& s) const
+CDbControllerInterface::SOriginsRead CDbControllerInterface::ReadAlGapOrigins(CDbSession& s) const
 {
     std::uint64_t generation = 0;
     {
@@ -600,7 +601,7 @@ std::vector<std::string> CDbControllerInterface::ReadAlGapOrigins(CDbSession& s)
         m_originsHeld = held;
         m_originsRead = true;
     }
-    return unknown;
+    return {held, std::move(unknown)};
 }
 
 std::vector<EAlOrigin> CDbControllerInterface::OriginsOf(CDbSession& s, const std::string& part,

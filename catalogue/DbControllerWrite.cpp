@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 namespace toroxa
 {
@@ -53,20 +54,48 @@ void CheckAlGap(const CAlGapValues& values)
     RequireAlGapRules(values, {});
 }
 
-// The origins' table, made where the catalogue lacks it (of the tables a
-// load needs, it alone is made here; where it cannot be made the save fails
-// whole). The rows a catalogue without it holds were read as the gap model's:
-// they are marked so with their AL, and read as before.
-void MakeAlGapOrigins(CDbSession& s)
+// Makes a catalogue table the catalogue lacks, with its indexes; where it
+// cannot be made the save fails whole.
+void MakeTable(CDbSession& s, std::string_view table)
 {
     for (const std::string& statement : SchemaStatements(s.Dialect()))
-        if (statement.find(" " + std::string(kTableAlGapOrigin) + " ") != std::string::npos)
+        if (statement.find(" " + std::string(table) + " ") != std::string::npos)
             s.Write(statement);
+}
+
+// The origins' table, made where the catalogue lacks it (of the tables a
+// load needs, it alone is made here). The rows a catalogue without it holds
+// were read as the gap model's: they are marked so with their AL, and read
+// as before.
+void MakeAlGapOrigins(CDbSession& s)
+{
+    MakeTable(s, kTableAlGapOrigin);
     s.Write("INSERT INTO AlGapOrigin (Manufacturer_Part_Number, Manufacturer, MaterialName, Gap, Origin, "
             "Source, ALValue) SELECT Manufacturer_Part_Number, Manufacturer, MaterialName, Gap, ?, ?, "
             "MIN(ALValue) FROM AlGap WHERE Gap > 0 GROUP BY Manufacturer_Part_Number, Manufacturer, "
             "MaterialName, Gap",
             {std::string(OriginText(EAlOrigin::Computed)), std::string()});
+}
+
+// A catalogue made before the stamp is told by its probe rows
+// (CatalogueAge.h), which a write of AL/gap rows may drop or change (the gap
+// model's rows a saved row leaves out of line go with the save): before the
+// first such write changes anything, the earlier version they tell is kept
+// in its stamp (made where it lacks one), so that every later load tells the
+// catalogue as the loads before. A program that does not know the name reads
+// the catalogue as before.
+void KeepEarlierData(CDbSession& s)
+{
+    const SCatalogueStamp stamp = ReadCatalogueStamp(s.Db());
+    if (stamp.dataVersion != 0 || !stamp.earlierData.empty())
+        return;
+    const std::string earlier = EarlierDataOf(ReadAgeProbes(s.Db(), stamp));
+    if (earlier.empty())
+        return;
+    if (!s.HasTable(kTableCatalogueStamp))
+        MakeTable(s, kTableCatalogueStamp);
+    s.Write("INSERT INTO CatalogueStamp (Name, Value) VALUES (?, ?)",
+            {std::string(kStampEarlierData), earlier});
 }
 
 // Marks the pairs' rows as a user's, with the AL each marks: a design follows
@@ -158,6 +187,7 @@ void UpsertAlGap(CDbSession& s, const CAlGapValues& values)
     const std::vector<double>& gaps = values.Gaps();
     // Another writer of the same pair would find no row either and add a second.
     s.LockForWrite(kTableAlGap);
+    KeepEarlierData(s);
     const SStoredRows stored = ReadStoredRows(s, values);
     RequireAlGapRules(values, stored.followed, stored.windowHeight);
     std::vector<SAlGapRow> held = RowsOf(values);
@@ -203,6 +233,8 @@ void UpsertAlGap(CDbSession& s, const CAlGapValues& values)
 // Deletes, for each pair, the rows of the part, vendor and gap; the rows deleted.
 std::int64_t DeleteAlGapRows(CDbSession& s, const CAlGapValues& values)
 {
+    s.LockForWrite(kTableAlGap);
+    KeepEarlierData(s);
     std::int64_t deleted = 0;
     for (double gap : values.Gaps())
         deleted +=

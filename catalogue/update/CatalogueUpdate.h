@@ -19,7 +19,11 @@
 // its own, and the report of the records not carried over as they were is
 // written only once the new catalogue is in place. A failure leaves the
 // catalogue as it was and says why.
+//
+// A shared catalogue (a data source) is not the update's: it is filled again
+// (SharedCatalogueRefill).
 
+#include "catalogue/CatalogueAge.h"
 #include "catalogue/odbc/DataSource.h"
 
 #include <filesystem>

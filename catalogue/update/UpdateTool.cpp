@@ -57,7 +57,7 @@ int main(int argc, char** argv)
             {
                 std::cerr << "toroxa-update-catalogue: the catalogue is the data source \""
                           << target.GetText()
-                          << "\", not Toroxa's own file: fill it again with toroxa-import --dsn\n";
+                          << "\", not Toroxa's own file: " + SharedCatalogueRefill() + ".\n";
                 return 1;
             }
             catalogue = target.GetFile();

@@ -183,8 +183,10 @@ protected:
         return {};
     }
 
-    // Runs the installed tool on the fixture's catalogue; its status and what it said.
-    static int RunTool(const fs::path& catalogue, std::string& said)
+    // Runs the installed tool on the fixture's catalogue; its status and what it said. With an
+    // ODBC configuration, the tool runs with it and is given no catalogue: it takes the one
+    // Toroxa would.
+    static int RunTool(const fs::path& catalogue, std::string& said, const fs::path& odbcIni = {})
     {
         const fs::path out = catalogue.parent_path() / ("tool-" + std::to_string(::getpid()) + ".out");
         const pid_t pid = ::fork();
@@ -193,8 +195,15 @@ protected:
             const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             ::dup2(fd, 1);
             ::dup2(fd, 2);
-            ::execl(TOROXA_UPDATE_TOOL, TOROXA_UPDATE_TOOL, "--shipped", TOROXA_SHIPPED_CATALOGUE,
-                    "--catalogue", catalogue.c_str(), static_cast<char*>(nullptr));
+            if (!odbcIni.empty())
+            {
+                ::setenv("ODBCINI", odbcIni.c_str(), 1);
+                ::execl(TOROXA_UPDATE_TOOL, TOROXA_UPDATE_TOOL, "--shipped", TOROXA_SHIPPED_CATALOGUE,
+                        static_cast<char*>(nullptr));
+            }
+            else
+                ::execl(TOROXA_UPDATE_TOOL, TOROXA_UPDATE_TOOL, "--shipped", TOROXA_SHIPPED_CATALOGUE,
+                        "--catalogue", catalogue.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
         int status = -1;
@@ -769,6 +778,27 @@ TEST_F(CatalogueUpdateFilesTest, AnUpdateThatMeetsALockSaysItWaits)
     const std::string held = "SELECT VendorName FROM vendor WHERE VendorName = 'Held'";
     EXPECT_EQ(Rows(m_folder.Path() / KeptCopy(), held), std::vector<std::string>{"Held"});
     EXPECT_EQ(Rows(m_file, held), std::vector<std::string>{"Held"});
+}
+
+// A shared catalogue (the data source "ferrodyn1660" is defined) is not the tool's: its refusal
+// says how one is brought up to date and what that costs the team, as the age note of such a
+// catalogue says it.
+TEST_F(CatalogueUpdateFilesTest, ADataSourceIsToldThatFillingItAgainLosesWhatItsTeamEntered)
+{
+    const fs::path ini = m_folder.Path() / "odbc.ini";
+    Write(ini, "[" + CatalogueDataSourceName() +
+                   "]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=5432\nDatabase=toroxa\n");
+    std::string refusal;
+    EXPECT_EQ(RunTool(m_file, refusal, ini), 1) << refusal;
+    EXPECT_NE(refusal.find("the catalogue is the data source \"" + CatalogueDataSourceName() + "\""),
+              std::string::npos)
+        << refusal;
+    const std::string note = CatalogueAgeNote({}, CatalogueKind::Shared); // made before the stamp
+    for (const std::string& told : {refusal, note})
+        for (const char* said :
+             {"toroxa-import --dsn", "replaces every row it holds",
+              "what your team entered in it (parts, materials, AL/gap rows) is lost unless"})
+            EXPECT_NE(told.find(said), std::string::npos) << said << "\nin: " << told;
 }
 
 } // namespace

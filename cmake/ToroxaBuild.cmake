@@ -78,6 +78,33 @@ function(toroxa_test name)
     PROPERTIES ${props})
 endfunction()
 
+# toroxa_driver_tests(<name> SOURCES <s>... [DEPS <d>...] [DEFINITIONS <def>...]
+#                     [DEPENDS <target>...])
+# One test program per catalogue driver from the same sources: <name>_sqlite_test
+# on SQLite files (label odbc) and <name>_pg_test on the PostgreSQL data source
+# named by TOROXA_TEST_PG_DSN (label pg; the pg runs share one database, so
+# they never run at the same time). Each is compiled with TOROXA_TEST_DRIVER
+# naming its driver (toroxa::test::Driver), the definitions given, and built
+# after the targets DEPENDS names.
+function(toroxa_driver_tests name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;DEFINITIONS;DEPENDS" ${ARGN})
+  toroxa_test(${name}_sqlite_test LABELS odbc SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS})
+  toroxa_test(${name}_pg_test LABELS pg SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS} PROPERTIES RESOURCE_LOCK pg)
+  foreach(driver SQLite PostgreSQL)
+    set(target ${name}_sqlite_test)
+    if(driver STREQUAL "PostgreSQL")
+      set(target ${name}_pg_test)
+    endif()
+    if(TARGET ${target})
+      target_compile_definitions(${target} PRIVATE ${ARG_DEFINITIONS}
+        TOROXA_TEST_DRIVER=toroxa::test::Driver::${driver})
+      if(ARG_DEPENDS)
+        add_dependencies(${target} ${ARG_DEPENDS})
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
 # toroxa_gui_tests(TESTS <test>... [TIMEOUT <seconds>])
 # GUI test programs: labelled gui, run one at a time (they share one X
 # server), exit code 77 when there is no display. The sanitizer build runs

@@ -182,14 +182,21 @@ const std::vector<STable>& RecordTables()
          "bobbins",
          {"Bobin_Part_number", "Manufacturer_Part_Number"},
          "o.Bobin_Part_number || ' of ' || o.Manufacturer_Part_Number"},
-        {kTableWireDetails, "wire", "wires", {"Wire_Gauge_Number", "WireType"}, "o.WireType || ' ' || o.Wire_Gauge_Number"},
+        {kTableWireDetails,
+         "wire",
+         "wires",
+         {"Wire_Gauge_Number", "WireType"},
+         "o.WireType || ' ' || o.Wire_Gauge_Number"},
     };
     return tables;
 }
 
 STable InsulationMaterials()
 {
-    return {kTableInsulationMaterial, "insulation material", "insulation materials", {"Material_Name"},
+    return {kTableInsulationMaterial,
+            "insulation material",
+            "insulation materials",
+            {"Material_Name"},
             "o.Material_Name"};
 }
 
@@ -200,7 +207,8 @@ STable InsulationThicknesses()
             "insulation thickness",
             "insulation thicknesses",
             {"ThicknessFK", "Thickness"},
-            "(SELECT m.Material_Name FROM old.InsulationMaterial m WHERE m.ThicknessPK = o.ThicknessFK) || ' ' || " +
+            "(SELECT m.Material_Name FROM old.InsulationMaterial m WHERE m.ThicknessPK = o.ThicknessFK) || ' "
+            "' || " +
                 FigureSql("o", "Thickness") + " || ' mm'",
             "n.Thickness IS o.Thickness AND (SELECT m.Material_Name FROM main.InsulationMaterial m WHERE "
             "m.ThicknessPK = n.ThicknessFK) = (SELECT m.Material_Name FROM old.InsulationMaterial m WHERE "

@@ -411,8 +411,7 @@ private:
         {
             const std::int64_t rows = m_db.ExecuteWrite("INSERT INTO main." + SqlName(table.name) +
                                                         " SELECT * FROM old." + SqlName(table.name));
-            keptObjects.push_back("table " + table.name + " (" +
-                                  CountText(rows, "row", "rows") + ")");
+            keptObjects.push_back("table " + table.name + " (" + CountText(rows, "row", "rows") + ")");
         }
     }
 
@@ -444,7 +443,8 @@ private:
             std::vector<std::string> records;
             while (m_db.Fetch())
                 records.push_back(m_db.GetColumn(1));
-            std::string item = "column " + name + " (" + CountText(static_cast<long long>(kept), "value", "values");
+            std::string item =
+                "column " + name + " (" + CountText(static_cast<long long>(kept), "value", "values");
             if (!records.empty())
             {
                 item += "; " + CountText(static_cast<long long>(records.size()), "value", "values") +

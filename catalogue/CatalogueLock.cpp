@@ -140,7 +140,7 @@ SCatalogueHolder ReadCatalogueHolder(const std::filesystem::path& catalogue)
     if (std::sscanf(text.data(), "%63s %ld", name, &pid) != 2)
         return holder;
     // A name left by a run that has ended (killed before it could clear it) names nobody.
-    if (pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH))
+    if (pid <= 0 || CatalogueRunEnded(pid))
         return holder;
     for (const CatalogueRewriter tool : {CatalogueRewriter::Update, CatalogueRewriter::Import})
         if (RewriterName(tool) == name)
@@ -158,6 +158,11 @@ std::string CatalogueRunTag()
     for (int i = 0; i < 8; ++i)
         tag += static_cast<char>('a' + letters() % 26);
     return tag;
+}
+
+bool CatalogueRunEnded(long pid)
+{
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
 std::string CatalogueTimeStamp()

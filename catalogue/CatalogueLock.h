@@ -28,6 +28,10 @@ namespace toroxa
 /// "<pid>-<8 letters>": a part of a working file's name no other run makes.
 std::string CatalogueRunTag();
 
+/// Whether the run of a process that a working file or the lock file names
+/// has ended (no such process is alive).
+bool CatalogueRunEnded(long pid);
+
 /// The local time as "<yyyymmdd>-<hhmmss>", for the names of kept copies.
 std::string CatalogueTimeStamp();
 

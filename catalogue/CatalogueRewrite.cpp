@@ -14,7 +14,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -181,7 +180,7 @@ void RemoveLeftovers(int folderFd, const std::string& name)
     {
         const std::string entryName = entry->d_name;
         const long run = RunOfWorkingFile(entryName, name);
-        if (run < 0 || (run > 0 && !(::kill(static_cast<pid_t>(run), 0) != 0 && errno == ESRCH)))
+        if (run < 0 || (run > 0 && !CatalogueRunEnded(run)))
             continue;
         struct stat facts = {};
         if (::fstatat(folderFd, entryName.c_str(), &facts, AT_SYMLINK_NOFOLLOW) == 0 &&
